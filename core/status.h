@@ -1,0 +1,27 @@
+#pragma once
+// Status codes returned by every interface member of a control.
+#include <cstdint>
+
+namespace tarn {
+
+using Status = int32_t;
+
+inline constexpr Status kOk = 0;
+// The request did nothing: no symbol fits, an edit refused by the host, a message not taken.
+inline constexpr Status kNothingDone = 1;
+// Platform error codes (HRESULT values) for the few failures the interface reports.
+inline constexpr Status kInvalidPointer = static_cast<Status>(0x80004003u);
+inline constexpr Status kOutOfMemory = static_cast<Status>(0x8007000Eu);
+inline constexpr Status kFailed = static_cast<Status>(0x80004005u);
+inline constexpr Status kAccessDenied = static_cast<Status>(0x80070005u);
+inline constexpr Status kWriteFault = static_cast<Status>(0x8007001Du);
+inline constexpr Status kNotImplemented = static_cast<Status>(0x80004001u);
+
+// Booleans cross the interface as -1 (true) and 0 (false).
+using InterfaceBool = int16_t;
+inline constexpr InterfaceBool kTrue = -1;
+inline constexpr InterfaceBool kFalse = 0;
+
+inline constexpr InterfaceBool ToInterfaceBool(bool value) { return value ? kTrue : kFalse; }
+
+}  // namespace tarn

@@ -1,0 +1,38 @@
+#pragma once
+// The drawing operations every control draws through. Coordinates are device pixels (logical
+// units equal to pixels once UsePixelUnits is in force); colours are 0x00BBGGRR.
+#include <cstdint>
+#include <span>
+
+#include "core/device.h"
+
+namespace tarn {
+
+struct Point {
+  int32_t X = 0;
+  int32_t Y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+class DrawSurface : public Device {
+ public:
+  // Fills the pixels left <= x < right, top <= y < bottom; an empty rectangle draws nothing.
+  virtual void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) = 0;
+  // Sets the current point.
+  virtual void MoveTo(int32_t x, int32_t y) = 0;
+  // Draws a 1-pixel line with the surface's current pen (a fresh surface has a 1-pixel black pen)
+  // from the current point up to but not including (x, y), then moves the current point there.
+  virtual void LineTo(int32_t x, int32_t y) = 0;
+  // Switches to one logical unit per device pixel (origins unchanged), and back to the previous mapping.
+  virtual void UsePixelUnits() {}
+  virtual void RestoreUnits() {}
+  // The ellipse inscribed in the rectangle, filled with fillColour, with a 1-pixel outline in outlineColour.
+  virtual void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                           uint32_t outlineColour) = 0;
+  // The polygon's interior filled with fillColour, then its edges drawn 1 pixel wide in outlineColour.
+  virtual void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) = 0;
+  // One pixel.
+  virtual void SetPixel(int32_t x, int32_t y, uint32_t colour) = 0;
+};
+
+}  // namespace tarn

@@ -1,0 +1,102 @@
+#include "tests/support/decoders.h"
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
+#include <dmtx.h>
+#include <zbar.h>
+
+#include <cstdio>
+
+namespace tarn::testing {
+
+GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels, int quietModules) {
+  GrayImage image;
+  image.Width = (pattern.Columns + 2 * quietModules) * modulePixels;
+  image.Height = (pattern.Rows + 2 * quietModules) * modulePixels;
+  image.Pixels.assign(static_cast<size_t>(image.Width) * image.Height, 255);
+  for (int r = 0; r < pattern.Rows; ++r)
+    for (int c = 0; c < pattern.Columns; ++c) {
+      if (!pattern.IsDark(r, c)) continue;
+      for (int y = 0; y < modulePixels; ++y)
+        for (int x = 0; x < modulePixels; ++x)
+          image.Pixels[static_cast<size_t>((r + quietModules) * modulePixels + y) * image.Width +
+                       (c + quietModules) * modulePixels + x] = 0;
+    }
+  return image;
+}
+
+std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string& format) {
+  ZXing::ImageView view(image.Pixels.data(), image.Width, image.Height, ZXing::ImageFormat::Lum);
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormatFromString(format));
+  hints.setTryHarder(true);
+  hints.setTryRotate(true);
+  hints.setCharacterSet("ISO-8859-1");
+  auto result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return std::nullopt;
+  Decoded decoded;
+  const auto& bytes = result.bytes();
+  decoded.Bytes.assign(bytes.begin(), bytes.end());
+  decoded.SequenceIndex = result.sequenceIndex();
+  decoded.SequenceSize = result.sequenceSize();
+  return decoded;
+}
+
+std::optional<Decoded> DecodeWithDmtx(const GrayImage& image) {
+  std::vector<uint8_t> pixels = image.Pixels;
+  DmtxImage* img = dmtxImageCreate(pixels.data(), image.Width, image.Height, DmtxPack8bppK);
+  if (img == nullptr) return std::nullopt;
+  std::optional<Decoded> decoded;
+  DmtxDecode* dec = dmtxDecodeCreate(img, 1);
+  if (dec != nullptr) {
+    DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 20000);
+    DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
+    if (reg != nullptr) {
+      DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined);
+      if (msg != nullptr) {
+        decoded = Decoded{};
+        decoded->Bytes.assign(reinterpret_cast<const char*>(msg->output), msg->outputIdx);
+        dmtxMessageDestroy(&msg);
+      }
+      dmtxRegionDestroy(&reg);
+    }
+    dmtxDecodeDestroy(&dec);
+  }
+  dmtxImageDestroy(&img);
+  return decoded;
+}
+
+std::optional<Decoded> DecodeWithZbar(const GrayImage& image) {
+  zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+  zbar_image_t* img = zbar_image_create();
+  zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(img, image.Width, image.Height);
+  zbar_image_set_data(img, image.Pixels.data(), image.Pixels.size(), nullptr);
+  std::optional<Decoded> decoded;
+  if (zbar_scan_image(scanner, img) > 0) {
+    const zbar_symbol_t* symbol = zbar_image_first_symbol(img);
+    if (symbol != nullptr) {
+      decoded = Decoded{};
+      decoded->Bytes.assign(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+    }
+  }
+  zbar_image_destroy(img);
+  zbar_image_scanner_destroy(scanner);
+  return decoded;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char byte : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02X ", byte);
+    out += buffer;
+  }
+  return out;
+}
+
+}  // namespace tarn::testing

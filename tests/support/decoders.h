@@ -1,0 +1,40 @@
+#pragma once
+// Test oracles: decoders written outside this project, fed with images of our symbols.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/module_pattern.h"
+
+namespace tarn::testing {
+
+// An 8-bit grey image, 0 = black, 255 = white, row-major, top row first.
+struct GrayImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;
+};
+
+// Draws a pattern with square modules of modulePixels and a light quiet zone of quietModules.
+GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels = 4, int quietModules = 4);
+
+// What a decoder read: the raw bytes of the message, and the structured append position when
+// the decoder reports one (-1 otherwise).
+struct Decoded {
+  std::string Bytes;
+  int SequenceIndex = -1;
+  int SequenceSize = -1;
+};
+
+// zxing-cpp. format is one of "DataMatrix", "QRCode", "PDF417", "MaxiCode".
+std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string& format);
+// libdmtx (Data Matrix only).
+std::optional<Decoded> DecodeWithDmtx(const GrayImage& image);
+// zbar (QR Code only here).
+std::optional<Decoded> DecodeWithZbar(const GrayImage& image);
+
+// Hex dump helper for readable failure messages.
+std::string Hex(const std::string& bytes);
+
+}  // namespace tarn::testing
