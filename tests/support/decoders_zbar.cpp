@@ -4,6 +4,7 @@
 #include "tests/support/decoders.h"
 
 namespace tarn::testing {
+using namespace zbar;
 
 std::optional<Decoded> DecodeWithZbar(const GrayImage& image) {
   zbar_image_scanner_t* scanner = zbar_image_scanner_create();
