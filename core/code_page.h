@@ -1,0 +1,31 @@
+#pragma once
+// Conversion between the host's UTF-16 text and the build's ANSI code page, in which messages,
+// carrier fields and file names are held.
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+enum class CodePage { Windows1252 = 1252, Utf8 = 65001 };
+
+// Chosen per build (CMake option TARN_CODE_PAGE).
+inline constexpr CodePage kAnsiCodePage = static_cast<CodePage>(TARN_CODE_PAGE);
+static_assert(kAnsiCodePage == CodePage::Windows1252 || kAnsiCodePage == CodePage::Utf8,
+              "TARN_CODE_PAGE must be 1252 or 65001");
+
+// The most bytes one UTF-16 unit can take in the code page (a BMP character in UTF-8 takes 3).
+constexpr int MaxBytesPerUnit(CodePage page) { return page == CodePage::Utf8 ? 3 : 1; }
+
+// UTF-16 to the code page. A character without a mapping becomes the code page's default
+// character: "?" in Windows-1252 (one per UTF-16 unit), U+FFFD for an unpaired surrogate in UTF-8.
+std::string ToAnsi(std::u16string_view text, CodePage page = kAnsiCodePage);
+
+// The code page to UTF-16. Windows-1252 maps every byte (its five unassigned bytes to the C1
+// controls of the same value, so any byte string survives a round trip); invalid UTF-8 becomes U+FFFD.
+std::u16string FromAnsi(std::string_view bytes, CodePage page = kAnsiCodePage);
+
+// Conveniences for UTF-8 text from the command line and tests.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace tarn

@@ -1,0 +1,85 @@
+#pragma once
+// The property values of one control, its DrawingBox and its cached module size.
+#include <cstdint>
+#include <string>
+
+#include "core/drawing_box.h"
+
+namespace tarn {
+
+enum class ControlKind { DataMatrix, QrCode, Pdf417, Hexmark };
+
+// Structured append as stored by SetStructuredAppend (Data Matrix and Hexmark).
+struct StructuredAppendState {
+  bool On = false;
+  int16_t SymbolID = 0;
+  int16_t SymbolCount = 0;
+};
+
+// Fields that a control does not have keep their initial values and are never read.
+// Strings hold bytes of the build's ANSI code page (the MessageBuffer form).
+struct ControlState {
+  // The message as written through Data: what Data reads back and what is persisted.
+  std::string Data = "12";
+  // The message the encoder reads. Equal to Data except after a Data Matrix FieldVal write,
+  // which replaces only this copy.
+  std::string Message = "12";
+  uint32_t BarColor = 0x000000;
+  uint32_t BackColor = 0xFFFFFF;
+  int16_t Orientation = 0;
+  int16_t BorderStyle = 0;
+  float ModuleSize = 0.07f;      // Data Matrix, QR Code: centimetres
+  float NarrowBarWidth = 0.07f;  // PDF417: centimetres
+  bool HandleTilde = false;
+  DrawingBox Box;
+  int32_t ModulePixels = 0;  // Data Matrix, QR Code: last computed module edge in pixels
+  int32_t NarrowPixels = 0;  // PDF417: last computed narrow element width in pixels
+  bool Enabled = true;       // PDF417, Hexmark
+
+  // Data Matrix: 0 Auto, 1 ASCII, 2 C40, 3 Text, 4 Base256. PDF417: 0-2. Hexmark: the mode
+  // number itself (the interface value + 2), initially mode 4.
+  int16_t Mode = 0;
+  int16_t DmSizeIndex = -1;  // Data Matrix: PreferredFormat - 1
+  StructuredAppendState StructuredAppend;
+
+  int16_t Version = 0;  // QR Code
+  int16_t Level = 1;
+  int16_t Mask = 0;
+
+  int16_t ErrorCorrectionLevel = 2;  // PDF417
+  int16_t Columns = 3;
+  int16_t Rows = 0;
+  float Y2XRatio = 3.0f;
+  bool TruncateSymbol = false;
+
+  float Ratio = 1.0f;  // Hexmark
+  std::string ZipCode;
+  std::string CountryCode;
+  std::string ServiceClass;
+
+  // Set by every notifying write, cleared by a successful save or load.
+  bool SaveMark = false;
+};
+
+// Initial state of a fresh control of the given kind.
+ControlState InitialState(ControlKind kind);
+
+// The most message bytes a control keeps, through Data and through FieldVal.
+struct MessageLimits {
+  int32_t DataBytes;
+  int32_t FieldValBytes;
+};
+constexpr MessageLimits LimitsOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DataMatrix: return {1999, 1999};
+    case ControlKind::QrCode: return {3999, 7999};
+    case ControlKind::Pdf417: return {14999, 14999};
+    case ControlKind::Hexmark: return {999, 1021};
+  }
+  return {0, 0};
+}
+
+// Carrier fields of the Hexmark control (ZipCode, CountryCode, ServiceClass) keep at most 20 bytes.
+inline constexpr int32_t kCarrierFieldBytes = 20;
+
+}  // namespace tarn
