@@ -1,0 +1,99 @@
+#include "tessera/dm_encoder.h"
+
+#include "tessera/dm_encodation.h"
+
+namespace tarn::tessera {
+
+namespace {
+constexpr uint16_t kFirstPad = 129;
+constexpr int32_t kMinBase256PaintIndex = 4;  // 18 x 18
+
+// 253-state pad randomisation of the pad codeword at 1-based position p.
+constexpr uint16_t RandomisedPad(int32_t position) {
+  const int32_t r = ((149 * position) % 253) + 1;
+  const int32_t v = kFirstPad + r;
+  return static_cast<uint16_t>(v > 254 ? v - 254 : v);
+}
+}  // namespace
+
+int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, int32_t mode) {
+  int32_t start = 0;
+  if (preferredIndex >= 0 && preferredIndex < kDmSizeCount && kDmSizeTable[preferredIndex].DataCodewords >= count)
+    start = preferredIndex;
+  int32_t chosen = -1;
+  for (int32_t i = start; i < kDmSizeCount; ++i) {
+    if (kDmSizeTable[i].DataCodewords >= count) {
+      chosen = i;
+      break;
+    }
+  }
+  if (paintPath && mode == 4 && chosen >= 0 && chosen < kMinBase256PaintIndex) chosen = kMinBase256PaintIndex;
+  return chosen;
+}
+
+void PadToCapacity(CodewordStream& stream, int32_t dataCodewords) {
+  const int32_t count = stream.Count();
+  for (int32_t i = count; i < dataCodewords; ++i) stream[i] = i == count ? kFirstPad : RandomisedPad(i + 1);
+  stream.SetCount(dataCodewords);
+}
+
+std::optional<DmSymbol> DmEncoder::Encode(std::string_view message, const DmEncodeOptions& options) {
+  return Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.data()), message.size()), options);
+}
+
+std::optional<DmSymbol> DmEncoder::Encode(std::span<const uint8_t> message, const DmEncodeOptions& options) {
+  valid_ = false;
+  const std::optional<TildeResult> prepared = PrepareMessage(message, options.HandleTilde);
+  if (!prepared) return std::nullopt;
+  EncodeData(prepared->Count, prepared->EscapeFlag, options);
+  if (stream_.Overflowed()) return std::nullopt;
+  const int32_t sizeIndex = ChooseSymbolSize(stream_.Count(), options.SizeIndex, options.PaintPath, options.Mode);
+  if (sizeIndex < 0) return std::nullopt;
+  return BuildSymbol(sizeIndex);
+}
+
+std::optional<TildeResult> DmEncoder::PrepareMessage(std::span<const uint8_t> message, bool handleTilde) {
+  int32_t length = 0;
+  for (const uint8_t byte : message) {
+    if (byte == 0) break;
+    if (length == kMaxMessageBytes) return std::nullopt;
+    message_[length++] = byte;
+  }
+  if (!handleTilde) return TildeResult{length, false};
+  return ResolveTildes(std::span<uint8_t>(message_.data(), static_cast<size_t>(length)));
+}
+
+void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions& options) {
+  stream_.Clear();
+  if (options.StructuredAppend.On && options.WithStructuredAppend)
+    for (const uint16_t codeword : StructuredAppendHeader(options.StructuredAppend.SymbolId,
+                                                          options.StructuredAppend.SymbolCount))
+      stream_.Append(codeword);
+  const std::span<const uint8_t> bytes(message_.data(), static_cast<size_t>(count));
+  // On the paint path an FNC1 or macro escape makes the message one ASCII run, so the function
+  // values reach the symbol as function codewords whatever the Mode.
+  if (options.PaintPath && escapeFlag)
+    EncodeAscii(bytes, stream_);
+  else
+    EncodeWithMode(bytes, options.Mode, stream_);
+}
+
+DmSymbol DmEncoder::BuildSymbol(int32_t sizeIndex) {
+  const DmSize& size = kDmSizeTable[sizeIndex];
+  PadToCapacity(stream_, size.DataCodewords);
+  AddReedSolomon(size, stream_, blocks_);
+  InterleaveBlocks(size, blocks_, stream_);
+  PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
+  AssembleSymbol(size, matrix_, stream_.View(), grid_);
+  dataCodewords_ = size.DataCodewords;
+  valid_ = true;
+  return DmSymbol{grid_.View(), sizeIndex};
+}
+
+std::span<const uint16_t> DmEncoder::Codewords() const {
+  return valid_ ? stream_.View() : std::span<const uint16_t>{};
+}
+
+int32_t DmEncoder::DataCodewordCount() const { return valid_ ? dataCodewords_ : 0; }
+
+}  // namespace tarn::tessera

@@ -1,0 +1,87 @@
+#pragma once
+// DmEncoder: the Data Matrix ECC 200 symbol encoder of the Tessera control. A pure computation over
+// fixed working storage kept inside the instance: Encode allocates nothing and knows nothing of
+// drawing. One instance serves one control; calls must not overlap.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/module_pattern.h"
+#include "tessera/dm_codeword_stream.h"
+#include "tessera/dm_placement.h"
+#include "tessera/dm_preparation.h"
+#include "tessera/dm_reed_solomon.h"
+#include "tessera/dm_size_table.h"
+
+namespace tarn::tessera {
+
+// Everything one Encode needs besides the message.
+struct DmEncodeOptions {
+  // Mode property: 0 Auto, 1 ASCII, 2 C40, 3 Text, 4 Base256; any other value encodes no data,
+  // so the symbol holds only the structured append header (if any) and padding.
+  int16_t Mode = 0;
+  // Preferred size: a DmSizeTable row 0 to 29 (PreferredFormat - 1); -1 or any value outside
+  // 0 to 29 chooses automatically.
+  int16_t SizeIndex = kDmAutomaticSize;
+  bool HandleTilde = false;
+  DmStructuredAppend StructuredAppend;
+  // True for a host paint and for the exports: an FNC1 or macro escape then forces ASCII for the
+  // whole message, and Mode 4 draws at least 18 x 18.
+  bool PaintPath = false;
+  // False only for GetPatternData, which never carries the structured append header.
+  bool WithStructuredAppend = true;
+};
+
+// A successful encoding. Pattern views the encoder's storage and stays valid until the next Encode.
+struct DmSymbol {
+  ModulePattern Pattern;
+  int32_t SizeIndex = 0;  // the chosen DmSizeTable row, 0 to 29
+};
+
+// Choice of a size for count codewords (header included): the first row, in table order, that
+// holds them, scanning from the preferred row when that one holds them and from row 0 otherwise;
+// -1 when none does. On the paint path Base256 (mode 4) never draws a size below 18 x 18.
+int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, int32_t mode);
+
+// Fills positions count to dataCodewords - 1 of the stream: 129 first, then the 253-state
+// randomised pad of each 1-based position. count <= dataCodewords <= 1558.
+void PadToCapacity(CodewordStream& stream, int32_t dataCodewords);
+
+class DmEncoder {
+ public:
+  // The encoder's message copy holds 2000 bytes including the terminator.
+  static constexpr int32_t kMessageCapacity = 2000;
+  static constexpr int32_t kMaxMessageBytes = kMessageCapacity - 1;
+
+  // Encodes the message: its bytes up to the first NUL, or all of message when it holds none.
+  // Returns no symbol (nullopt) when the message is longer than 1999 bytes or when its codewords
+  // fit no permitted size. The caller's bytes are never changed; tilde escapes are resolved in the
+  // encoder's own copy.
+  std::optional<DmSymbol> Encode(std::span<const uint8_t> message, const DmEncodeOptions& options);
+  std::optional<DmSymbol> Encode(std::string_view message, const DmEncodeOptions& options);
+
+  // The final codeword stream of the last successful Encode: the padded data codewords in order,
+  // then the interleaved error correction codewords. Empty after a failed Encode.
+  std::span<const uint16_t> Codewords() const;
+  // How many of Codewords() are data codewords (header and padding included).
+  int32_t DataCodewordCount() const;
+
+ private:
+  // Copies the message and resolves escapes; returns the byte count to encode and the escape flag,
+  // or nullopt for an over-long message.
+  std::optional<TildeResult> PrepareMessage(std::span<const uint8_t> message, bool handleTilde);
+  void EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions& options);
+  DmSymbol BuildSymbol(int32_t sizeIndex);
+
+  std::array<uint8_t, kMessageCapacity> message_{};
+  CodewordStream stream_;
+  DmBlocks blocks_{};
+  DmMappingMatrix matrix_;
+  DmSymbolGrid grid_;
+  int32_t dataCodewords_ = 0;
+  bool valid_ = false;
+};
+
+}  // namespace tarn::tessera
