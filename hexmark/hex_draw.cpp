@@ -1,0 +1,96 @@
+#include "hexmark/hex_draw.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarn {
+namespace {
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A point in symbol coordinates turned by the orientation and moved to the symbol's origin.
+Point Place(Point symbolPoint, const HexGeometry& g, int16_t orientation, Point origin) {
+  const Point turned = TurnAboutBullseye(symbolPoint, g, orientation);
+  return {ClampToInt32(int64_t{origin.X} + turned.X), ClampToInt32(int64_t{origin.Y} + turned.Y)};
+}
+
+// Six concentric discs from the outside in: dark for odd t, light for even t.
+void DrawBullseye(DrawSurface& surface, const HexGeometry& g, Point origin, const HexDrawSettings& settings) {
+  const int64_t cx = int64_t{origin.X} + g.Cx;
+  const int64_t cy = int64_t{origin.Y} + g.Cy;
+  for (int t = 5; t >= 0; --t) {
+    const int32_t r = g.Radii[t];
+    const uint32_t colour = (t % 2 == 1) ? settings.BarColour : settings.BackColour;
+    surface.FillEllipse(ClampToInt32(cx - r), ClampToInt32(cy - r), ClampToInt32(cx + r), ClampToInt32(cy + r),
+                        colour, colour);
+  }
+}
+
+void DrawPolygonModule(DrawSurface& surface, const HexGeometry& g, const std::array<Point, 8>& corners,
+                       Point moduleOrigin, Point origin, const HexDrawSettings& settings) {
+  std::array<Point, 8> placed{};
+  for (size_t k = 0; k < corners.size(); ++k) {
+    const Point corner{moduleOrigin.X + corners[k].X, moduleOrigin.Y + corners[k].Y};
+    placed[k] = Place(corner, g, settings.Orientation, origin);
+  }
+  surface.FillPolygon(placed, settings.BarColour, settings.BackColour);
+}
+
+void DrawMaskModule(DrawSurface& surface, const HexGeometry& g, Point moduleOrigin, Point origin,
+                    const HexDrawSettings& settings) {
+  for (int32_t y = 0; y < g.H; ++y)
+    for (int32_t x = 0; x < g.W; ++x) {
+      if (!HexMaskCell(g, x, y)) continue;
+      const Point pixel = Place({moduleOrigin.X + x, moduleOrigin.Y + y}, g, settings.Orientation, origin);
+      surface.SetPixel(pixel.X, pixel.Y, settings.BarColour);
+    }
+}
+
+void DrawModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
+                 const HexDrawSettings& settings) {
+  const bool polygons = g.H > 3;
+  const auto corners = HexModuleCorners(g);
+  for (int32_t row = 0; row < modules.Rows; ++row)
+    for (int32_t column = 0; column < modules.Columns; ++column) {
+      if (!modules.IsDark(row, column)) continue;
+      const Point moduleOrigin = HexModuleOrigin(g, row, column);
+      if (polygons)
+        DrawPolygonModule(surface, g, corners, moduleOrigin, origin, settings);
+      else
+        DrawMaskModule(surface, g, moduleOrigin, origin, settings);
+    }
+}
+
+}  // namespace
+
+Point HexSymbolOrigin(const HexGeometry& g, const DrawingBox& box) {
+  return {ClampToInt32(int64_t{box.X0} + (int64_t{box.Width} - g.Width()) / 2),
+          ClampToInt32(int64_t{box.Y0} + (int64_t{box.Height} - g.Height()) / 2)};
+}
+
+void DrawHexmarkGeometry(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& geometry,
+                         const HexDrawSettings& settings) {
+  const DrawingBox& box = settings.Box;
+  surface.FillRectangle(box.X0, box.Y0, ClampToInt32(int64_t{box.X0} + box.Width),
+                        ClampToInt32(int64_t{box.Y0} + box.Height), settings.BackColour);
+  if (geometry.Empty() || settings.Orientation < 0 || settings.Orientation > 3) return;
+  const Point origin = HexSymbolOrigin(geometry, box);
+  DrawBullseye(surface, geometry, origin, settings);
+  DrawModules(surface, modules, geometry, origin, settings);
+}
+
+void DrawHexmark(DrawSurface& surface, const ModulePattern& modules, const HexDrawSettings& settings,
+                 const Device& screen) {
+  const int32_t resolution = HexResolution(settings.Rule, surface, screen, settings.Orientation, settings.Box);
+  DrawHexmarkGeometry(surface, modules, ComputeHexGeometry(resolution, settings.Ratio), settings);
+}
+
+HexSize MeasureHexmark(const Device& target, const Device& screen, HexResolutionRule rule, int16_t orientation,
+                       float ratio, const DrawingBox& box) {
+  const HexGeometry g = ComputeHexGeometry(HexResolution(rule, target, screen, orientation, box), ratio);
+  return {g.Width(), g.Height()};
+}
+
+}  // namespace tarn

@@ -1,0 +1,78 @@
+#include "hexmark/maxi_error_correction.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tarn::maxi {
+
+void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t> generator,
+                          std::span<uint8_t> ecc) {
+  const size_t n = generator.size();
+  std::fill(ecc.begin(), ecc.end(), uint8_t{0});
+  for (uint8_t word : data) {
+    const uint8_t feedback = static_cast<uint8_t>(word ^ ecc[0]);
+    for (size_t j = 0; j + 1 < n; ++j) ecc[j] = static_cast<uint8_t>(ecc[j + 1] ^ kGf64.Multiply(feedback, generator[j]));
+    ecc[n - 1] = kGf64.Multiply(feedback, generator[n - 1]);
+  }
+}
+
+std::array<uint8_t, 2> StructuredAppendCodewords(const StructuredAppendPosition& position) {
+  return {33, static_cast<uint8_t>((8 * (position.SymbolID - 1) + (position.SymbolCount - 1)) & 63)};
+}
+
+namespace {
+
+constexpr int kPrimaryData = 10;
+constexpr int kSecondaryStart = 20;
+
+void InsertStructuredAppend(const StructuredAppendPosition& position, CodewordSequence& sequence) {
+  if (!position.On) return;
+  auto& words = sequence.Words;
+  std::copy_backward(words.begin(), words.end() - 2, words.end());
+  const auto header = StructuredAppendCodewords(position);
+  words[0] = header[0];
+  words[1] = header[1];
+}
+
+// Fills positions 0..19: primary data and its ten error correction codewords.
+int PlacePrimary(int mode, const PrimaryMessage& carrierPrimary, const CodewordSequence& sequence,
+                 SymbolWords& out) {
+  int next = 0;  // first sequence codeword of the secondary message
+  if (mode == 2 || mode == 3) {
+    std::copy(carrierPrimary.begin(), carrierPrimary.end(), out.begin());
+  } else {
+    out[0] = static_cast<uint8_t>(mode);
+    std::copy_n(sequence.Words.begin(), kPrimaryData - 1, out.begin() + 1);
+    next = kPrimaryData - 1;
+  }
+  ReedSolomonRemainder(std::span(out).first(kPrimaryData), kGenerator10,
+                       std::span(out).subspan(kPrimaryData, kPrimaryData));
+  return next;
+}
+
+// Fills positions 20..143 with the two interleaved secondary blocks (data, then error correction).
+void PlaceSecondary(int mode, const CodewordSequence& sequence, int next, SymbolWords& out) {
+  const bool enhanced = mode == 5;
+  const int blockData = enhanced ? 34 : 42;
+  const std::span<const uint8_t> generator = enhanced ? std::span<const uint8_t>(kGenerator28)
+                                                      : std::span<const uint8_t>(kGenerator20);
+  const int blockLength = blockData + static_cast<int>(generator.size());  // 62 in every mode
+  std::array<uint8_t, 62> block{};
+  for (int b = 0; b < 2; ++b) {
+    for (int k = 0; k < blockData; ++k) block[k] = sequence.Words[next + 2 * k + b];
+    ReedSolomonRemainder(std::span(block).first(blockData), generator,
+                         std::span(block).subspan(blockData, generator.size()));
+    for (int k = 0; k < blockLength; ++k) out[kSecondaryStart + 2 * k + b] = block[k];
+  }
+}
+
+}  // namespace
+
+void AddMaxiErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
+                            const StructuredAppendPosition& position, SymbolWords& out) {
+  InsertStructuredAppend(position, sequence);
+  const int next = PlacePrimary(mode, carrierPrimary, sequence, out);
+  PlaceSecondary(mode, sequence, next, out);
+}
+
+}  // namespace tarn::maxi
