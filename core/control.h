@@ -14,6 +14,13 @@
 
 namespace tarn {
 
+// Which request runs the encoder. Some symbologies encode differently per entry point (Data
+// Matrix: the paint path forces ASCII after an escape and draws Base256 at 18 x 18 or larger;
+// GetPatternData leaves out the structured append header).
+enum class EntryPoint { Paint, Export, Render, ActualSize, ActualRC, PatternData };
+
+constexpr bool IsPaintPath(EntryPoint entry) { return entry == EntryPoint::Paint || entry == EntryPoint::Export; }
+
 // Host text as the interface passes it: std::nullopt is a null string, which writes nothing.
 using TextArg = std::optional<std::u16string_view>;
 

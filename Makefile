@@ -1,0 +1,48 @@
+# The two commands of the README:
+#   make run   installs what is missing, builds, and runs the main job (the tarn tool)
+#   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
+#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and a mingw-w64
+#              cross-compile of the portable libraries.
+
+APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin \
+	g++-mingw-w64-x86-64-win32
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+OUT ?= out
+
+.PHONY: run test deps build build-asan build-mingw test-unit test-asan clean
+
+run: deps build
+	./build/cli/tarn demo $(OUT)
+
+test: deps build build-asan build-mingw
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+
+# Installs only the packages that are missing (needs root on a fresh machine).
+deps:
+	@missing=$$(for p in $(APT_PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+		$$SUDO apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS)
+
+build-asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF
+	cmake --build build-asan -j$(JOBS)
+
+build-mingw:
+	cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DTARN_PORTABLE_ONLY=ON
+	cmake --build build-mingw -j$(JOBS)
+
+clean:
+	rm -rf build build-asan build-mingw

@@ -1,0 +1,18 @@
+#pragma once
+// Property writes by interface name, as the command line gives them (NAME=VALUE).
+#include <string>
+#include <string_view>
+
+#include "core/control.h"
+
+namespace tarn::cli {
+
+// Writes one property. VALUE is read as the interface takes it: booleans -1 / 0, colours decimal
+// or 0x-hex, 16-bit integers, floats, text as UTF-8. Returns an empty string on success, else the
+// reason (unknown name for this control, malformed value, or a value the control did not take).
+std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
+
+// The property names the control's interface has, for the help text.
+std::string PropertyNames(ControlKind kind);
+
+}  // namespace tarn::cli
