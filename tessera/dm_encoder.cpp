@@ -66,7 +66,7 @@ std::optional<TildeResult> DmEncoder::PrepareMessage(std::span<const uint8_t> me
 void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions& options) {
   stream_.Clear();
   if (options.StructuredAppend.On && options.WithStructuredAppend)
-    for (const uint16_t codeword : StructuredAppendHeader(options.StructuredAppend.SymbolId,
+    for (const uint16_t codeword : StructuredAppendHeader(options.StructuredAppend.SymbolID,
                                                           options.StructuredAppend.SymbolCount))
       stream_.Append(codeword);
   const std::span<const uint8_t> bytes(message_.data(), static_cast<size_t>(count));

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/control_state.h"
 #include "core/module_pattern.h"
 #include "tessera/dm_codeword_stream.h"
 #include "tessera/dm_placement.h"
@@ -26,7 +27,8 @@ struct DmEncodeOptions {
   // 0 to 29 chooses automatically.
   int16_t SizeIndex = kDmAutomaticSize;
   bool HandleTilde = false;
-  DmStructuredAppend StructuredAppend;
+  // As stored by the control's SetStructuredAppend (On implies valid numbers).
+  StructuredAppendState StructuredAppend;
   // True for a host paint and for the exports: an FNC1 or macro escape then forces ASCII for the
   // whole message, and Mode 4 draws at least 18 x 18.
   bool PaintPath = false;

@@ -51,14 +51,4 @@ TildeResult ResolveTildes(std::span<uint8_t> message) {
   return result;
 }
 
-void SetStructuredAppend(DmStructuredAppend& state, InterfaceBool allowSA, int16_t symbolId, int16_t symbolCount) {
-  const bool valid = allowSA == kTrue && symbolCount >= 2 && symbolCount <= 16 && symbolId >= 1 &&
-                     symbolId <= symbolCount;
-  state.On = valid;
-  if (valid) {
-    state.SymbolId = symbolId;
-    state.SymbolCount = symbolCount;
-  }
-}
-
 }  // namespace tarn::tessera
