@@ -22,9 +22,9 @@ struct MaxiOptions {
   // Carrier fields of modes 2 and 3. With a non-empty ZipCode all three are used as given;
   // otherwise they are read from the message. CountryCode and ServiceClass must be empty
   // (counts as 0) or one to three decimal digits.
-  std::string_view ZipCode;
-  std::string_view CountryCode;
-  std::string_view ServiceClass;
+  std::string_view ZipCode{};
+  std::string_view CountryCode{};
+  std::string_view ServiceClass{};
   // Structured append is used when on and 1 <= SymbolID <= SymbolCount, 2 <= SymbolCount <= 8
   // (the control accepts nothing else); any other combination encodes without it.
   bool StructuredAppend = false;
