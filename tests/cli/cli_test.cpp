@@ -1,0 +1,113 @@
+// The tarn tool as a user runs it: output formats, exit statuses, option handling.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+  int ExitStatus = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs the tool with a shell-quoted argument string, capturing stdout and stderr.
+ToolRun Tarn(const std::string& arguments) {
+  const std::string errFile = ::testing::TempDir() + "tarn_cli_stderr.txt";
+  const std::string command = std::string(TARN_TOOL) + " " + arguments + " 2>" + errFile;
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* err = fopen(errFile.c_str(), "r")) {
+    while ((n = fread(buffer.data(), 1, buffer.size(), err)) > 0) run.Err.append(buffer.data(), n);
+    fclose(err);
+  }
+  return run;
+}
+
+TEST(TarnTool, CodewordsPrintTheFinalStreamOnOneLine) {
+  struct Case {
+    std::string arguments;
+    std::string line;
+  };
+  for (const Case& c : {
+           Case{"codewords datamatrix 12", "142 129 70 199 165 81 164 113\n"},
+           Case{"codewords datamatrix 123456", "142 164 186 114 25 5 88 102\n"},
+           Case{"codewords datamatrix --hex 313233343536", "142 164 186 114 25 5 88 102\n"},
+           // The hex message ends at its first 00 byte.
+           Case{"codewords datamatrix --hex 3132003334", "142 129 70 199 165 81 164 113\n"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << c.arguments << run.Err;
+    EXPECT_EQ(run.Out, c.line) << c.arguments;
+  }
+}
+
+TEST(TarnTool, PatternAndCodewordsFollowTheirOwnEntryPoints) {
+  // Base256 "12": the pattern (GetPatternData) is 12 x 12, a paint draws 18 x 18.
+  const ToolRun pattern = Tarn("pattern datamatrix --set Mode=4 12");
+  ASSERT_EQ(pattern.ExitStatus, 0);
+  EXPECT_EQ(pattern.Out.size(), 12u * 13u);
+  EXPECT_EQ(pattern.Out.substr(0, 13), "101010101010\n");
+  const ToolRun codewords = Tarn("codewords datamatrix --set Mode=4 12");
+  EXPECT_EQ(codewords.Out.substr(0, 16), "231 46 242 137 1");
+}
+
+TEST(TarnTool, StructuredAppendOpensTheStream) {
+  const ToolRun run = Tarn("codewords datamatrix --structured-append 1/2 12");
+  EXPECT_EQ(run.Out.substr(0, 15), "233 15 1 1 142 ");
+  // GetPatternData leaves the header out: the 10 x 10 symbol of "12".
+  EXPECT_EQ(Tarn("pattern datamatrix --structured-append 1/2 12").Out.size(), 10u * 11u);
+}
+
+TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const std::string tooLong(1559 * 2, '9');  // 1559 digit pairs: one codeword more than 144 x 144 holds
+  for (const Case& c : {
+           Case{"codewords datamatrix " + tooLong, 1},
+           Case{"pattern datamatrix " + tooLong, 1},
+           Case{"pattern datamatrix " + std::string(2000, 'A'), 1},  // not taken by the control
+           Case{"pattern", 2},
+           Case{"pattern nosuch 12", 2},
+           Case{"pattern datamatrix", 2},
+           Case{"pattern datamatrix --set Mode 12", 2},
+           Case{"pattern datamatrix --set Version=3 12", 2},  // not a Data Matrix property
+           Case{"pattern datamatrix --set Mode=x 12", 2},
+           Case{"pattern datamatrix --hex 4 ", 2},
+           Case{"pattern datamatrix --hex 41 A", 2},
+           Case{"frobnicate", 2},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, c.status) << c.arguments.substr(0, 60);
+    EXPECT_TRUE(run.Out.empty()) << c.arguments.substr(0, 60);
+    EXPECT_FALSE(run.Err.empty()) << c.arguments.substr(0, 60);
+    if (c.status == 1) {
+      EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
+    }
+  }
+}
+
+TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
+  const ToolRun run = Tarn("--help");
+  EXPECT_EQ(run.ExitStatus, 0);
+  for (const char* word : {"pattern", "codewords", "--set", "--hex", "--structured-append", "datamatrix"})
+    EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+}
+
+TEST(TarnTool, EmptyHexMessageIsTheEmptyMessage) {
+  const ToolRun run = Tarn("codewords datamatrix --hex ''");
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Out.substr(0, 11), "129 175 70 ");
+}
+
+}  // namespace
