@@ -1,0 +1,202 @@
+#include "stackline/pdf417_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/module_pixels.h"
+
+namespace tarn {
+namespace {
+
+// Geometry runs in 64 bits (a host may ask for absurd module sizes); coordinates handed to the
+// surface are clamped to the 32-bit range.
+int32_t Clamp32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Orientation 0 and 2 keep the symbol's rows horizontal on the device.
+bool RowsHorizontal(int16_t orientation) { return orientation == 0 || orientation == 2; }
+
+// Truncates toward zero and adds 1 for a fraction above one half, or from one half on.
+int32_t RoundPixels(double f, HalfRounding rounding) {
+  if (!(f == f)) return 0;
+  if (f >= 2147483647.0) return INT32_MAX;
+  if (f <= -2147483648.0) return INT32_MIN;
+  const double whole = std::trunc(f);
+  auto pixels = static_cast<int32_t>(whole);
+  const double fraction = f - whole;
+  if (rounding == HalfRounding::Up ? fraction >= 0.5 : fraction > 0.5) ++pixels;
+  return pixels;
+}
+
+void Fill(DrawSurface& surface, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
+  surface.FillRectangle(Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom), colour);
+}
+
+void Line(DrawSurface& surface, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  surface.MoveTo(Clamp32(x1), Clamp32(y1));
+  surface.LineTo(Clamp32(x2), Clamp32(y2));
+}
+
+// One bar of row r starting u pixels into the row and w pixels wide, placed by orientation.
+struct BarPlacer {
+  int64_t X0, Y0, Wb, Hb;  // drawing box
+  int64_t x0, y0;          // centring offsets
+  int64_t h;               // row height
+  int64_t rows;
+
+  void Place(DrawSurface& surface, int16_t orientation, int64_t r, int64_t u, int64_t w, uint32_t colour) const {
+    switch (orientation) {
+      case 0: Fill(surface, X0 + x0 + u, Y0 + y0 + r * h, X0 + x0 + u + w, Y0 + y0 + (r + 1) * h, colour); break;
+      case 1: Fill(surface, X0 + x0 + r * h, Y0 + Hb - y0 - u - w, X0 + x0 + (r + 1) * h, Y0 + Hb - y0 - u, colour); break;
+      case 2:
+        Fill(surface, X0 + Wb - x0 - u - w, Y0 + y0 + (rows - 1 - r) * h, X0 + Wb - x0 - u, Y0 + y0 + (rows - r) * h,
+             colour);
+        break;
+      case 3:
+        Fill(surface, X0 + x0 + (rows - 1 - r) * h, Y0 + y0 + u, X0 + x0 + (rows - r) * h, Y0 + y0 + u + w, colour);
+        break;
+      default: break;
+    }
+  }
+};
+
+}  // namespace
+
+Pdf417Pixels ComputePdf417Pixels(int32_t storedNarrow, int32_t resolution, float scale, float narrowBarWidth,
+                                 float y2xRatio, HalfRounding rounding) {
+  Pdf417Pixels pixels;
+  pixels.Narrow = narrowBarWidth == 0.0f
+                      ? storedNarrow
+                      : RoundPixels(PixelsFromCentimetres(resolution, scale, narrowBarWidth), rounding);
+  const float g = static_cast<float>(pixels.Narrow) * y2xRatio;
+  pixels.Row = RoundPixels(static_cast<double>(g), rounding);
+  if (pixels.Narrow <= 0) pixels.Narrow = 1;
+  return pixels;
+}
+
+int32_t Pdf417RenderResolution(const Device& target, const Device& screen, int16_t orientation) {
+  const bool horizontal = RowsHorizontal(orientation);
+  const int32_t resolution = horizontal ? target.HorizontalResolution() : target.VerticalResolution();
+  if (resolution != 0) return resolution;
+  return horizontal ? screen.HorizontalResolution() : screen.VerticalResolution();
+}
+
+int32_t Pdf417MeasureResolution(const Device& device, int16_t orientation) {
+  return RowsHorizontal(orientation) ? device.VerticalResolution() : device.HorizontalResolution();
+}
+
+Pdf417PaintScale Pdf417PaintResolution(const Device& target, const Device& screen, int16_t orientation,
+                                       const DrawingBox& box) {
+  const bool horizontal = RowsHorizontal(orientation);
+  const int32_t screenResolution = horizontal ? screen.HorizontalResolution() : screen.VerticalResolution();
+  int32_t targetResolution = horizontal ? target.HorizontalResolution() : target.VerticalResolution();
+  if (targetResolution == 0) targetResolution = screenResolution;
+  const bool highResolution = targetResolution > 200 || (box.Width > 1000 && box.Height > 1000);
+  return Pdf417PaintScale{screenResolution, highResolution ? 15.0f : 1.0f};
+}
+
+void DrawPdf417(DrawSurface& surface, const DrawingBox& box, const Pdf417Encoder& symbol,
+                const Pdf417Appearance& appearance, Pdf417Pixels pixels) {
+  const int64_t p = pixels.Narrow;
+  const int64_t h = pixels.Row;
+  const int64_t rows = symbol.RowCount();
+  const int64_t symbolWidth = symbol.RowModules() * p;
+  const int64_t symbolHeight = rows * h;
+  const bool horizontal = RowsHorizontal(appearance.Orientation);
+  const int64_t alongX = horizontal ? symbolWidth : symbolHeight;
+  const int64_t alongY = horizontal ? symbolHeight : symbolWidth;
+
+  BarPlacer placer{box.X0, box.Y0, box.Width, box.Height, 0, 0, h, rows};
+  placer.x0 = std::max<int64_t>(0, (placer.Wb - alongX) / 2);
+  placer.y0 = std::max<int64_t>(0, (placer.Hb - alongY) / 2);
+
+  Fill(surface, placer.X0, placer.Y0, placer.X0 + placer.Wb, placer.Y0 + placer.Hb, appearance.BackColor);
+  if (appearance.Orientation >= 0 && appearance.Orientation <= 3) {
+    for (int32_t r = 0; r < symbol.RowCount(); ++r) {
+      int64_t u = 0;
+      bool bar = true;
+      for (const uint8_t modules : symbol.RowElements(r)) {
+        const int64_t w = modules * p;
+        if (bar) placer.Place(surface, appearance.Orientation, r, u, w, appearance.BarColor);
+        u += w;
+        bar = !bar;
+      }
+    }
+  }
+  pdf417_detail::DrawBorder(surface, box, appearance.BorderStyle);
+}
+
+void PaintPdf417(DrawSurface& surface, const Device& screen, const DrawingBox& box, const Pdf417Encoder& symbol,
+                 const Pdf417Appearance& appearance, int32_t& narrowPixels) {
+  const Pdf417PaintScale paint = Pdf417PaintResolution(surface, screen, appearance.Orientation, box);
+  const Pdf417Pixels pixels = ComputePdf417Pixels(narrowPixels, paint.Resolution, paint.Scale,
+                                                  appearance.NarrowBarWidth, appearance.Y2XRatio, HalfRounding::Up);
+  narrowPixels = pixels.Narrow;
+  DrawPdf417(surface, box, symbol, appearance, pixels);
+}
+
+void RenderPdf417(DrawSurface& target, const Device& screen, const DrawingBox& box, const Pdf417Encoder& symbol,
+                  const Pdf417Appearance& appearance, int32_t& narrowPixels) {
+  const int32_t resolution = Pdf417RenderResolution(target, screen, appearance.Orientation);
+  const Pdf417Pixels pixels = ComputePdf417Pixels(narrowPixels, resolution, 1.0f, appearance.NarrowBarWidth,
+                                                  appearance.Y2XRatio, HalfRounding::Down);
+  narrowPixels = pixels.Narrow;
+  target.UsePixelUnits();
+  DrawPdf417(target, box, symbol, appearance, pixels);
+  target.RestoreUnits();
+}
+
+Pdf417Size MeasurePdf417(const Device& device, const Pdf417Encoder& symbol, const Pdf417Appearance& appearance,
+                         int32_t& narrowPixels) {
+  const int32_t resolution = Pdf417MeasureResolution(device, appearance.Orientation);
+  const Pdf417Pixels pixels = ComputePdf417Pixels(narrowPixels, resolution, 1.0f, appearance.NarrowBarWidth,
+                                                  appearance.Y2XRatio, HalfRounding::Down);
+  narrowPixels = pixels.Narrow;
+  if (symbol.RowCount() == 0) return Pdf417Size{};
+  // The full symbol reports one module more than it draws.
+  const int64_t modules = symbol.RowModules() + (symbol.Truncated() ? 0 : 1);
+  return Pdf417Size{Clamp32(modules * pixels.Narrow), Clamp32(int64_t{symbol.RowCount()} * pixels.Row)};
+}
+
+namespace pdf417_detail {
+
+void DrawBorder(DrawSurface& surface, const DrawingBox& box, int16_t style) {
+  const int64_t X0 = box.X0, Y0 = box.Y0, W = box.Width, H = box.Height;
+  if (style == 2) {
+    Line(surface, X0, Y0, X0 + W, Y0);
+    Line(surface, X0 + W - 1, Y0, X0 + W - 1, Y0 + H);
+    Line(surface, X0 + W, Y0 + H - 1, X0, Y0 + H - 1);
+    Line(surface, X0, Y0 + H, X0, Y0);
+  } else if (style == 1) {
+    // One draw flag runs through both phases, so the vertical edges start with a dash or a gap
+    // depending on how many steps the horizontal edges took.
+    bool draw = true;
+    for (int64_t i = 0; i < W / 4; ++i) {
+      const int64_t x = X0 + 4 * i;
+      int64_t e = x + 4;
+      if (draw && x + 8 > X0 + W - 1) e = X0 + W - 1;
+      e = std::min(e, X0 + W - 1);
+      if (draw) {
+        Line(surface, x, Y0, e, Y0);
+        Line(surface, x, Y0 + H - 1, e, Y0 + H - 1);
+      }
+      draw = !draw;
+    }
+    for (int64_t i = 0; i < H / 4; ++i) {
+      const int64_t y = Y0 + 4 * i;
+      int64_t e = y + 4;
+      if (draw && y + 8 > Y0 + H - 1) e = Y0 + H - 1;
+      e = std::min(e, Y0 + H - 1);
+      if (draw) {
+        Line(surface, X0, y, X0, e);
+        Line(surface, X0 + W - 1, y, X0 + W - 1, e);
+      }
+      draw = !draw;
+    }
+  }
+}
+
+}  // namespace pdf417_detail
+
+}  // namespace tarn

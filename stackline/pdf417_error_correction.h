@@ -1,0 +1,57 @@
+#pragma once
+// Reed-Solomon error correction of PDF417 over the integers modulo 929.
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace tarn {
+
+inline constexpr int32_t kPdf417Prime = 929;
+inline constexpr int32_t kPdf417MaxEcLevel = 8;
+
+// Number of error correction codewords of a level 0..8: 2 to the power (level + 1).
+constexpr int32_t Pdf417EcCount(int32_t level) { return 2 << level; }
+
+namespace pdf417_detail {
+
+// Offset of a level's coefficients in the joined table: the counts of the lower levels, 2 + 4 + ...
+constexpr int32_t CoefficientOffset(int32_t level) { return Pdf417EcCount(level) - 2; }
+inline constexpr int32_t kCoefficientTotal = CoefficientOffset(kPdf417MaxEcLevel + 1);  // 1022
+
+// Multiplies out g(x) = (x - 3)(x - 3^2)...(x - 3^k) modulo 929 for every level and keeps the
+// coefficients from the constant term upward, without the leading 1.
+constexpr std::array<uint16_t, kCoefficientTotal> GeneratorCoefficients() {
+  std::array<uint16_t, kCoefficientTotal> table{};
+  for (int32_t level = 0; level <= kPdf417MaxEcLevel; ++level) {
+    const int32_t k = Pdf417EcCount(level);
+    std::array<int32_t, 513> g{};  // g[j] is the coefficient of x^j
+    g[0] = 1;
+    int32_t root = 1;
+    for (int32_t degree = 1; degree <= k; ++degree) {
+      root = root * 3 % kPdf417Prime;
+      // g(x) * (x - root): shift up by one and subtract root * g(x).
+      for (int32_t j = degree; j >= 1; --j)
+        g[j] = (g[j - 1] + kPdf417Prime - root * g[j] % kPdf417Prime) % kPdf417Prime;
+      g[0] = (kPdf417Prime - root * g[0] % kPdf417Prime) % kPdf417Prime;
+    }
+    for (int32_t j = 0; j < k; ++j) table[CoefficientOffset(level) + j] = static_cast<uint16_t>(g[j]);
+  }
+  return table;
+}
+
+inline constexpr std::array<uint16_t, kCoefficientTotal> kGeneratorCoefficients = GeneratorCoefficients();
+
+}  // namespace pdf417_detail
+
+// The generator coefficients a[0..k-1] of a level 0..8, constant term first.
+constexpr std::span<const uint16_t> Pdf417EcCoefficients(int32_t level) {
+  return std::span<const uint16_t>(pdf417_detail::kGeneratorCoefficients)
+      .subspan(static_cast<size_t>(pdf417_detail::CoefficientOffset(level)), static_cast<size_t>(Pdf417EcCount(level)));
+}
+
+// Computes the error correction codewords of a data region (codeword values 0..928, the length
+// descriptor first) at a level 0..8 into ecc, which must hold exactly Pdf417EcCount(level) entries.
+// The codewords come out in symbol order: ecc[0] follows the last data codeword.
+void ComputePdf417ErrorCorrection(std::span<const uint16_t> data, int32_t level, std::span<uint16_t> ecc);
+
+}  // namespace tarn
