@@ -77,5 +77,103 @@ TEST_F(DmDecodeTest, EverySizeFilledToCapacity) {
   }
 }
 
+// Bytes 1 to 255 without the four that an ASCII run passes through as function codewords (232,
+// 234, 236, 237), which a reader acts on instead of returning them.
+std::string AllBytesButFunctionValues() {
+  std::string s;
+  for (int v = 1; v < 256; ++v)
+    if (v != 232 && v != 234 && v != 236 && v != 237) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+struct ModeMessage {
+  int16_t Mode;
+  std::string Message;
+  bool WithDmtx = true;
+};
+
+// Each scheme over messages that exercise its corners: shifts, upper shifts, split bytes at the
+// end of a run, digit pairs, function values as ordinary bytes, long Base256 fields.
+TEST_F(DmDecodeTest, EverySchemeReadsBack) {
+  const std::string allBytes = AllBytesFrom1();
+  const std::vector<ModeMessage> cases = {
+      {0, "12"},
+      {0, ""},
+      {0, "Hello, World! 0123456789"},
+      {0, "ABCDEFGHIJ"},
+      {0, "abcdefghij"},
+      {0, "12ABCDEFGHIJKLMNOP"},
+      {0, Bytes({196, 214, 220, 228, 246, 252, 223, 196, 214, 220, 'a', 'b', 'c'})},
+      {0, Bytes({200, 201, 202, 203, 204, '1', '2', '3', '4', '5', '6', 'x', 232, 'y'})},
+      {0, allBytes},
+      {1, "1234567"},
+      {1, AllBytesButFunctionValues()},
+      {2, "AB"},
+      {2, "AB!"},
+      // libdmtx 0.7.7 misreads an unlatch right after the latch; zxing-cpp reads it.
+      {2, "A", false},
+      {2, Bytes({'A', 'B', 224})},
+      {2, allBytes},
+      {3, "ab"},
+      {3, "Mixed Case Text 42"},
+      {3, allBytes},
+      {4, "12"},
+      {4, allBytes + allBytes},
+  };
+  for (const ModeMessage& c : cases) {
+    DmEncodeOptions options;
+    options.Mode = c.Mode;
+    SCOPED_TRACE(Hex(c.Message));
+    ExpectRoundTrip(c.Message, options, c.WithDmtx);
+  }
+}
+
+// The automatic selection over random messages of several character mixes and lengths.
+TEST_F(DmDecodeTest, AutomaticSelectionReadsBack) {
+  std::mt19937 rng(2024);
+  const std::string_view alphabets[] = {
+      "0123456789",
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
+      "abcdefghijklmnopqrstuvwxyz 0123456789",
+      "AaBbCc.,;:!?-_/ 0123",
+      "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8" "abc12",
+  };
+  for (const std::string_view alphabet : alphabets)
+    for (size_t length : {1u, 2u, 5u, 6u, 17u, 60u, 301u}) {
+      const std::string message = RandomMessage(rng, length, alphabet);
+      SCOPED_TRACE(Hex(message));
+      ExpectRoundTrip(message, {});
+    }
+}
+
+TEST_F(DmDecodeTest, StructuredAppendPositionReadsBack) {
+  for (const auto& [id, count] : {std::pair<int16_t, int16_t>{1, 2}, {2, 7}, {16, 16}}) {
+    DmEncodeOptions options;
+    options.StructuredAppend = {true, id, count};
+    for (int16_t mode : {0, 4}) {
+      options.Mode = mode;
+      const auto symbol = encoder_->Encode(std::string_view("part of a set"), options);
+      ASSERT_TRUE(symbol);
+      const auto zx = DecodeWithZxing(RasterizePattern(symbol->Pattern, 3, 2), "DataMatrix");
+      ASSERT_TRUE(zx) << id << " of " << count << " mode " << mode;
+      EXPECT_EQ(zx->Bytes, "part of a set");
+      EXPECT_EQ(zx->SequenceIndex, id - 1);
+      EXPECT_EQ(zx->SequenceSize, count);
+    }
+  }
+}
+
+TEST_F(DmDecodeTest, MacroEscapeReadsAsMacroOnThePaintPath) {
+  DmEncodeOptions options;
+  options.HandleTilde = true;
+  options.PaintPath = true;
+  options.Mode = 2;
+  const auto symbol = encoder_->Encode(std::string_view("~5ABCD"), options);
+  ASSERT_TRUE(symbol);
+  const auto zx = DecodeWithZxing(RasterizePattern(symbol->Pattern, 3, 2), "DataMatrix");
+  ASSERT_TRUE(zx);
+  EXPECT_EQ(Hex(zx->Bytes), Hex("[)>\x1E" "05\x1D" "ABCD\x1E\x04"));
+}
+
 }  // namespace
 }  // namespace tarn::tessera
