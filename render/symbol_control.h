@@ -41,7 +41,8 @@ class SymbolControl : public Control {
   // with a failure status.
   Status GetImageData(std::shared_ptr<Picture>* picture);
 
-  // The clipboard CopyToClipboard uses; null means the process-local clipboard of the build.
+  // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
+  // which is what a build without a system clipboard has.
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
 
  protected:
@@ -52,7 +53,11 @@ class SymbolControl : public Control {
   virtual ResolutionRule BitmapExportRule() const { return ResolutionRule::Paint; }
 
  private:
+  // Every export draws the whole box with its origin at (0, 0); the size stays.
+  void PrepareExport();
+
   Clipboard* clipboard_ = nullptr;
+  std::unique_ptr<Clipboard> localClipboard_;
 };
 
 }  // namespace tarn

@@ -1,29 +1,22 @@
 #pragma once
-// The Data Matrix control: the control core with the Data Matrix encoder behind it.
+// The Data Matrix control: the square-module control with the Data Matrix encoder behind it.
 #include <memory>
 #include <span>
 
-#include "core/control.h"
 #include "core/module_pattern.h"
+#include "render/square_module_control.h"
 #include "tessera/dm_encoder.h"
 
 namespace tarn {
 
-class Tessera : public Control {
+class Tessera : public SquareModuleControl {
  public:
   explicit Tessera(HostSite* site = nullptr, const Device* screen = nullptr);
 
-  // Rows and columns of the symbol that Render draws; -1, -1 with success when none fits.
-  Status GetActualRC(int32_t* rows, int32_t* columns) override;
-  // Pixel size at Orientation 0 of the symbol that Render draws; -1, -1 with success when none fits.
-  Status GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) override;
-  // The symbol without the structured append header; Size 0, Result -1 with success when none fits.
-  Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
-                        InterfaceBool* result) override;
-
-  // Encodes the current message for one entry point. The pattern views the encoder's storage
-  // and stays valid until the next call; null when no symbol fits.
-  const ModulePattern* Regenerate(EntryPoint entry);
+  // A host paint and every export encode on the paint path (an FNC1 or macro escape forces
+  // ASCII, Base256 draws at 18 x 18 or larger); GetPatternData leaves out the structured append
+  // header. Null when no symbol fits.
+  const ModulePattern* Regenerate(EntryPoint entry) override;
   // The final codeword stream of the last successful Regenerate.
   std::span<const uint16_t> Codewords() const { return encoder_->Codewords(); }
 
