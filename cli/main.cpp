@@ -9,6 +9,10 @@
 #include "cli/properties.h"
 #include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "render/image_export.h"
+#include "render/png_writer.h"
+#include "render/svg_writer.h"
+#include "render/symbol_control.h"
 
 namespace tarn::cli {
 namespace {
@@ -27,6 +31,7 @@ void PrintHelp() {
       R"(Usage:
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
+  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] -o FILE (--hex HEX | MESSAGE)
   tarn demo [DIR]
   tarn --help
 
@@ -35,6 +40,10 @@ Commands:
              top row first, "1" for a dark module and "0" for a light one.
   codewords  Prints the final codeword sequence (data, then error correction) of the
              symbol that a paint or an export draws, decimal, space separated.
+  save       Draws the symbol as the exports do and writes FILE: .bmp and .wmf exactly as
+             the controls' SaveAsBMP and SaveAsWMF, .png and .svg from the same drawing.
+             --size WxH is the drawing box (SetSize); without it the box just fits the
+             symbol plus the standard quiet zone. --dpi N is the screen's resolution (96).
   demo       Prints a sample symbol.
 
 SYMBOLOGY: )" << JoinedSymbologies()
@@ -177,6 +186,80 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+bool ParseSize(std::string_view text, int32_t& width, int32_t& height) {
+  const std::string value(text);
+  char extra = 0;
+  return std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) == 2;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+int RunSave(const std::vector<std::string_view>& args) {
+  std::vector<std::string_view> rest;
+  std::optional<std::pair<int32_t, int32_t>> size;
+  int32_t dpi = kDefaultScreenResolution;
+  std::string output;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool hasValue = i + 1 < args.size();
+    if (args[i] == "--size") {
+      int32_t width = 0, height = 0;
+      if (!hasValue || !ParseSize(args[++i], width, height)) return UsageError("--size needs WxH");
+      size.emplace(width, height);
+    } else if (args[i] == "--dpi") {
+      const std::string value = hasValue ? std::string(args[++i]) : "";
+      char extra = 0;
+      if (std::sscanf(value.c_str(), "%d%c", &dpi, &extra) != 1 || dpi <= 0 || dpi > 100000)
+        return UsageError("--dpi needs a positive resolution");
+    } else if (args[i] == "-o") {
+      if (!hasValue) return UsageError("-o needs FILE");
+      output = std::string(args[++i]);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (output.empty()) return UsageError("missing -o FILE");
+  const std::string extension = LowerExtension(output);
+  if (extension != "bmp" && extension != "wmf" && extension != "png" && extension != "svg")
+    return UsageError("FILE must end in .bmp, .wmf, .png or .svg");
+
+  const FixedDevice screen(dpi, dpi);
+  Request request;
+  if (int status = BuildRequest(rest, request)) return status;
+  auto* control = dynamic_cast<SymbolControl*>(request.Symbol.get());
+  if (control == nullptr) return UsageError("this symbology cannot be drawn yet");
+  control->SetScreen(&screen);
+  if (size) {
+    control->SetSize(size->first, size->second);
+  } else {
+    FitBoxToSymbol(*control, screen);
+  }
+
+  const std::u16string fileName = Utf8ToUtf16(output);
+  const DrawingBox& box = control->State().Box;
+  Status status = kOk;
+  if (extension == "bmp") {
+    status = control->SaveAsBMP(std::u16string_view(fileName));
+  } else if (extension == "wmf") {
+    status = control->SaveAsWMF(std::u16string_view(fileName));
+  } else if (extension == "png") {
+    RasterSurface raster(box.Width, box.Height, dpi, dpi);
+    status = control->DrawExport(raster, true);
+    const Status written = WritePng(output, raster);
+    if (written != kOk) status = written;
+  } else {
+    auto draw = [&](DrawSurface& surface) { return control->DrawExport(surface, false) == kOk; };
+    status = WriteSvg(output, box.Width, box.Height, screen, draw);
+  }
+  if (status == kNothingDone) return Failure("no symbol fits the message; " + output + " holds the empty box");
+  if (status != kOk) return Failure("cannot write " + output);
+  return 0;
+}
+
 int RunDemo(const std::vector<std::string_view>&) {
   std::cout << "Data Matrix symbol of \"Tarn\" (1 = dark module):\n";
   return RunPattern({"datamatrix", "Tarn"});
@@ -193,6 +276,7 @@ int Main(int argc, char** argv) {
   }
   if (command == "pattern") return RunPattern(args);
   if (command == "codewords") return RunCodewords(args);
+  if (command == "save") return RunSave(args);
   if (command == "demo") return RunDemo(args);
   return UsageError("unknown command '" + std::string(command) + "'");
 }

@@ -1,5 +1,10 @@
 #include "cli/symbologies.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "render/square_modules.h"
 #include "tessera/tessera_control.h"
 
 namespace tarn::cli {
@@ -38,6 +43,43 @@ std::optional<std::vector<std::string>> PatternRows(Control& control, Status& st
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+namespace {
+
+// The standard quiet zones, in modules.
+int32_t QuietZoneModules(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DataMatrix: return 1;
+    case ControlKind::QrCode: return 4;
+    case ControlKind::Pdf417: return 2;
+    case ControlKind::Hexmark: return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FitBoxToSymbol(Control& control, const Device& screen) {
+  auto* square = dynamic_cast<SquareModuleControl*>(&control);
+  if (square == nullptr) return;
+  const ModulePattern* pattern = square->Regenerate(EntryPoint::Export);
+  if (pattern == nullptr) return;
+  const ControlState& state = control.State();
+  const int64_t quiet = 2 * QuietZoneModules(control.Kind());
+  auto fit = [&](const DrawingBox& trial) {
+    const int64_t pixels =
+        PaintModulePixels(state.ModulePixels, state.ModuleSize, screen, screen, trial, state.Orientation);
+    int64_t width = (pattern->Columns + quiet) * pixels;
+    int64_t height = (pattern->Rows + quiet) * pixels;
+    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
+    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+  };
+  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
+  // A box beyond 1000 x 1000 makes the paint path draw with the factor 15: fit again at that size.
+  if (box.Width > 1000 && box.Height > 1000) box = fit(box);
+  control.SetSize(box.Width, box.Height);
 }
 
 }  // namespace tarn::cli

@@ -29,4 +29,8 @@ PaintedCodewords PaintCodewords(Control& control);
 // Square-module and PDF417 controls answer through GetPatternData.
 std::optional<std::vector<std::string>> PatternRows(Control& control, Status& status);
 
+// Sets the DrawingBox to just fit the symbol as the exports draw it on a screen of `screen`
+// resolution, plus the symbology's quiet zone on every side. Leaves the box alone when no symbol fits.
+void FitBoxToSymbol(Control& control, const Device& screen);
+
 }  // namespace tarn::cli

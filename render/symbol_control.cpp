@@ -43,6 +43,11 @@ void SymbolControl::PrepareExport() {
   MutableState().Box.Y0 = 0;
 }
 
+Status SymbolControl::DrawExport(DrawSurface& surface, bool asBitmap) {
+  PrepareExport();
+  return Draw(surface, EntryPoint::Export, asBitmap ? BitmapExportRule() : ResolutionRule::Paint) ? kOk : kNothingDone;
+}
+
 Status SymbolControl::SaveAsBMP(TextArg fileName) {
   PrepareExport();
   const ResolutionRule rule = BitmapExportRule();

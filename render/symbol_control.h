@@ -41,6 +41,11 @@ class SymbolControl : public Control {
   // with a failure status.
   Status GetImageData(std::shared_ptr<Picture>* picture);
 
+  // Draws what the exports draw (the whole DrawingBox with its origin moved to (0, 0)) onto a
+  // surface of the caller's, with the rule of SaveAsBMP (asBitmap) or of the metafile exports:
+  // for further image formats. kOk, or kNothingDone when no symbol fits.
+  Status DrawExport(DrawSurface& surface, bool asBitmap);
+
   // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
   // which is what a build without a system clipboard has.
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
