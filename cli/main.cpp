@@ -1,5 +1,6 @@
 // tarn: drives the barcode controls from the command line.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -260,9 +261,25 @@ int RunSave(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-int RunDemo(const std::vector<std::string_view>&) {
+// The main job of `make run`: a sample symbol on the terminal, then image files of every
+// symbology in DIR.
+int RunDemo(const std::vector<std::string_view>& args) {
+  if (args.size() > 1) return UsageError("demo takes at most one DIR");
+  const std::string directory = args.empty() ? "out" : std::string(args[0]);
   std::cout << "Data Matrix symbol of \"Tarn\" (1 = dark module):\n";
-  return RunPattern({"datamatrix", "Tarn"});
+  if (int status = RunPattern({"datamatrix", "Tarn"})) return status;
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) return Failure("cannot create " + directory);
+  std::cout << "\nImage files:\n";
+  for (std::string_view symbology : SymbologyNames()) {
+    for (const char* extension : {"png", "bmp", "wmf", "svg"}) {
+      const std::string path = directory + "/" + std::string(symbology) + "." + extension;
+      if (int status = RunSave({symbology, "-o", path, "Tarn barcode controls 0123456789"})) return status;
+      std::cout << "  " << path << "\n";
+    }
+  }
+  return 0;
 }
 
 int Main(int argc, char** argv) {
