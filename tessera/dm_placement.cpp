@@ -22,7 +22,7 @@ constexpr std::array<std::array<Offset, 8>, 4> kCorners{{
 
 class Placer {
  public:
-  Placer(DmMappingMatrix& matrix) : m_(matrix), nrow_(matrix.Rows), ncol_(matrix.Columns) {}
+  explicit Placer(DmMappingMatrix& matrix) : m_(matrix), nrow_(matrix.Rows), ncol_(matrix.Columns) {}
 
   // One module of codeword k, wrapping coordinates that fall off the top or the left edge.
   void Module(int32_t row, int32_t column, int32_t k, int32_t bit) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -42,11 +43,11 @@ class DmDecodeTest : public ::testing::Test {
 
   // Encodes and checks that zxing (and dmtx, where asked) reads the message back.
   void ExpectRoundTrip(const std::string& message, const DmEncodeOptions& options, bool withDmtx = true,
-                       int expectedSize = -2) {
+                       std::optional<int32_t> expectedSize = std::nullopt) {
     const auto symbol = encoder_->Encode(std::string_view(message), options);
     ASSERT_TRUE(symbol) << "no symbol for " << Hex(message);
-    if (expectedSize != -2) {
-      EXPECT_EQ(symbol->SizeIndex, expectedSize);
+    if (expectedSize) {
+      EXPECT_EQ(symbol->SizeIndex, *expectedSize);
     }
     const auto image = RasterizePattern(symbol->Pattern, 3, 2);
     const auto zx = DecodeWithZxing(image, "DataMatrix");
