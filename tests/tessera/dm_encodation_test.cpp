@@ -122,7 +122,8 @@ TEST(LookAheadTest, AtTheEndKeepsTheCurrentScheme) {
 
 TEST(LookAheadTest, DecidesOnlyFromTheFifthByte) {
   // Five capitals: nA = 5, nC = 4.3 are within 1 of each other, so no early decision; the end rule
-  // rounds to RA = 5, RC = 4 and C40 wins. Six capitals decide C40 at the sixth byte.
+  // rounds to RA = 5, RC = 4 and C40 wins (with exact thirds nC would be 4.67, RC 5, and ASCII
+  // would win). Four capitals stay ASCII; six decide C40 at the sixth byte.
   EXPECT_EQ(LookAhead(B("ABCDE"), DmScheme::Ascii, 0), DmScheme::C40);
   EXPECT_EQ(LookAhead(B("ABCD"), DmScheme::Ascii, 0), DmScheme::Ascii);
   EXPECT_EQ(LookAhead(B("ABCDEF"), DmScheme::Ascii, 0), DmScheme::C40);
