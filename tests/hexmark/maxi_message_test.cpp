@@ -217,7 +217,9 @@ TEST(HexModuleMap, NumberingAndFixedModules) {
       const int entry = HexModuleMap[r][c];
       if (entry > 0) ++seen[entry];
       if (entry == kHexAlwaysDark) alwaysDark.emplace_back(r, c);
-      if (r % 2 == 1 && c == 29) EXPECT_EQ(entry, 0) << r;
+      if (r % 2 == 1 && c == 29) {
+        EXPECT_EQ(entry, 0) << r;
+      }
     }
   EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), 864);
   const std::vector<std::pair<int, int>> expected{{0, 28},  {0, 29},  {9, 10},  {9, 11},  {10, 11},
