@@ -205,17 +205,20 @@ void EncodeAuto(std::span<const uint8_t> message, CodewordStream& stream) {
 }
 
 void EncodeWithMode(std::span<const uint8_t> message, int32_t mode, CodewordStream& stream) {
-  // Compared as plain numbers: Mode is stored unchecked, and no out-of-range value may alias a scheme.
-  if (mode == static_cast<int32_t>(DmScheme::Auto)) {
-    EncodeAuto(message, stream);
-  } else if (mode == static_cast<int32_t>(DmScheme::Ascii)) {
+  // Compared as plain numbers: Mode is stored unchecked, and every value that names no scheme
+  // (including ones that alias a scheme in their low bits) encodes automatically.
+  if (mode == static_cast<int32_t>(DmScheme::Ascii)) {
     EncodeAscii(message, stream);
   } else if (mode == static_cast<int32_t>(DmScheme::C40)) {
     EncodeC40Text(message, false, true, stream);
   } else if (mode == static_cast<int32_t>(DmScheme::Text)) {
     EncodeC40Text(message, true, true, stream);
   } else if (mode == static_cast<int32_t>(DmScheme::Base256)) {
-    EncodeBase256(message, 0, false, stream);
+    // An empty Base256 field would carry the length 0, which readers take as "to the end of the
+    // symbol" and so return the padding as data: an empty message encodes to nothing instead.
+    if (!message.empty()) EncodeBase256(message, 0, false, stream);
+  } else {
+    EncodeAuto(message, stream);
   }
 }
 

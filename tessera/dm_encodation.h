@@ -98,7 +98,7 @@ DmScheme LookAhead(std::span<const uint8_t> message, DmScheme current, int32_t s
 void EncodeAuto(std::span<const uint8_t> message, CodewordStream& stream);
 
 // The whole message by the scheme the Mode property names (0 Auto, 1 ASCII, 2 C40, 3 Text,
-// 4 Base256); any other mode appends nothing.
+// 4 Base256); any other value selects automatically. An empty message in Base256 appends nothing.
 void EncodeWithMode(std::span<const uint8_t> message, int32_t mode, CodewordStream& stream);
 
 }  // namespace tarn::tessera

@@ -20,8 +20,8 @@ namespace tarn::tessera {
 
 // Everything one Encode needs besides the message.
 struct DmEncodeOptions {
-  // Mode property: 0 Auto, 1 ASCII, 2 C40, 3 Text, 4 Base256; any other value encodes no data,
-  // so the symbol holds only the structured append header (if any) and padding.
+  // Mode property: 0 Auto, 1 ASCII, 2 C40, 3 Text, 4 Base256; any other value encodes as Auto
+  // (and is not Base256 for the paint path's 18 x 18 rule).
   int16_t Mode = 0;
   // Preferred size: a DmSizeTable row 0 to 29 (PreferredFormat - 1); -1 or any value outside
   // 0 to 29 chooses automatically.

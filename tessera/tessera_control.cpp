@@ -16,8 +16,7 @@ Tessera::Tessera(HostSite* site, const Device* screen)
 tessera::DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
   const ControlState& state = State();
   tessera::DmEncodeOptions options;
-  // A Mode outside 0 to 4 is stored unchecked and encodes as Auto.
-  options.Mode = (state.Mode >= 0 && state.Mode <= 4) ? state.Mode : 0;
+  options.Mode = state.Mode;
   options.SizeIndex = state.DmSizeIndex;
   options.HandleTilde = state.HandleTilde;
   options.StructuredAppend = {state.StructuredAppend.On, state.StructuredAppend.SymbolID,

@@ -65,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodationCase{"AsciiStructuredAppendValueIsOrdinary", 1, {233, 65}, {235, 106, 66}},
         EncodationCase{"AsciiNulByte", 1, {0}, {1}},
         EncodationCase{"Base256Randomised", 4, B("12"), {231, 46, 242, 137}},
-        EncodationCase{"Base256EmptyKeepsLength", 4, B(""), {231, 44}},
-        EncodationCase{"ModeOutOfRangeEncodesNothing", 5, B("12"), {}},
-        EncodationCase{"NegativeModeEncodesNothing", -1, B("12"), {}},
-        EncodationCase{"ModeAliasingAutoInLowBitsEncodesNothing", 65536, B("12"), {}}),
+        EncodationCase{"Base256EmptyEncodesNothing", 4, B(""), {}},
+        EncodationCase{"ModeOutOfRangeIsAuto", 5, B("ABCDEFGHIJ"), {230, 89, 233, 109, 36, 128, 95, 254, 75}},
+        EncodationCase{"NegativeModeIsAuto", -1, B("12"), {142}},
+        EncodationCase{"ModeAliasingAsciiInLowBitsIsAuto", 65537, B("ABCDEFGHIJ"),
+                       {230, 89, 233, 109, 36, 128, 95, 254, 75}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Base256Test, LongFieldHasTwoLengthCodewords) {

@@ -265,10 +265,18 @@ TEST_F(DmSymbolTest, StructuredAppendHeaderOpensTheStream) {
   EXPECT_EQ(std::vector<int>(macro.begin(), macro.begin() + 6), (std::vector<int>{233, 15, 1, 1, 236, 66}));
 }
 
-TEST_F(DmSymbolTest, ModeOutOfRangeGivesPaddingOnly) {
+TEST_F(DmSymbolTest, ModeOutOfRangeEncodesAsAuto) {
   DmEncodeOptions options;
   options.Mode = 9;
-  EXPECT_EQ(CodewordsOf("12", options), CodewordsOf(""));
+  options.PaintPath = true;
+  EXPECT_EQ(CodewordsOf("12", options), CodewordsOf("12"));
+}
+
+TEST_F(DmSymbolTest, EmptyBase256MessageIsOnlyPadding) {
+  DmEncodeOptions options;
+  options.Mode = 4;
+  const std::vector<int> painted = CodewordsOf("", options);
+  EXPECT_EQ(std::vector<int>(painted.begin(), painted.begin() + 3), (std::vector<int>{129, 175, 70}));
 }
 
 TEST_F(DmSymbolTest, NoStateCarriesOverBetweenCalls) {
