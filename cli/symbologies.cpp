@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <utility>
 
+#include "gridlet/gridlet_control.h"
 #include "render/square_modules.h"
 #include "tessera/tessera_control.h"
 
 namespace tarn::cli {
 
-std::vector<std::string_view> SymbologyNames() { return {"datamatrix"}; }
+std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode"}; }
 
 std::unique_ptr<Control> CreateControl(std::string_view symbology) {
   if (symbology == "datamatrix") return std::make_unique<Tessera>();
+  if (symbology == "qrcode") return std::make_unique<Gridlet>();
   return nullptr;
 }
 
@@ -22,6 +24,11 @@ PaintedCodewords PaintCodewords(Control& control) {
     if (tessera->Regenerate(EntryPoint::Paint) != nullptr) {
       painted.HasSymbol = true;
       for (uint16_t codeword : tessera->Codewords()) painted.Codewords.push_back(codeword);
+    }
+  } else if (auto* gridlet = dynamic_cast<Gridlet*>(&control)) {
+    if (gridlet->Regenerate(EntryPoint::Paint) != nullptr) {
+      painted.HasSymbol = true;
+      for (uint8_t codeword : gridlet->Codewords()) painted.Codewords.push_back(codeword);
     }
   }
   return painted;
