@@ -118,6 +118,16 @@ TEST_F(Pdf417RoundTrip, TildeEscapesAndBinaryData) {
   }
 }
 
+TEST_F(Pdf417RoundTrip, TruncatedSymbol) {
+  for (const int16_t columns : {1, 4, 12}) {
+    Pdf417Options options;
+    options.Mode = 2;
+    options.Columns = columns;
+    options.TruncateSymbol = true;
+    ExpectRoundTrip(kMixedText, options);
+  }
+}
+
 TEST_F(Pdf417RoundTrip, LargestSymbols) {
   Pdf417Options options;
   options.Mode = 0;
