@@ -23,6 +23,9 @@ class DrawSurface : public Device {
   // Draws a 1-pixel line with the surface's current pen (a fresh surface has a 1-pixel black pen)
   // from the current point up to but not including (x, y), then moves the current point there.
   virtual void LineTo(int32_t x, int32_t y) = 0;
+  // Makes the current pen a 1-pixel pen of the given colour. The drawing routines never call it
+  // (the border keeps the host's pen); metafile playback does. Surfaces without a pen ignore it.
+  virtual void SetPenColour(uint32_t /*colour*/) {}
   // Switches to one logical unit per device pixel (origins unchanged), and back to the previous mapping.
   virtual void UsePixelUnits() {}
   virtual void RestoreUnits() {}

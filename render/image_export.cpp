@@ -1,0 +1,249 @@
+#include "render/image_export.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+#include <optional>
+
+#include "render/emf_recorder.h"
+#include "render/file_output.h"
+#include "render/little_endian.h"
+#include "render/metafile_player.h"
+#include "render/wmf_recorder.h"
+
+namespace tarn {
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr int32_t kMaxPictureSide = 32767;  // metafile coordinates are signed 16-bit
+
+struct Rgb {
+  uint8_t Red, Green, Blue;
+};
+
+constexpr std::array<Rgb, 2> kMonochromeTable{{{0, 0, 0}, {255, 255, 255}}};
+
+// The platform's standard 16-colour table.
+constexpr std::array<Rgb, 16> kSixteenColourTable{{
+    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},     {128, 0, 128},
+    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},     {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+}};
+
+Rgb ToRgb(uint32_t colour) {
+  return Rgb{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour >> 16)};
+}
+
+// The table entry with the smallest squared RGB distance; the lower index on a tie.
+uint8_t NearestEntry(std::span<const Rgb> table, uint32_t colour) {
+  const Rgb c = ToRgb(colour);
+  int best = 0;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const int dr = c.Red - table[i].Red, dg = c.Green - table[i].Green, db = c.Blue - table[i].Blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+std::span<const Rgb> ColourTable(int bitsPerPixel) {
+  if (bitsPerPixel == 1) return kMonochromeTable;
+  return kSixteenColourTable;
+}
+
+uint64_t RowBytes(int32_t width, int bitsPerPixel) {
+  return (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4;
+}
+
+void PutHeaders(std::vector<uint8_t>& out, int32_t width, int32_t height, int bitsPerPixel, uint32_t imageSize) {
+  const auto tableSize = static_cast<uint32_t>(4 * ColourTable(bitsPerPixel).size());
+  const auto pixelOffset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize) + tableSize;
+  le::PutU16(out, 0x4D42);  // "BM"
+  le::PutU32(out, pixelOffset + imageSize);
+  le::PutU16(out, 0);
+  le::PutU16(out, 0);
+  le::PutU32(out, pixelOffset);
+  le::PutU32(out, static_cast<uint32_t>(kInfoHeaderSize));
+  le::PutI32(out, width);
+  le::PutI32(out, height);  // positive: rows stored bottom-up
+  le::PutU16(out, 1);       // planes
+  le::PutU16(out, static_cast<uint16_t>(bitsPerPixel));
+  le::PutU32(out, 0);  // no compression
+  le::PutU32(out, imageSize);
+  for (int i = 0; i < 4; ++i) le::PutU32(out, 0);  // resolutions, colours used, important colours
+  for (const Rgb& entry : ColourTable(bitsPerPixel)) {
+    out.push_back(entry.Blue);
+    out.push_back(entry.Green);
+    out.push_back(entry.Red);
+    out.push_back(0);
+  }
+}
+
+// Packs the rows bottom row first, most significant bits first, each padded to 32 bits. The last
+// colour's entry is remembered, as a symbol's raster holds few colours.
+void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
+  const std::span<const Rgb> table = ColourTable(bitsPerPixel);
+  const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
+  const int pixelsPerByte = 8 / bitsPerPixel;
+  std::optional<uint32_t> lastColour;
+  uint8_t lastEntry = 0;
+  std::vector<uint8_t> row(rowBytes);
+  for (int32_t y = raster.Height() - 1; y >= 0; --y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (int32_t x = 0; x < raster.Width(); ++x) {
+      const uint32_t colour = raster.Pixel(x, y);
+      if (colour != lastColour) {
+        lastColour = colour;
+        lastEntry = NearestEntry(table, colour);
+      }
+      const int shift = 8 - bitsPerPixel * (x % pixelsPerByte + 1);
+      row[static_cast<size_t>(x / pixelsPerByte)] |= static_cast<uint8_t>(lastEntry << shift);
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+}
+
+// The BMP image size, or nullopt when the file would not fit the format's 32-bit sizes.
+std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerPixel) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const uint64_t size = RowBytes(width, bitsPerPixel) * static_cast<uint64_t>(height);
+  if (size > std::numeric_limits<uint32_t>::max() - 1024) return std::nullopt;
+  return static_cast<uint32_t>(size);
+}
+
+Status DrawnStatus(bool drew) { return drew ? kOk : kNothingDone; }
+
+}  // namespace
+
+int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {
+  const bool black = (barColor & 0x00FFFFFF) == 0x000000;
+  const bool white = (backColor & 0x00FFFFFF) == 0xFFFFFF;
+  return (black && white) ? 1 : 4;
+}
+
+std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
+  const std::optional<uint32_t> imageSize = BmpImageSize(raster.Width(), raster.Height(), bitsPerPixel);
+  if (!imageSize) return {};
+  std::vector<uint8_t> out;
+  out.reserve(kFileHeaderSize + kInfoHeaderSize + 64 + *imageSize);
+  PutHeaders(out, raster.Width(), raster.Height(), bitsPerPixel, *imageSize);
+  PutPixels(out, raster, bitsPerPixel);
+  return out;
+}
+
+Status SaveAsBmp(const std::string& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
+                 const Device& screen, DrawRoutine draw) {
+  const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
+  if (!BmpImageSize(width, height, bitsPerPixel)) return kFailed;
+  try {
+    RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
+    const bool drew = draw(raster);
+    const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+    const Status written = WriteFileReplacing(path, {file});
+    return written != kOk ? written : DrawnStatus(drew);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+}
+
+std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
+                                             bool& drew) {
+  const auto header = MakePlaceableHeader(width, height, screen.HorizontalResolution());
+  WmfRecorder recorder(width, height, screen);
+  drew = draw(recorder);
+  const std::vector<uint8_t> metafile = recorder.Finish();
+  std::vector<uint8_t> bytes(header.begin(), header.end());
+  bytes.insert(bytes.end(), metafile.begin(), metafile.end());
+  return bytes;
+}
+
+Status SaveAsWmf(const std::string& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+  bool drew = false;
+  const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
+  const Status written = WriteFileReplacing(path, {bytes});
+  return written != kOk ? written : DrawnStatus(drew);
+}
+
+bool LocalClipboard::Open() {
+  if (openFails_ || open_) return false;
+  open_ = true;
+  return true;
+}
+
+void LocalClipboard::Empty() { entries_.clear(); }
+
+void LocalClipboard::SetData(uint32_t format, std::vector<uint8_t> data) {
+  std::erase_if(entries_, [format](const Entry& entry) { return entry.Format == format; });
+  entries_.push_back(Entry{format, std::move(data)});
+}
+
+const std::vector<uint8_t>* LocalClipboard::Data(uint32_t format) const {
+  for (const Entry& entry : entries_) {
+    if (entry.Format == format) return &entry.Bytes;
+  }
+  return nullptr;
+}
+
+Status CopyToClipboard(Clipboard& clipboard, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+  EmfRecorder recorder(width, height, screen);
+  const bool drew = draw(recorder);
+  std::vector<uint8_t> metafile = recorder.Finish();
+  if (!clipboard.Open()) return kNothingDone;
+  clipboard.Empty();
+  clipboard.SetData(kClipboardEnhancedMetafile, std::move(metafile));
+  clipboard.Close();
+  return DrawnStatus(drew);
+}
+
+namespace {
+
+// Accepts every operation and draws nothing: lets a picture check its records before it is handed out.
+class DiscardingSurface final : public DrawSurface {
+ public:
+  int32_t HorizontalResolution() const override { return 0; }
+  int32_t VerticalResolution() const override { return 0; }
+  void FillRectangle(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+  void MoveTo(int32_t, int32_t) override {}
+  void LineTo(int32_t, int32_t) override {}
+  void FillEllipse(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t) override {}
+  void FillPolygon(std::span<const Point>, uint32_t, uint32_t) override {}
+  void SetPixel(int32_t, int32_t, uint32_t) override {}
+};
+
+}  // namespace
+
+Picture::Picture(std::vector<uint8_t> bytes, int32_t width, int32_t height, int32_t unitsPerInch)
+    : bytes_(std::move(bytes)), width_(width), height_(height), unitsPerInch_(unitsPerInch) {}
+
+std::unique_ptr<Picture> Picture::Load(std::span<const uint8_t> bytes) {
+  const std::optional<PlaceableHeader> header = ReadPlaceableHeader(bytes);
+  if (!header || header->Right <= header->Left || header->Bottom <= header->Top) return nullptr;
+  DiscardingSurface discard;
+  const DrawingBox box{0, 0, header->Right - header->Left, header->Bottom - header->Top};
+  if (!PlayMetafile(bytes, discard, box)) return nullptr;
+  return std::unique_ptr<Picture>(
+      new Picture(std::vector<uint8_t>(bytes.begin(), bytes.end()), box.Width, box.Height, header->UnitsPerInch));
+}
+
+bool Picture::Render(DrawSurface& surface, const DrawingBox& destination) const {
+  return PlayMetafile(bytes_, surface, destination);
+}
+
+Status MakeImageData(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
+                     std::unique_ptr<Picture>& picture) {
+  picture.reset();
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return kFailed;
+  bool drew = false;
+  const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
+  picture = Picture::Load(bytes);
+  if (!picture) return kFailed;
+  return DrawnStatus(drew);
+}
+
+}  // namespace tarn

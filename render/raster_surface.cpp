@@ -1,0 +1,141 @@
+#include "render/raster_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarn {
+namespace {
+
+// Coordinates are clamped far outside any raster before line and shape arithmetic so that the
+// products below stay within 64 bits; a shape that reaches that far is off the raster anyway.
+constexpr int64_t kCoordinateLimit = int64_t{1} << 30;
+
+int64_t ClampCoordinate(int64_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+
+// Rounds numerator / denominator (denominator > 0) to the nearest integer, halves upward.
+int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
+  const int64_t twice = 2 * numerator + denominator;
+  const int64_t divisor = 2 * denominator;
+  int64_t quotient = twice / divisor;
+  if (twice % divisor != 0 && twice < 0) --quotient;  // floor for negative values
+  return quotient;
+}
+
+}  // namespace
+
+RasterSurface::RasterSurface(int32_t width, int32_t height, int32_t horizontalDpi, int32_t verticalDpi)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      horizontalDpi_(horizontalDpi),
+      verticalDpi_(verticalDpi),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), kWhite) {}
+
+void RasterSurface::Plot(int64_t x, int64_t y, uint32_t colour) {
+  if (Inside(x, y)) pixels_[Index(static_cast<int32_t>(x), static_cast<int32_t>(y))] = colour;
+}
+
+void RasterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  const int32_t x0 = std::max(left, 0);
+  const int32_t x1 = std::min(right, width_);
+  const int32_t y0 = std::max(top, 0);
+  const int32_t y1 = std::min(bottom, height_);
+  for (int32_t y = y0; y < y1; ++y) {
+    std::fill_n(pixels_.begin() + static_cast<ptrdiff_t>(Index(x0, y)), std::max(x1 - x0, 0), colour);
+  }
+}
+
+void RasterSurface::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
+
+void RasterSurface::LineTo(int32_t x, int32_t y) {
+  DrawSegment(current_, Point{x, y}, pen_);
+  current_ = Point{x, y};
+}
+
+// Steps along the major axis from `from` up to but not including `to`; the minor coordinate of
+// step i is the exact line position rounded to the nearest pixel. Only the steps whose major
+// coordinate lies on the raster are visited, so very long lines cost no more than short ones.
+void RasterSurface::DrawSegment(Point from, Point to, uint32_t colour) {
+  const int64_t x0 = ClampCoordinate(from.X), y0 = ClampCoordinate(from.Y);
+  const int64_t dx = ClampCoordinate(to.X) - x0, dy = ClampCoordinate(to.Y) - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (steps == 0) return;
+  const int64_t majorStart = xMajor ? x0 : y0;
+  const int64_t majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const int64_t minorStart = xMajor ? y0 : x0;
+  const int64_t minorDelta = xMajor ? dy : dx;
+  const int64_t majorLimit = xMajor ? width_ : height_;
+  // Steps i with 0 <= majorStart + sign * i < majorLimit.
+  int64_t first = majorSign > 0 ? -majorStart : majorStart - (majorLimit - 1);
+  int64_t last = majorSign > 0 ? majorLimit - 1 - majorStart : majorStart;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, steps - 1);
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t major = majorStart + majorSign * i;
+    const int64_t minor = minorStart + RoundedQuotient(minorDelta * i, steps);
+    if (xMajor) {
+      Plot(major, minor, colour);
+    } else {
+      Plot(minor, major, colour);
+    }
+  }
+}
+
+void RasterSurface::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                                uint32_t outlineColour) {
+  const int64_t l = ClampCoordinate(std::min(left, right)), r = ClampCoordinate(std::max(left, right));
+  const int64_t t = ClampCoordinate(std::min(top, bottom)), b = ClampCoordinate(std::max(top, bottom));
+  if (r == l || b == t) return;
+  const double halfWidth = static_cast<double>(r - l), halfHeight = static_cast<double>(b - t);
+  // Pixel centre (x + 0.5, y + 0.5) against the ellipse; doubled coordinates keep it in integers.
+  auto inside = [&](int64_t x, int64_t y) {
+    if (x < l || x >= r || y < t || y >= b) return false;
+    const double u = static_cast<double>(2 * x + 1 - (l + r)) / halfWidth;
+    const double v = static_cast<double>(2 * y + 1 - (t + b)) / halfHeight;
+    return u * u + v * v <= 1.0;
+  };
+  const int64_t yEnd = std::min<int64_t>(b, height_), xEnd = std::min<int64_t>(r, width_);
+  for (int64_t y = std::max<int64_t>(t, 0); y < yEnd; ++y) {
+    for (int64_t x = std::max<int64_t>(l, 0); x < xEnd; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      Plot(x, y, edge ? outlineColour : fillColour);
+    }
+  }
+}
+
+void RasterSurface::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
+  if (points.empty()) return;
+  int64_t top = kCoordinateLimit, bottom = -kCoordinateLimit;
+  for (const Point& p : points) {
+    top = std::min(top, ClampCoordinate(p.Y));
+    bottom = std::max(bottom, ClampCoordinate(p.Y));
+  }
+  std::vector<double> crossings;
+  const int64_t yEnd = std::min<int64_t>(bottom, height_ - 1);
+  for (int64_t y = std::max<int64_t>(top, 0); y <= yEnd; ++y) {
+    const double scanY = static_cast<double>(y) + 0.5;
+    crossings.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Point& a = points[i];
+      const Point& b = points[(i + 1) % points.size()];
+      const double ay = static_cast<double>(ClampCoordinate(a.Y)), by = static_cast<double>(ClampCoordinate(b.Y));
+      if ((ay <= scanY) == (by <= scanY)) continue;  // edge does not cross this scan line
+      const double ax = static_cast<double>(ClampCoordinate(a.X)), bx = static_cast<double>(ClampCoordinate(b.X));
+      crossings.push_back(ax + (scanY - ay) * (bx - ax) / (by - ay));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      // Pixels whose centre x + 0.5 lies in [crossings[i], crossings[i + 1]).
+      const auto x0 = static_cast<int64_t>(std::ceil(crossings[i] - 0.5));
+      const auto x1 = static_cast<int64_t>(std::ceil(crossings[i + 1] - 0.5));
+      for (int64_t x = std::max<int64_t>(x0, 0); x < std::min<int64_t>(x1, width_); ++x) Plot(x, y, fillColour);
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
+}
+
+void RasterSurface::SetPixel(int32_t x, int32_t y, uint32_t colour) { Plot(x, y, colour); }
+
+}  // namespace tarn

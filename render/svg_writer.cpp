@@ -1,0 +1,95 @@
+#include "render/svg_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "render/file_output.h"
+
+namespace tarn {
+namespace {
+
+// "#RRGGBB" from 0x00BBGGRR.
+std::string Hex(uint32_t colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return text;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+}  // namespace
+
+SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
+    : horizontalDpi_(reference.HorizontalResolution()), verticalDpi_(reference.VerticalResolution()) {
+  const std::string w = std::to_string(std::max(width, 0)), h = std::to_string(std::max(height, 0));
+  head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
+          "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+}
+
+void SvgRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
+  if (width <= 0 || height <= 0) return;
+  body_ += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + Hex(colour) + "\"/>\n";
+}
+
+void SvgRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  Rect(left, top, int64_t{right} - left, int64_t{bottom} - top, colour);
+}
+
+void SvgRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
+
+void SvgRecorder::LineTo(int32_t x, int32_t y) {
+  const Point from = current_;
+  current_ = Point{x, y};
+  // The pixels from the start up to but not including the end: [from, to) or (to, from].
+  auto run = [](int64_t a, int64_t b) { return a <= b ? std::pair{a, b - a} : std::pair{b + 1, a - b}; };
+  if (from.Y == y) {
+    const auto [start, length] = run(from.X, x);
+    Rect(start, y, length, 1, pen_);
+  } else if (from.X == x) {
+    const auto [start, length] = run(from.Y, y);
+    Rect(x, start, 1, length, pen_);
+  } else {
+    body_ += "<line x1=\"" + Number(from.X + 0.5) + "\" y1=\"" + Number(from.Y + 0.5) + "\" x2=\"" + Number(x + 0.5) +
+             "\" y2=\"" + Number(y + 0.5) + "\" stroke=\"" + Hex(pen_) + "\" stroke-width=\"1\"/>\n";
+  }
+}
+
+void SvgRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                              uint32_t outlineColour) {
+  const double l = left, t = top, r = right, b = bottom;
+  // The outline is centred on the boundary pixels, half a pixel inside the rectangle.
+  body_ += "<ellipse cx=\"" + Number((l + r) / 2) + "\" cy=\"" + Number((t + b) / 2) + "\" rx=\"" +
+           Number(std::abs(r - l) / 2 - 0.5) + "\" ry=\"" + Number(std::abs(b - t) / 2 - 0.5) + "\" fill=\"" +
+           Hex(fillColour) + "\" stroke=\"" + Hex(outlineColour) + "\" stroke-width=\"1\"/>\n";
+}
+
+void SvgRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
+  if (points.empty()) return;
+  body_ += "<polygon points=\"";
+  for (const Point& p : points) body_ += Number(p.X + 0.5) + "," + Number(p.Y + 0.5) + " ";
+  body_ += "\" fill=\"" + Hex(fillColour) + "\" stroke=\"" + Hex(outlineColour) +
+           "\" stroke-width=\"1\" fill-rule=\"evenodd\"/>\n";
+}
+
+void SvgRecorder::SetPixel(int32_t x, int32_t y, uint32_t colour) { Rect(x, y, 1, 1, colour); }
+
+std::string SvgRecorder::Finish() { return head_ + body_ + "</svg>\n"; }
+
+Status WriteSvg(const std::string& path, int32_t width, int32_t height, const Device& screen,
+                FunctionRef<bool(DrawSurface&)> draw) {
+  SvgRecorder recorder(width, height, screen);
+  const bool drew = draw(recorder);
+  const std::string document = recorder.Finish();
+  const auto* data = reinterpret_cast<const uint8_t*>(document.data());
+  const Status written = WriteFileReplacing(path, {std::span<const uint8_t>(data, document.size())});
+  return written != kOk ? written : (drew ? kOk : kNothingDone);
+}
+
+}  // namespace tarn

@@ -1,0 +1,302 @@
+#include "render/image_export.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/png_writer.h"
+#include "render/square_modules.h"
+#include "render/svg_writer.h"
+#include "render/wmf_recorder.h"
+#include "tests/render/render_test_support.h"
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
+
+namespace tarn {
+namespace {
+
+using testing::FinderPattern;
+using testing::OwnedPattern;
+using testing::ReadFileBytes;
+
+const FixedDevice kScreen{96, 96};
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
+uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
+
+// The paint-path drawing of a control: the 10 x 10 test symbol at p = 3 centred in W x H.
+struct SymbolDraw {
+  int32_t Width = 100, Height = 100;
+  uint32_t Bar = kBlack, Back = kWhite;
+  bool Fits = true;
+  int16_t Orientation = 0, Border = kBorderNone;
+  bool operator()(DrawSurface& s) const {
+    static const OwnedPattern pattern = FinderPattern();
+    const ModulePattern view = pattern.View();
+    return DrawSquareModules(s, Fits ? &view : nullptr, DrawingBox{0, 0, Width, Height}, 3, Bar, Back, Orientation,
+                             Border);
+  }
+  RasterSurface Raster() const {
+    RasterSurface raster(Width, Height);
+    (*this)(raster);
+    return raster;
+  }
+};
+
+struct BmpCase {
+  const char* name;
+  uint32_t bar, back;
+  uint32_t bitsPerPixel, fileSize, pixelOffset;
+  uint32_t expectedBar, expectedBack;  // the table colours the reader must see
+};
+
+class BmpExport : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpExport, WritesTheLayoutAndPixels) {
+  const BmpCase& c = GetParam();
+  const std::string path = testing::ScratchDirectory() + "/symbol.bmp";
+  const SymbolDraw draw{100, 100, c.bar, c.back};
+  ASSERT_EQ(SaveAsBmp(path, 100, 100, c.bar, c.back, kScreen, draw), kOk);
+  const std::vector<uint8_t> file = ReadFileBytes(path);
+  ASSERT_EQ(file.size(), c.fileSize);
+  EXPECT_EQ(U16(file, 0), 0x4D42u);
+  EXPECT_EQ(U32(file, 2), c.fileSize);
+  EXPECT_EQ(U32(file, 6), 0u);
+  EXPECT_EQ(U32(file, 10), c.pixelOffset);
+  EXPECT_EQ(U32(file, 14), 40u);
+  EXPECT_EQ(U32(file, 18), 100u);
+  EXPECT_EQ(U32(file, 22), 100u);
+  EXPECT_EQ(U16(file, 26), 1u);
+  EXPECT_EQ(U16(file, 28), c.bitsPerPixel);
+  EXPECT_EQ(U32(file, 30), 0u);
+  EXPECT_EQ(U32(file, 34), c.fileSize - c.pixelOffset);
+  for (size_t offset = 38; offset < 54; offset += 4) EXPECT_EQ(U32(file, offset), 0u);
+
+  const auto image = testing::ReadBmp(file);
+  ASSERT_TRUE(image.has_value());
+  const RasterSurface raster = draw.Raster();
+  for (int32_t y = 0; y < 100; ++y) {
+    for (int32_t x = 0; x < 100; ++x) {
+      ASSERT_EQ(image->At(x, y), raster.Pixel(x, y) == c.bar ? c.expectedBar : c.expectedBack) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BmpExport,
+    ::testing::Values(BmpCase{"BlackOnWhite", kBlack, kWhite, 1, 1662, 62, kBlack, kWhite},
+                      // The fourth byte is not looked at.
+                      BmpCase{"BlackOnWhiteWithHighByte", 0xFF000000, 0x01FFFFFF, 1, 1662, 62, kBlack, kWhite},
+                      // Nearest entries of the 16-colour table: pure red, and yellow for a pale yellow.
+                      BmpCase{"Coloured", 0x0000FF, 0x20E0E0, 4, 5318, 118, 0x0000FF, 0x00FFFF},
+                      BmpCase{"BlackOnGrey", kBlack, 0xC0C0C0, 4, 5318, 118, kBlack, 0xC0C0C0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpExport, OneBitTableIsBlackThenWhiteAndDarkModulesAreZeroBits) {
+  const std::string path = testing::ScratchDirectory() + "/symbol.bmp";
+  ASSERT_EQ(SaveAsBmp(path, 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}), kOk);
+  const std::vector<uint8_t> file = ReadFileBytes(path);
+  EXPECT_EQ(U32(file, 54), 0x00000000u);
+  EXPECT_EQ(U32(file, 58), 0x00FFFFFFu);
+  // Pixel (35, 35), a dark module of the left column: row 99 - 35 from the bottom, 16 bytes a row.
+  const uint8_t byte = file[62 + (99 - 35) * 16 + 35 / 8];
+  EXPECT_EQ((byte >> (7 - 35 % 8)) & 1, 0);
+  // Pixel (0, 0) is white: the last stored row.
+  EXPECT_EQ(file[62 + 99 * 16] >> 7, 1);
+}
+
+TEST(BmpExport, ImageMagickReadsTheSamePixels) {
+  if (!testing::HaveTool("convert-im6.q16")) GTEST_SKIP() << "ImageMagick not installed";
+  const std::string dir = testing::ScratchDirectory();
+  for (uint32_t back : {kWhite, 0x20E0E0u}) {
+    const SymbolDraw draw{100, 100, kBlack, back, true, 1, kBorderDashed};
+    ASSERT_EQ(SaveAsBmp(dir + "/s.bmp", 100, 100, kBlack, back, kScreen, draw), kOk);
+    ASSERT_EQ(testing::Run("convert-im6.q16 " + dir + "/s.bmp -depth 8 " + dir + "/s.rgb"), 0);
+    const std::vector<uint8_t> rgb = ReadFileBytes(dir + "/s.rgb");
+    ASSERT_EQ(rgb.size(), 3u * 100 * 100);
+    const auto ours = testing::ReadBmp(ReadFileBytes(dir + "/s.bmp"));
+    ASSERT_TRUE(ours.has_value());
+    for (size_t i = 0; i < 100 * 100; ++i) {
+      const uint32_t theirs = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
+      ASSERT_EQ(theirs, ours->Pixels[i]) << "pixel " << i;
+    }
+  }
+}
+
+TEST(BmpExport, NoSymbolStillWritesTheBoxAndReportsNothingDone) {
+  const std::string path = testing::ScratchDirectory() + "/empty.bmp";
+  const SymbolDraw draw{100, 100, kBlack, kWhite, false};
+  EXPECT_EQ(SaveAsBmp(path, 100, 100, kBlack, kWhite, kScreen, draw), kNothingDone);
+  const auto image = testing::ReadBmp(ReadFileBytes(path));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Pixels, std::vector<uint32_t>(100 * 100, kWhite));
+}
+
+TEST(ExportFiles, SavingAgainReplacesTheFile) {
+  const std::string dir = testing::ScratchDirectory();
+  const std::string path = dir + "/symbol.bmp";
+  ASSERT_EQ(SaveAsBmp(path, 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}), kOk);
+  ASSERT_EQ(SaveAsBmp(path, 100, 100, kBlack, 0x808080, kScreen, SymbolDraw{100, 100, kBlack, 0x808080}), kOk);
+  EXPECT_EQ(ReadFileBytes(path).size(), 5318u);
+  ASSERT_EQ(SaveAsWmf(path, 100, 100, kScreen, SymbolDraw{}), kOk);
+  EXPECT_EQ(U32(ReadFileBytes(path), 0), kPlaceableKey);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ExportFiles, FailureReportsAStatusAndKeepsWhatWasThere) {
+  const std::string dir = testing::ScratchDirectory();
+  // A folder that does not exist.
+  EXPECT_EQ(SaveAsBmp(dir + "/missing/s.bmp", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}), kWriteFault);
+  EXPECT_EQ(SaveAsWmf(dir + "/missing/s.wmf", 100, 100, kScreen, SymbolDraw{}), kWriteFault);
+  EXPECT_EQ(SaveAsWmf("", 100, 100, kScreen, SymbolDraw{}), kWriteFault);
+  // A name taken by a folder: the folder and its content survive.
+  std::filesystem::create_directory(dir + "/taken");
+  testing::WriteFileBytes(dir + "/taken/inside", {1, 2, 3});
+  EXPECT_LT(SaveAsBmp(dir + "/taken", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}), 0);
+  EXPECT_EQ(ReadFileBytes(dir + "/taken/inside"), (std::vector<uint8_t>{1, 2, 3}));
+  // A bitmap too large for the format: the old file stays.
+  testing::WriteFileBytes(dir + "/old.bmp", {9, 9, 9});
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 200000, 200000, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 0, 100, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), (std::vector<uint8_t>{9, 9, 9}));
+  // No temporary file is left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+#if defined(__unix__)
+// A full disk, imitated by a file size limit: the write fails half-way and the old file survives.
+TEST(ExportFiles, FullDiskKeepsTheOldFile) {
+  const std::string dir = testing::ScratchDirectory();
+  const std::string path = dir + "/symbol.bmp";
+  const std::vector<uint8_t> old(300, 7);
+  testing::WriteFileBytes(path, old);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 500;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Status bmp = SaveAsBmp(path, 100, 100, kBlack, kWhite, kScreen, SymbolDraw{});
+  const Status wmf = SaveAsWmf(path, 100, 100, kScreen, SymbolDraw{});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(bmp, kWriteFault);
+  EXPECT_EQ(wmf, kWriteFault);
+  EXPECT_EQ(ReadFileBytes(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+#endif
+
+TEST(WmfExport, FileIsThePlaceableHeaderThenTheMetafile) {
+  const std::string path = testing::ScratchDirectory() + "/symbol.wmf";
+  const SymbolDraw draw{};
+  ASSERT_EQ(SaveAsWmf(path, 100, 100, kScreen, draw), kOk);
+  const std::vector<uint8_t> file = ReadFileBytes(path);
+  const auto header = MakePlaceableHeader(100, 100, 96);
+  ASSERT_GT(file.size(), 22u + 18u);
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+  EXPECT_EQ(U32(file, 22 + 6) * 2, file.size() - 22);  // the metafile's own size, in words
+  EXPECT_EQ(U16(file, 22 + 18 + 4), wmf::kSetWindowExt);
+
+  EXPECT_EQ(SaveAsWmf(path, 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}), kNothingDone);
+  // Only the window settings and the end record follow the header.
+  EXPECT_EQ(ReadFileBytes(path).size(), 22u + 18u + 10u + 10u + 6u);
+}
+
+TEST(Clipboard, ReplacesTheContentByOneEnhancedMetafile) {
+  LocalClipboard clipboard;
+  ASSERT_TRUE(clipboard.Open());
+  clipboard.SetData(1, {'t', 'e', 'x', 't'});
+  clipboard.Close();
+  ASSERT_EQ(CopyToClipboard(clipboard, 100, 100, kScreen, SymbolDraw{}), kOk);
+  EXPECT_FALSE(clipboard.IsOpen());
+  EXPECT_EQ(clipboard.FormatCount(), 1u);
+  const std::vector<uint8_t>* emf = clipboard.Data(kClipboardEnhancedMetafile);
+  ASSERT_NE(emf, nullptr);
+  EXPECT_EQ(U32(*emf, 0), 1u);
+  EXPECT_EQ(U32(*emf, 40), 0x464D4520u);
+
+  EXPECT_EQ(CopyToClipboard(clipboard, 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}), kNothingDone);
+  ASSERT_NE(clipboard.Data(kClipboardEnhancedMetafile), nullptr);
+  EXPECT_EQ(U32(*clipboard.Data(kClipboardEnhancedMetafile), 52), 4u);  // header, extent, origin, end
+}
+
+TEST(Clipboard, ThatCannotBeOpenedIsLeftAlone) {
+  LocalClipboard clipboard;
+  ASSERT_TRUE(clipboard.Open());
+  clipboard.SetData(1, {'x'});
+  clipboard.Close();
+  clipboard.SetOpenFails(true);
+  EXPECT_EQ(CopyToClipboard(clipboard, 100, 100, kScreen, SymbolDraw{}), kNothingDone);
+  EXPECT_EQ(clipboard.FormatCount(), 1u);
+  EXPECT_EQ(clipboard.Data(kClipboardEnhancedMetafile), nullptr);
+}
+
+TEST(ImageData, PictureHoldsThePlaceableMetafileAndRendersTheSymbol) {
+  for (int16_t orientation : {0, 1, 2, 3}) {
+    const SymbolDraw draw{100, 80, 0x3010F0, 0xF0E0D0, true, orientation, kBorderDashed};
+    std::unique_ptr<Picture> picture;
+    ASSERT_EQ(MakeImageData(100, 80, kScreen, draw, picture), kOk);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 100);
+    EXPECT_EQ(picture->Height(), 80);
+    EXPECT_EQ(picture->UnitsPerInch(), 96);
+    bool drew = false;
+    EXPECT_EQ(picture->Bytes(), RecordPlaceableMetafile(100, 80, kScreen, draw, drew));
+    RasterSurface played(100, 80);
+    ASSERT_TRUE(picture->Render(played, DrawingBox{0, 0, 100, 80}));
+    EXPECT_EQ(played.Pixels(), draw.Raster().Pixels()) << "orientation " << orientation;
+  }
+}
+
+TEST(ImageData, FailuresGiveANullPicture) {
+  std::unique_ptr<Picture> picture;
+  EXPECT_EQ(MakeImageData(100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}, picture), kNothingDone);
+  EXPECT_NE(picture, nullptr);
+  for (auto [w, h] : {std::pair{0, 100}, std::pair{100, -1}, std::pair{40000, 100}}) {
+    EXPECT_EQ(MakeImageData(w, h, kScreen, SymbolDraw{w, h}, picture), kFailed) << w << " x " << h;
+    EXPECT_EQ(picture, nullptr);
+  }
+  EXPECT_EQ(Picture::Load(std::vector<uint8_t>(30, 0)), nullptr);
+}
+
+TEST(PngExport, LibpngReadsBackTheRaster) {
+  const std::string path = testing::ScratchDirectory() + "/symbol.png";
+  const RasterSurface raster = SymbolDraw{120, 90, 0x204080, 0xF0F0E0, true, 2, kBorderSolid}.Raster();
+  ASSERT_EQ(WritePng(path, raster), kOk);
+  const auto image = testing::ReadPng(path);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->Width, 120);
+  EXPECT_EQ(image->Height, 90);
+  EXPECT_EQ(image->Pixels, raster.Pixels());
+  EXPECT_EQ(WritePng(path, RasterSurface(0, 0)), kFailed);
+}
+
+TEST(SvgExport, HasOneRectanglePerFillAndPixelExactLines) {
+  const std::string path = testing::ScratchDirectory() + "/symbol.svg";
+  ASSERT_EQ(WriteSvg(path, 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, true, 0, kBorderSolid}), kOk);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  const std::string svg(bytes.begin(), bytes.end());
+  EXPECT_NE(svg.find("width=\"100\" height=\"100\""), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/>"), std::string::npos);
+  // The solid border's right edge: x = 99 from y = 0 to 99.
+  EXPECT_NE(svg.find("<rect x=\"99\" y=\"0\" width=\"1\" height=\"100\" fill=\"#000000\"/>"), std::string::npos);
+  const OwnedPattern pattern = FinderPattern();
+  size_t rects = 0;
+  for (size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) ++rects;
+  EXPECT_EQ(rects, 1 + static_cast<size_t>(std::count(pattern.Cells.begin(), pattern.Cells.end(), 1)) + 4);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+}  // namespace
+}  // namespace tarn
