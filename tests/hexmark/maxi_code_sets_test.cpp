@@ -188,6 +188,15 @@ TEST(MaxiErrorCorrection, PlacesPrimaryAndSecondaryByMode) {
   AddMaxiErrorCorrection(5, carrier, sequence, {}, words);
   EXPECT_EQ(words[20 + 2 * 33 + 1], 2);    // block 2, data codeword 33
   EXPECT_NE(words[20 + 2 * 34 + 0], 3);    // block 1 has only 34 data codewords: 'C' is dropped
+
+  // Mode 4 keeps 93 text codewords: text codeword 92 is block 2's last data codeword, and
+  // neither the closing latch nor a pad is left when the text fills the symbol.
+  std::string full(100, 'A');
+  full[92] = 'Z';
+  EncodeCodeSets({reinterpret_cast<const uint8_t*>(full.data()), full.size()}, sequence);
+  AddMaxiErrorCorrection(4, carrier, sequence, {}, words);
+  EXPECT_EQ(words[20 + 2 * 41 + 1], 26);
+  EXPECT_EQ(words[20 + 2 * 41 + 0], 1);
 }
 
 TEST(MaxiErrorCorrection, StructuredAppendGoesInFront) {
