@@ -101,6 +101,8 @@ std::optional<Number> ParseHex(std::string_view digits) {
   return Number{false, signedValue, 0};
 }
 
+// Parsed in the precision of the target so that a float's shortest text reads back as that float.
+template <typename Real>
 std::optional<Number> ParseDecimal(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -110,20 +112,21 @@ std::optional<Number> ParseDecimal(std::string_view text) {
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) {
     return std::nullopt;
   }
-  double value = 0;
+  Real value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (end != text.data() + text.size()) return std::nullopt;
-  if (error == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
+  double real = value;
+  if (error == std::errc::result_out_of_range) real = std::numeric_limits<double>::infinity();
   else if (error != std::errc()) return std::nullopt;
-  return Number{true, 0, negative ? -value : value};
+  return Number{true, 0, negative ? -real : real};
 }
 
-std::optional<Number> ParseNumber(std::u16string_view text) {
+std::optional<Number> ParseNumber(std::u16string_view text, VarType to) {
   auto narrow = NarrowAscii(Trimmed(text));
   if (!narrow) return std::nullopt;
   std::string_view view = *narrow;
   if (view.size() > 2 && view[0] == '&' && (view[1] == 'H' || view[1] == 'h')) return ParseHex(view.substr(2));
-  return ParseDecimal(view);
+  return to == VarType::R4 ? ParseDecimal<float>(view) : ParseDecimal<double>(view);
 }
 
 std::optional<Number> NumberOf(const Variant& value, VarType to) {
@@ -136,7 +139,7 @@ std::optional<Number> NumberOf(const Variant& value, VarType to) {
       if (EqualsIgnoringCase(Trimmed(text), "true")) return Number{false, -1, 0};
       if (EqualsIgnoringCase(Trimmed(text), "false")) return Number{false, 0, 0};
     }
-    return ParseNumber(text);
+    return ParseNumber(text, to);
   }
   return std::nullopt;
 }
