@@ -63,8 +63,9 @@ Pdf417PaintScale Pdf417PaintResolution(const Device& target, const Device& scree
 void DrawPdf417(DrawSurface& surface, const DrawingBox& box, const Pdf417Encoder& symbol,
                 const Pdf417Appearance& appearance, Pdf417Pixels pixels);
 
-// The host's paint and the exports: sizes by the paint rule, then DrawPdf417. narrowPixels is
-// the control's stored module width, read when NarrowBarWidth is 0 and updated.
+// The host's paint and the exports (which pass their own surface and the box with its origin at
+// 0, 0): sizes by the paint rule, then DrawPdf417. narrowPixels is the control's stored module
+// width, read when NarrowBarWidth is 0 and replaced by the width drawn.
 void PaintPdf417(DrawSurface& surface, const Device& screen, const DrawingBox& box, const Pdf417Encoder& symbol,
                  const Pdf417Appearance& appearance, int32_t& narrowPixels);
 
