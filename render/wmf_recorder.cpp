@@ -14,20 +14,24 @@ constexpr uint16_t kSolidBrush = 0;
 }  // namespace
 
 std::array<uint8_t, kPlaceableHeaderSize> MakePlaceableHeader(int32_t width, int32_t height, int32_t unitsPerInch) {
-  std::vector<uint8_t> bytes;
-  le::PutU32(bytes, kPlaceableKey);
-  le::PutU16(bytes, 0);  // metafile handle
-  le::PutI16(bytes, 0);  // bounding box left, top, right, bottom
-  le::PutI16(bytes, 0);
-  le::PutI16(bytes, width);
-  le::PutI16(bytes, height);
-  le::PutI16(bytes, unitsPerInch);
-  le::PutU32(bytes, 0);  // reserved
-  uint16_t checksum = 0;
-  for (size_t offset = 0; offset < bytes.size(); offset += 2) checksum ^= le::GetU16(bytes, offset);
-  le::PutU16(bytes, checksum);
+  // Ten words, then their exclusive-or.
+  const std::array<uint16_t, 10> words{
+      static_cast<uint16_t>(kPlaceableKey), static_cast<uint16_t>(kPlaceableKey >> 16),
+      0,                                      // metafile handle
+      0, 0,                                   // bounding box left, top
+      static_cast<uint16_t>(width), static_cast<uint16_t>(height),  // right, bottom: low 16 bits
+      static_cast<uint16_t>(unitsPerInch),
+      0, 0,  // reserved
+  };
   std::array<uint8_t, kPlaceableHeaderSize> header{};
-  std::copy(bytes.begin(), bytes.end(), header.begin());
+  uint16_t checksum = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    header[2 * i] = static_cast<uint8_t>(words[i]);
+    header[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
+    checksum ^= words[i];
+  }
+  header[20] = static_cast<uint8_t>(checksum);
+  header[21] = static_cast<uint8_t>(checksum >> 8);
   return header;
 }
 
