@@ -45,7 +45,7 @@ class MaxiEncoder {
   static constexpr size_t kMaxMessageBytes = 1021;
 
   // Builds the symbol from message bytes up to the first NUL (at most kMaxMessageBytes are read).
-  // Refuses, leaving the previous symbol's storage unspecified, when options.Mode is outside 2..6,
+  // Refuses (after which the accessors must not be read) when options.Mode is outside 2..6,
   // when a country code or class of service (of modes 2 and 3) is not empty or one to three
   // digits, or when a mode 3 postal code holds a byte outside code set A. options.Mode may be
   // changed from 2 to 3 (also when a refusal follows). Text beyond the mode's capacity is cut.

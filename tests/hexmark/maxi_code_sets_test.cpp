@@ -26,7 +26,7 @@ std::vector<int> Needed(const std::string& text) {
   return {words.begin(), words.begin() + end - 1};
 }
 
-TEST(MaxiCodeSets, EveryByteBelongsToSomeSet) {
+TEST(HexCodeSets, EveryByteBelongsToSomeSet) {
   for (int byte = 0; byte < 256; ++byte) {
     bool found = false;
     for (int set = 0; set < kCodeSetCount; ++set) found = found || InCodeSet(static_cast<CodeSet>(set), byte);
@@ -34,7 +34,7 @@ TEST(MaxiCodeSets, EveryByteBelongsToSomeSet) {
   }
 }
 
-TEST(MaxiCodeSets, ValuesOfRepresentativeBytes) {
+TEST(HexCodeSets, ValuesOfRepresentativeBytes) {
   struct Case { CodeSet Set; int Byte; int Value; };
   const Case cases[] = {
       {CodeSet::A, 'A', 1},  {CodeSet::A, 'Z', 26}, {CodeSet::A, '"', 34},  {CodeSet::A, ':', 58},
@@ -51,7 +51,7 @@ TEST(MaxiCodeSets, ValuesOfRepresentativeBytes) {
         << "set " << static_cast<int>(c.Set) << " byte " << c.Byte;
 }
 
-TEST(MaxiCodeSets, RulesInTheirOrder) {
+TEST(HexCodeSets, RulesInTheirOrder) {
   const std::string setC4 = "\xC0\xC1\xC2\xC3";  // four bytes of set C only
   const std::string setE4 = "\x01\x02\x03\x04";  // four bytes of set E only
   struct Case { const char* Name; std::string Text; std::vector<int> Words; };
@@ -77,7 +77,7 @@ TEST(MaxiCodeSets, RulesInTheirOrder) {
   for (const Case& c : cases) EXPECT_EQ(Needed(c.Text), c.Words) << c.Name;
 }
 
-TEST(MaxiCodeSets, LatchAndPadsFillTheSequence) {
+TEST(HexCodeSets, LatchAndPadsFillTheSequence) {
   int count = 0;
   const auto words = Encode("ABC", &count);
   EXPECT_EQ(count, kSymbolCodewords);
@@ -85,7 +85,7 @@ TEST(MaxiCodeSets, LatchAndPadsFillTheSequence) {
   for (int k = 4; k < kSymbolCodewords; ++k) EXPECT_EQ(words[k], kPad) << k;
 }
 
-TEST(MaxiCodeSets, LongTextStopsAfter144BytesAndKeeps144Codewords) {
+TEST(HexCodeSets, LongTextStopsAfter144BytesAndKeeps144Codewords) {
   int count = 0;
   const auto words = Encode(std::string(300, 'A'), &count);
   EXPECT_EQ(count, 145);  // 144 values and the latch; bytes beyond the 144th are never read
