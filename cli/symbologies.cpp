@@ -6,15 +6,18 @@
 
 #include "gridlet/gridlet_control.h"
 #include "render/square_modules.h"
+#include "stackline/pdf417_draw.h"
+#include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
 
 namespace tarn::cli {
 
-std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode"}; }
+std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417"}; }
 
 std::unique_ptr<Control> CreateControl(std::string_view symbology) {
   if (symbology == "datamatrix") return std::make_unique<Tessera>();
   if (symbology == "qrcode") return std::make_unique<Gridlet>();
+  if (symbology == "pdf417") return std::make_unique<Stackline>();
   return nullptr;
 }
 
@@ -29,6 +32,11 @@ PaintedCodewords PaintCodewords(Control& control) {
     if (gridlet->Regenerate(EntryPoint::Paint) != nullptr) {
       painted.HasSymbol = true;
       for (uint8_t codeword : gridlet->Codewords()) painted.Codewords.push_back(codeword);
+    }
+  } else if (auto* stackline = dynamic_cast<Stackline*>(&control)) {
+    if (stackline->Regenerate()) {
+      painted.HasSymbol = true;
+      for (uint16_t codeword : stackline->Encoder().Codewords()) painted.Codewords.push_back(codeword);
     }
   }
   return painted;
@@ -67,7 +75,33 @@ int32_t QuietZoneModules(ControlKind kind) {
 
 }  // namespace
 
+namespace {
+
+// The PDF417 symbol as the exports draw it: RowModules x p wide, R x h high.
+void FitBoxToPdf417(Stackline& control, const Device& screen) {
+  if (!control.Regenerate()) return;
+  const ControlState& state = control.State();
+  const Pdf417Encoder& symbol = control.Encoder();
+  const int64_t quiet = 2 * QuietZoneModules(ControlKind::Pdf417);
+  auto fit = [&](const DrawingBox& trial) {
+    const Pdf417PaintScale paint = Pdf417PaintResolution(screen, screen, state.Orientation, trial);
+    const Pdf417Pixels pixels = ComputePdf417Pixels(state.NarrowPixels, paint.Resolution, paint.Scale,
+                                                    state.NarrowBarWidth, state.Y2XRatio, HalfRounding::Up);
+    int64_t width = (symbol.RowModules() + quiet) * static_cast<int64_t>(pixels.Narrow);
+    int64_t height = symbol.RowCount() * static_cast<int64_t>(pixels.Row) + quiet * pixels.Narrow;
+    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
+    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+  };
+  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
+  if (box.Width > 1000 && box.Height > 1000) box = fit(box);
+  control.SetSize(box.Width, box.Height);
+}
+
+}  // namespace
+
 void FitBoxToSymbol(Control& control, const Device& screen) {
+  if (auto* stackline = dynamic_cast<Stackline*>(&control)) return FitBoxToPdf417(*stackline, screen);
   auto* square = dynamic_cast<SquareModuleControl*>(&control);
   if (square == nullptr) return;
   const ModulePattern* pattern = square->Regenerate(EntryPoint::Export);

@@ -1,0 +1,39 @@
+#pragma once
+// The PDF417 control: the control core with the PDF417 encoder and its own drawing.
+#include <memory>
+#include <span>
+
+#include "render/symbol_control.h"
+#include "stackline/pdf417_encoder.h"
+
+namespace tarn {
+
+class Stackline : public SymbolControl {
+ public:
+  explicit Stackline(HostSite* site = nullptr, const Device* screen = nullptr);
+
+  // Rows and data codeword columns; 0, 0 with the status 1 when no symbol can be built.
+  Status GetActualRC(int32_t* rows, int32_t* columns) override;
+  // The symbol's size in pixels at Orientation 0 (one module wider than drawn unless truncated);
+  // 0, 0 with the status 1 when no symbol can be built.
+  Status GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) override;
+  // R x W modules, one pattern row per symbol row; Size 0 with the status 1 when no symbol.
+  Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
+                        InterfaceBool* result) override;
+
+  // Encodes the current message; the encoder writes Columns and Mode back into the state, also
+  // when the encoding fails. Returns whether a symbol was built; the encoder holds it until the
+  // next call.
+  bool Regenerate();
+  const Pdf417Encoder& Encoder() const { return *encoder_; }
+
+ protected:
+  // A failed encoding still draws the background and the border.
+  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
+
+ private:
+  // The encoder's fixed working storage is large; it lives on the heap with the control.
+  std::unique_ptr<Pdf417Encoder> encoder_;
+};
+
+}  // namespace tarn
