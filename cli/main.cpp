@@ -169,8 +169,9 @@ int RunPattern(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
   Status status = kOk;
-  const auto rows = PatternRows(*request.Symbol, status);
-  if (!rows) return Failure("no symbol fits the message");
+  std::string reason;
+  const auto rows = PatternRows(*request.Symbol, status, reason);
+  if (!rows) return Failure(reason.empty() ? "no symbol fits the message" : reason);
   for (const auto& row : *rows) std::cout << row << '\n';
   return 0;
 }
@@ -237,7 +238,7 @@ int RunSave(const std::vector<std::string_view>& args) {
   if (size) {
     control->SetSize(size->first, size->second);
   } else {
-    FitBoxToSymbol(*control, screen);
+    FitBoxToSymbol(*control, screen, extension == "bmp" || extension == "png");
   }
 
   const std::u16string fileName = Utf8ToUtf16(output);
@@ -256,7 +257,11 @@ int RunSave(const std::vector<std::string_view>& args) {
     auto draw = [&](DrawSurface& surface) { return control->DrawExport(surface, false) == kOk; };
     status = WriteSvg(output, box.Width, box.Height, screen, draw);
   }
-  if (status == kNothingDone) return Failure("no symbol fits the message; " + output + " holds the empty box");
+  if (status == kNothingDone) {
+    const PaintedCodewords painted = PaintCodewords(*control);
+    return Failure((painted.Reason.empty() ? std::string("no symbol fits the message") : painted.Reason) + "; " +
+                   output + " holds the empty box");
+  }
   if (status != kOk) return Failure("cannot write " + output);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "gridlet/gridlet_control.h"
+#include "hexmark/hex_draw.h"
+#include "hexmark/hexmark_control.h"
 #include "render/square_modules.h"
 #include "stackline/pdf417_draw.h"
 #include "stackline/stackline_control.h"
@@ -12,12 +14,13 @@
 
 namespace tarn::cli {
 
-std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417"}; }
+std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark"}; }
 
 std::unique_ptr<Control> CreateControl(std::string_view symbology) {
   if (symbology == "datamatrix") return std::make_unique<Tessera>();
   if (symbology == "qrcode") return std::make_unique<Gridlet>();
   if (symbology == "pdf417") return std::make_unique<Stackline>();
+  if (symbology == "hexmark") return std::make_unique<Hexmark>();
   return nullptr;
 }
 
@@ -38,11 +41,34 @@ PaintedCodewords PaintCodewords(Control& control) {
       painted.HasSymbol = true;
       for (uint16_t codeword : stackline->Encoder().Codewords()) painted.Codewords.push_back(codeword);
     }
+  } else if (auto* hexmark = dynamic_cast<Hexmark*>(&control)) {
+    const MaxiEncodeResult result = hexmark->Regenerate();
+    painted.HasSymbol = result.Built;
+    painted.Reason = std::string(result.Reason);
+    if (result.Built)
+      for (uint8_t codeword : hexmark->Encoder().SymbolWords()) painted.Codewords.push_back(codeword);
   }
   return painted;
 }
 
-std::optional<std::vector<std::string>> PatternRows(Control& control, Status& status) {
+std::optional<std::vector<std::string>> PatternRows(Control& control, Status& status, std::string& reason) {
+  if (auto* hexmark = dynamic_cast<Hexmark*>(&control)) {
+    // The hexagonal grid as drawn at Orientation 0; the control has no GetPatternData.
+    const MaxiEncodeResult result = hexmark->Regenerate();
+    status = result.Built ? kOk : kNothingDone;
+    if (!result.Built) {
+      reason = std::string(result.Reason);
+      return std::nullopt;
+    }
+    const ModulePattern modules = hexmark->Encoder().Modules();
+    std::vector<std::string> lines;
+    for (int r = 0; r < modules.Rows; ++r) {
+      std::string line;
+      for (int c = 0; c < modules.Columns; ++c) line += modules.IsDark(r, c) ? '1' : '0';
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
   int32_t size = 0;
   int16_t rows = 0, columns = 0;
   InterfaceBool result = kFalse;
@@ -73,10 +99,6 @@ int32_t QuietZoneModules(ControlKind kind) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The PDF417 symbol as the exports draw it: RowModules x p wide, R x h high.
 void FitBoxToPdf417(Stackline& control, const Device& screen) {
   if (!control.Regenerate()) return;
@@ -98,9 +120,29 @@ void FitBoxToPdf417(Stackline& control, const Device& screen) {
   control.SetSize(box.Width, box.Height);
 }
 
+// The hexagonal symbol as the export draws it, by the rule of the chosen output.
+void FitBoxToHexmark(Hexmark& control, const Device& screen, bool asBitmap) {
+  if (!control.Regenerate()) return;
+  const ControlState& state = control.State();
+  const HexResolutionRule rule = asBitmap ? HexResolutionRule::TargetVertical : HexResolutionRule::SymbolAxis;
+  auto fit = [&](const DrawingBox& trial) {
+    const HexSize size = MeasureHexmark(screen, screen, rule, state.Orientation, state.Ratio, trial);
+    const int64_t quiet = 2 * QuietZoneModules(ControlKind::Hexmark) * static_cast<int64_t>(size.Width / 30);
+    int64_t width = size.Width + quiet;
+    int64_t height = size.Height + quiet;
+    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
+    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+  };
+  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
+  if (!asBitmap && box.Width > 1000 && box.Height > 1000) box = fit(box);
+  control.SetSize(box.Width, box.Height);
+}
+
 }  // namespace
 
-void FitBoxToSymbol(Control& control, const Device& screen) {
+void FitBoxToSymbol(Control& control, const Device& screen, bool asBitmap) {
+  if (auto* hexmark = dynamic_cast<Hexmark*>(&control)) return FitBoxToHexmark(*hexmark, screen, asBitmap);
   if (auto* stackline = dynamic_cast<Stackline*>(&control)) return FitBoxToPdf417(*stackline, screen);
   auto* square = dynamic_cast<SquareModuleControl*>(&control);
   if (square == nullptr) return;

@@ -27,10 +27,13 @@ PaintedCodewords PaintCodewords(Control& control);
 
 // The module grid as `tarn pattern` prints it: rows of "1" / "0". Empty when no symbol fits.
 // Square-module and PDF417 controls answer through GetPatternData.
-std::optional<std::vector<std::string>> PatternRows(Control& control, Status& status);
+// The Hexmark control prints its 33 x 30 grid as drawn at Orientation 0; reason says why an
+// encoder refused a symbol.
+std::optional<std::vector<std::string>> PatternRows(Control& control, Status& status, std::string& reason);
 
 // Sets the DrawingBox to just fit the symbol as the exports draw it on a screen of `screen`
-// resolution, plus the symbology's quiet zone on every side. Leaves the box alone when no symbol fits.
-void FitBoxToSymbol(Control& control, const Device& screen);
+// resolution (by the bitmap export's rule when asBitmap), plus the symbology's quiet zone on
+// every side. Leaves the box alone when no symbol fits.
+void FitBoxToSymbol(Control& control, const Device& screen, bool asBitmap);
 
 }  // namespace tarn::cli

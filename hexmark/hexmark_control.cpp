@@ -1,0 +1,70 @@
+#include "hexmark/hexmark_control.h"
+
+#include "hexmark/hex_draw.h"
+
+namespace tarn {
+namespace {
+
+// The device of a query whose target is missing: it reports no resolution.
+const FixedDevice kNoDevice(0, 0);
+
+HexResolutionRule HexRuleFor(ResolutionRule rule) {
+  return rule == ResolutionRule::Render ? HexResolutionRule::TargetVertical : HexResolutionRule::SymbolAxis;
+}
+
+}  // namespace
+
+Hexmark::Hexmark(HostSite* site, const Device* screen) : SymbolControl(ControlKind::Hexmark, site, screen) {}
+
+MaxiEncodeResult Hexmark::Regenerate() {
+  ControlState& state = MutableState();
+  MaxiOptions options;
+  options.Mode = state.Mode;
+  options.HandleTilde = state.HandleTilde;
+  options.ZipCode = state.ZipCode;
+  options.CountryCode = state.CountryCode;
+  options.ServiceClass = state.ServiceClass;
+  options.StructuredAppend = state.StructuredAppend.On;
+  options.SymbolID = state.StructuredAppend.SymbolID;
+  options.SymbolCount = state.StructuredAppend.SymbolCount;
+  const MaxiEncodeResult result = encoder_.Encode(std::string_view(state.Message), options);
+  state.Mode = options.Mode;
+  return result;
+}
+
+bool Hexmark::Draw(DrawSurface& surface, EntryPoint, ResolutionRule rule) {
+  if (!Regenerate()) return false;
+  const ControlState& state = State();
+  HexDrawSettings settings;
+  settings.Box = state.Box;
+  settings.BarColour = state.BarColor;
+  settings.BackColour = state.BackColor;
+  settings.Orientation = state.Orientation;
+  settings.Ratio = state.Ratio;
+  settings.Rule = HexRuleFor(rule);
+  DrawHexmark(surface, encoder_.Modules(), settings, Screen());
+  return true;
+}
+
+Status Hexmark::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) {
+  if (width == nullptr || height == nullptr) return kInvalidPointer;
+  if (!Regenerate()) {
+    *width = *height = 0;
+    return kNothingDone;
+  }
+  const ControlState& state = State();
+  const bool onScreen = screenIsTarget == kTrue;
+  const Device& device = onScreen ? Screen() : (target != nullptr ? *target : kNoDevice);
+  const HexSize size = MeasureHexmark(device, Screen(), onScreen ? HexResolutionRule::SymbolAxis
+                                                                 : HexResolutionRule::TargetVertical,
+                                      state.Orientation, state.Ratio, state.Box);
+  *width = size.Width;
+  *height = size.Height;
+  return kOk;
+}
+
+Status Hexmark::GetActualRC(int32_t*, int32_t*) { return kNotImplemented; }
+
+Status Hexmark::GetPatternData(uint16_t*, int32_t*, int16_t*, int16_t*, InterfaceBool*) { return kNotImplemented; }
+
+}  // namespace tarn
