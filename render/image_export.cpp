@@ -158,8 +158,9 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
   WmfRecorder recorder(width, height, screen);
   drew = draw(recorder);
   const std::vector<uint8_t> metafile = recorder.Finish();
-  std::vector<uint8_t> bytes(header.begin(), header.end());
-  bytes.insert(bytes.end(), metafile.begin(), metafile.end());
+  std::vector<uint8_t> bytes(header.size() + metafile.size());
+  std::copy(header.begin(), header.end(), bytes.begin());
+  std::copy(metafile.begin(), metafile.end(), bytes.begin() + static_cast<ptrdiff_t>(header.size()));
   return bytes;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <iterator>
 
 namespace tarn::testing {
@@ -33,30 +35,48 @@ OwnedPattern SingleDarkModule(int32_t rows, int32_t columns, int32_t row, int32_
 }
 
 namespace {
-std::string Colour(uint32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06x", c);
-  return text;
-}
+// One log line: the words separated by spaces, colours as six hex digits.
+struct Line {
+  explicit Line(const char* name) { text << name; }
+  std::ostringstream text;
+  Line& operator<<(int32_t value) {
+    text << ' ' << value;
+    return *this;
+  }
+  Line& Colour(uint32_t c) {
+    text << ' ' << std::hex << std::setw(6) << std::setfill('0') << c << std::dec;
+    return *this;
+  }
+};
 }  // namespace
 
 void LogSurface::FillRectangle(int32_t l, int32_t t, int32_t r, int32_t b, uint32_t c) {
-  Log.push_back("fill " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
-                std::to_string(b) + " " + Colour(c));
+  Line line("fill");
+  line << l << t << r << b;
+  Log.push_back(line.Colour(c).text.str());
 }
-void LogSurface::MoveTo(int32_t x, int32_t y) { Log.push_back("move " + std::to_string(x) + " " + std::to_string(y)); }
-void LogSurface::LineTo(int32_t x, int32_t y) { Log.push_back("line " + std::to_string(x) + " " + std::to_string(y)); }
+void LogSurface::MoveTo(int32_t x, int32_t y) {
+  Line line("move");
+  Log.push_back((line << x << y).text.str());
+}
+void LogSurface::LineTo(int32_t x, int32_t y) {
+  Line line("line");
+  Log.push_back((line << x << y).text.str());
+}
 void LogSurface::FillEllipse(int32_t l, int32_t t, int32_t r, int32_t b, uint32_t fill, uint32_t outline) {
-  Log.push_back("ellipse " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
-                std::to_string(b) + " " + Colour(fill) + " " + Colour(outline));
+  Line line("ellipse");
+  line << l << t << r << b;
+  Log.push_back(line.Colour(fill).Colour(outline).text.str());
 }
 void LogSurface::FillPolygon(std::span<const Point> points, uint32_t fill, uint32_t outline) {
-  std::string text = "polygon";
-  for (const Point& p : points) text += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
-  Log.push_back(text + " " + Colour(fill) + " " + Colour(outline));
+  Line line("polygon");
+  for (const Point& p : points) line << p.X << p.Y;
+  Log.push_back(line.Colour(fill).Colour(outline).text.str());
 }
 void LogSurface::SetPixel(int32_t x, int32_t y, uint32_t c) {
-  Log.push_back("pixel " + std::to_string(x) + " " + std::to_string(y) + " " + Colour(c));
+  Line line("pixel");
+  line << x << y;
+  Log.push_back(line.Colour(c).text.str());
 }
 
 Image ImageOf(const RasterSurface& raster) { return Image{raster.Width(), raster.Height(), raster.Pixels()}; }
