@@ -1,6 +1,7 @@
 // The tarn tool as a user runs it: output formats, exit statuses, option handling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,9 @@ TEST(TarnTool, CodewordsPrintTheFinalStreamOnOneLine) {
            Case{"codewords datamatrix --hex 313233343536", "142 164 186 114 25 5 88 102\n"},
            // The hex message ends at its first 00 byte.
            Case{"codewords datamatrix --hex 3132003334", "142 129 70 199 165 81 164 113\n"},
+           Case{"codewords qrcode --set Version=1 01234567",
+                "16 32 12 86 97 128 236 17 236 17 236 17 236 17 236 17 165 36 212 193 237 54 199 135 44 85\n"},
+           Case{"codewords pdf417 12", "4 901 49 50 927 827 662 519 846 850 132 724\n"},
        }) {
     const ToolRun run = Tarn(c.arguments);
     EXPECT_EQ(run.ExitStatus, 0) << c.arguments << run.Err;
@@ -86,6 +90,13 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
            Case{"pattern datamatrix --hex 4 ", 2},
            Case{"pattern datamatrix --hex 41 A", 2},
            Case{"frobnicate", 2},
+           Case{"codewords qrcode --set Level=4 12", 1},
+           Case{"pattern qrcode " + std::string(4000, '1'), 1},  // Data takes at most 3999 bytes
+           Case{"codewords pdf417 --set ErrorCorrectionLevel=9 12", 1},
+           Case{"codewords hexmark --set Mode=5 12", 1},
+           Case{"pattern hexmark --set Mode=1 --set ZipCode=ab1 12", 1},  // mode 3 postal codes are code set A
+           Case{"save datamatrix 12", 2},
+           Case{"save datamatrix -o x.gif 12", 2},
        }) {
     const ToolRun run = Tarn(c.arguments);
     EXPECT_EQ(run.ExitStatus, c.status) << c.arguments.substr(0, 60);
@@ -95,6 +106,37 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
       EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
     }
   }
+}
+
+TEST(TarnTool, HexmarkPrintsItsGridAndItsSymbolWords) {
+  const ToolRun pattern = Tarn("pattern hexmark ABC");
+  ASSERT_EQ(pattern.ExitStatus, 0);
+  EXPECT_EQ(pattern.Out.size(), 33u * 31u);
+  EXPECT_EQ(pattern.Out.substr(26, 5), "0111\n");  // row 0 ends in the two always-dark modules
+  const ToolRun codewords = Tarn("codewords hexmark ABC");
+  EXPECT_EQ(std::count(codewords.Out.begin(), codewords.Out.end(), ' '), 143);
+}
+
+TEST(TarnTool, SaveWritesEveryFormat) {
+  for (const char* extension : {"bmp", "wmf", "png", "svg"}) {
+    const std::string path = ::testing::TempDir() + "tarn_save." + extension;
+    const ToolRun run = Tarn(std::string("save qrcode -o ") + path + " Hello");
+    EXPECT_EQ(run.ExitStatus, 0) << extension << run.Err;
+    FILE* file = fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << extension;
+    fseek(file, 0, SEEK_END);
+    EXPECT_GT(ftell(file), 20) << extension;
+    fclose(file);
+    remove(path.c_str());
+  }
+  // No symbol: the box is still written, and the tool says so.
+  const std::string path = ::testing::TempDir() + "tarn_empty.bmp";
+  const ToolRun empty = Tarn("save qrcode --set Level=9 --size 40x40 -o " + path + " Hello");
+  EXPECT_EQ(empty.ExitStatus, 1);
+  FILE* file = fopen(path.c_str(), "rb");
+  EXPECT_NE(file, nullptr);
+  if (file) fclose(file);
+  remove(path.c_str());
 }
 
 TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
