@@ -1,5 +1,7 @@
 #include "stackline/pdf417_draw.h"
 
+#include "render/square_modules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,11 +33,6 @@ int32_t RoundPixels(double f, HalfRounding rounding) {
 
 void Fill(DrawSurface& surface, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
   surface.FillRectangle(Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom), colour);
-}
-
-void Line(DrawSurface& surface, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  surface.MoveTo(Clamp32(x1), Clamp32(y1));
-  surface.LineTo(Clamp32(x2), Clamp32(y2));
 }
 
 // One bar of row r starting u pixels into the row and w pixels wide, placed by orientation.
@@ -124,7 +121,7 @@ void DrawPdf417(DrawSurface& surface, const DrawingBox& box, const Pdf417Encoder
       }
     }
   }
-  pdf417_detail::DrawBorder(surface, box, appearance.BorderStyle);
+  DrawBorder(surface, box, appearance.BorderStyle);
 }
 
 void PaintPdf417(DrawSurface& surface, const Device& screen, const DrawingBox& box, const Pdf417Encoder& symbol,
@@ -158,45 +155,4 @@ Pdf417Size MeasurePdf417(const Device& device, const Pdf417Encoder& symbol, cons
   const int64_t modules = symbol.RowModules() + (symbol.Truncated() ? 0 : 1);
   return Pdf417Size{Clamp32(modules * pixels.Narrow), Clamp32(int64_t{symbol.RowCount()} * pixels.Row)};
 }
-
-namespace pdf417_detail {
-
-void DrawBorder(DrawSurface& surface, const DrawingBox& box, int16_t style) {
-  const int64_t X0 = box.X0, Y0 = box.Y0, W = box.Width, H = box.Height;
-  if (style == 2) {
-    Line(surface, X0, Y0, X0 + W, Y0);
-    Line(surface, X0 + W - 1, Y0, X0 + W - 1, Y0 + H);
-    Line(surface, X0 + W, Y0 + H - 1, X0, Y0 + H - 1);
-    Line(surface, X0, Y0 + H, X0, Y0);
-  } else if (style == 1) {
-    // One draw flag runs through both phases, so the vertical edges start with a dash or a gap
-    // depending on how many steps the horizontal edges took.
-    bool draw = true;
-    for (int64_t i = 0; i < W / 4; ++i) {
-      const int64_t x = X0 + 4 * i;
-      int64_t e = x + 4;
-      if (draw && x + 8 > X0 + W - 1) e = X0 + W - 1;
-      e = std::min(e, X0 + W - 1);
-      if (draw) {
-        Line(surface, x, Y0, e, Y0);
-        Line(surface, x, Y0 + H - 1, e, Y0 + H - 1);
-      }
-      draw = !draw;
-    }
-    for (int64_t i = 0; i < H / 4; ++i) {
-      const int64_t y = Y0 + 4 * i;
-      int64_t e = y + 4;
-      if (draw && y + 8 > Y0 + H - 1) e = Y0 + H - 1;
-      e = std::min(e, Y0 + H - 1);
-      if (draw) {
-        Line(surface, X0, y, X0, e);
-        Line(surface, X0 + W - 1, y, X0 + W - 1, e);
-      }
-      draw = !draw;
-    }
-  }
-}
-
-}  // namespace pdf417_detail
-
 }  // namespace tarn

@@ -83,12 +83,5 @@ struct Pdf417Size {
 Pdf417Size MeasurePdf417(const Device& device, const Pdf417Encoder& symbol, const Pdf417Appearance& appearance,
                          int32_t& narrowPixels);
 
-namespace pdf417_detail {
-
-// The border around the drawing box with the surface's current pen: style 1 dashed (4-pixel
-// dashes and gaps), 2 solid, anything else none.
-void DrawBorder(DrawSurface& surface, const DrawingBox& box, int16_t style);
-
-}  // namespace pdf417_detail
 
 }  // namespace tarn

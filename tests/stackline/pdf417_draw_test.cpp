@@ -1,4 +1,5 @@
 #include "stackline/pdf417_draw.h"
+#include "render/square_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -274,14 +275,14 @@ TEST_F(Pdf417DrawTest, PaintUsesScaleAndHalfUpRounding) {
 
 TEST(Pdf417Border, SolidAndDashed) {
   RecordingSurface solid;
-  pdf417_detail::DrawBorder(solid, DrawingBox{10, 20, 30, 40}, 2);
+  DrawBorder(solid, DrawingBox{10, 20, 30, 40}, 2);
   EXPECT_EQ(solid.lines, (std::vector<Segment>{{{10, 20}, {40, 20}},
                                                {{39, 20}, {39, 60}},
                                                {{40, 59}, {10, 59}},
                                                {{10, 60}, {10, 20}}}));
 
   RecordingSurface dashed;
-  pdf417_detail::DrawBorder(dashed, DrawingBox{0, 0, 12, 12}, 1);
+  DrawBorder(dashed, DrawingBox{0, 0, 12, 12}, 1);
   // Horizontal: dashes 0-4 and 8-11 on both edges; W / 4 = 3 steps leave the flag at "gap",
   // so the vertical edges get only the middle dash.
   EXPECT_EQ(dashed.lines, (std::vector<Segment>{{{0, 0}, {4, 0}},
@@ -293,7 +294,7 @@ TEST(Pdf417Border, SolidAndDashed) {
 
   for (const int16_t none : {0, 3, -1}) {
     RecordingSurface surface;
-    pdf417_detail::DrawBorder(surface, DrawingBox{0, 0, 12, 12}, none);
+    DrawBorder(surface, DrawingBox{0, 0, 12, 12}, none);
     EXPECT_TRUE(surface.lines.empty());
   }
 }
