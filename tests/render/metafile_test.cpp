@@ -24,6 +24,7 @@ const FixedDevice kScreen{96, 96};
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kTeal = 0x808000;
 
 uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
@@ -43,7 +44,7 @@ bool DrawEverything(DrawSurface& s) {
   s.SetPenColour(0x000000);
   s.MoveTo(0, 39);
   s.LineTo(59, 39);
-  s.FillEllipse(25, 2, 45, 18, kGreen, kRed);
+  s.FillEllipse(25, 2, 45, 18, kTeal, kRed);
   const std::vector<Point> hexagon{{5, 20}, {9, 16}, {15, 16}, {19, 20}, {15, 24}, {9, 24}};
   s.FillPolygon(hexagon, kBlue, 0xFFFFFF);
   s.SetPixel(55, 5, kRed);
@@ -191,6 +192,54 @@ TEST(WmfOracle, LibwmfShowsTheSameModules) {
       EXPECT_TRUE(darkNear(x, y)) << "border at " << x << "," << y;
     }
   }
+}
+
+// The other records (pens, ellipse, polygon, pixels) read by libwmf. Its raster output shows fills
+// on the scaled pixels and lines and pixels near their place; it leaves ellipses unfilled, so the
+// ellipse is checked in its SVG output.
+TEST(WmfOracle, LibwmfReadsEveryOperation) {
+  if (!testing::HaveTool("wmf2gd") || !testing::HaveTool("wmf2svg")) GTEST_SKIP() << "libwmf-bin not installed";
+  constexpr int32_t kScale = 4;
+  const std::string dir = testing::ScratchDirectory();
+  ASSERT_EQ(SaveAsWmf(dir + "/all.wmf", 60, 40, kScreen, DrawEverything), kOk);
+  ASSERT_EQ(testing::Run("wmf2gd -t png --maxwidth=240 --maxheight=160 --maxsize -o " + dir + "/all.png " + dir +
+                         "/all.wmf >/dev/null 2>&1"),
+            0);
+  const auto image = testing::ReadPng(dir + "/all.png");
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->Width, 60 * kScale);
+  ASSERT_EQ(image->Height, 40 * kScale);
+  RasterSurface raster(60, 40);
+  DrawEverything(raster);
+  auto centre = [&](int32_t x, int32_t y) { return image->At(x * kScale + kScale / 2, y * kScale + kScale / 2); };
+  auto near = [&](int32_t x, int32_t y, uint32_t colour) {
+    for (int32_t dy = -kScale; dy <= kScale; ++dy) {
+      for (int32_t dx = -kScale; dx <= kScale; ++dx) {
+        const int32_t px = x * kScale + dx, py = y * kScale + dy;
+        if (px >= 0 && py >= 0 && px < image->Width && py < image->Height && image->At(px, py) == colour) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_EQ(centre(6, 5), kRed);
+  EXPECT_EQ(centre(16, 6), kGreen);
+  EXPECT_EQ(centre(12, 20), kBlue);  // polygon inside
+  EXPECT_EQ(centre(40, 28), 0xFFFFFFu);
+  EXPECT_TRUE(near(20, 35, 0x000000));  // black line
+  EXPECT_TRUE(near(50, 25, kBlue));     // blue pen, vertical
+  EXPECT_TRUE(near(40, 15, kBlue));     // blue pen, diagonal
+  EXPECT_TRUE(near(55, 5, kRed));       // pixels
+  EXPECT_TRUE(near(56, 5, kGreen));
+
+  ASSERT_EQ(testing::Run("wmf2svg -o " + dir + "/all.svg " + dir + "/all.wmf >/dev/null 2>&1"), 0);
+  const std::vector<uint8_t> svgBytes = testing::ReadFileBytes(dir + "/all.svg");
+  const std::string svg(svgBytes.begin(), svgBytes.end());
+  const size_t ellipse = svg.find("<ellipse");
+  ASSERT_NE(ellipse, std::string::npos);
+  const std::string element = svg.substr(ellipse, svg.find("/>", ellipse) - ellipse);
+  EXPECT_NE(element.find("fill:teal"), std::string::npos) << element;
+  EXPECT_NE(element.find("stroke:red"), std::string::npos) << element;
+  EXPECT_NE(element.find("cy=\"10.0"), std::string::npos) << element;
 }
 
 // An independent reading of the enhanced metafile: the records turned back into operations.
