@@ -1,0 +1,78 @@
+// The Hexmark control as a host drives it: refusals, resolution rules per entry point, write-back.
+#include "hexmark/hexmark_control.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "render/raster_surface.h"
+
+namespace tarn {
+namespace {
+
+TEST(HexmarkControl, RefusedSymbolDrawsNothingAndSaysSo) {
+  Hexmark control;
+  control.PutMode(7);  // mode 9 does not exist
+  control.SetSize(200, 200);
+  RasterSurface raster(200, 200);
+  raster.FillRectangle(0, 0, 200, 200, 0x00123456);
+  EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
+  EXPECT_EQ(raster.Pixel(100, 100), 0x00123456u);
+  int32_t width = 5, height = 5;
+  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kNothingDone);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  const auto path = std::filesystem::path(::testing::TempDir()) / "hexmark_refused.wmf";
+  EXPECT_EQ(control.SaveAsWMF(path.u16string()), kNothingDone);
+  std::filesystem::remove(path);
+}
+
+TEST(HexmarkControl, SizeFollowsTheRuleOfEachEntryPoint) {
+  const FixedDevice screen(96, 96);
+  Hexmark control(nullptr, &screen);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
+  EXPECT_EQ(width, 150);  // W = 5
+  EXPECT_EQ(height, 133);
+  const FixedDevice printer(600, 300);  // a target: its vertical resolution, no factor 15
+  control.GetActualSize(kFalse, &printer, &width, &height);
+  const int32_t targetWidth = width;
+  const FixedDevice upright(300, 300);
+  control.GetActualSize(kFalse, &upright, &width, &height);
+  EXPECT_EQ(width, targetWidth);
+  // The screen's paint rule reads the box: both sides beyond 1000 draw with the factor 15.
+  control.SetSize(1200, 1200);
+  control.GetActualSize(kTrue, nullptr, &width, &height);
+  EXPECT_GT(width, 150 * 10);
+}
+
+TEST(HexmarkControl, BitmapExportUsesTheRenderRule) {
+  // At 300 dpi the paint rule would multiply by 15; the BMP export draws by the target's own
+  // 300 dpi, so the symbol fits a 600 x 600 box and leaves the corners white.
+  const FixedDevice screen(300, 300);
+  Hexmark control(nullptr, &screen);
+  control.SetSize(600, 600);
+  const auto path = std::filesystem::path(::testing::TempDir()) / "hexmark.bmp";
+  ASSERT_EQ(control.SaveAsBMP(path.u16string()), kOk);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file.size(), 62u + 76u * 600u);
+  EXPECT_EQ(static_cast<uint8_t>(file[62]), 0xFF);  // bottom-left corner: background
+  std::filesystem::remove(path);
+}
+
+TEST(HexmarkControl, NonDigitPostalCodeWritesModeThreeBack) {
+  Hexmark control;
+  control.PutMode(0);  // mode 2
+  control.PutZipCode(u"A1B2C3");
+  control.PutCountryCode(u"840");
+  control.PutServiceClass(u"1");
+  ASSERT_TRUE(control.Regenerate());
+  int16_t mode = 0;
+  control.GetMode(&mode);
+  EXPECT_EQ(mode, 1);
+}
+
+}  // namespace
+}  // namespace tarn
