@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BmpCase{"Coloured", 0x0000FF, 0x20E0E0, 4, 5318, 118, 0x0000FF, 0x00FFFF},
                       BmpCase{"BlackOnGrey", kBlack, 0xC0C0C0, 4, 5318, 118, kBlack, 0xC0C0C0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Row packing at widths that end inside a byte or a 32-bit word, in both depths, read back.
+TEST(BmpExport, PacksRowsOfAnyWidth) {
+  constexpr std::array<uint32_t, 4> kColours{0x000000, 0xFFFFFF, 0x0000FF, 0x808000};  // table entries
+  for (int bitsPerPixel : {1, 4}) {
+    for (int32_t width : {1, 3, 7, 8, 9, 31, 33}) {
+      RasterSurface raster(width, 3);
+      for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+          raster.SetPixel(x, y, kColours[(x * 3 + y) % (bitsPerPixel == 1 ? 2 : 4)]);
+        }
+      }
+      const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+      const uint32_t rowBytes = (static_cast<uint32_t>(width) * bitsPerPixel + 31) / 32 * 4;
+      ASSERT_EQ(file.size(), (bitsPerPixel == 1 ? 62u : 118u) + 3 * rowBytes) << width;
+      const auto image = testing::ReadBmp(file);
+      ASSERT_TRUE(image.has_value());
+      EXPECT_EQ(image->Pixels, raster.Pixels()) << bitsPerPixel << " bpp, width " << width;
+    }
+  }
+}
 
 TEST(BmpExport, OneBitTableIsBlackThenWhiteAndDarkModulesAreZeroBits) {
   const std::string path = testing::ScratchDirectory() + "/symbol.bmp";
