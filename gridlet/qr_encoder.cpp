@@ -1,0 +1,78 @@
+#include "gridlet/qr_encoder.h"
+
+#include <array>
+
+#include "gridlet/qr_bit_stream.h"
+#include "gridlet/qr_error_correction.h"
+#include "gridlet/qr_matrix.h"
+
+namespace tarn {
+
+struct QrEncoder::Storage {
+  qr::QrBitStream Stream;
+  std::array<uint8_t, qr::kMaxDataCodewords> Data{};
+  std::array<uint8_t, qr::kMaxTotalCodewords> Codewords{};
+  qr::QrMaskWorkspace Masking;
+  ModuleGrid<qr::kMaxCells> Pattern;
+};
+
+namespace {
+
+bool OptionsValid(const QrEncodeOptions& options) {
+  return options.Version >= 0 && options.Version <= qr::kMaxVersion && options.Level >= 0 &&
+         options.Level < qr::kLevelCount && options.Mask <= 8;
+}
+
+// The message bytes up to the first NUL, at most limit of them.
+std::span<const uint8_t> MessageBytes(std::string_view message, int32_t limit) {
+  std::string_view text = message.substr(0, static_cast<size_t>(limit));
+  text = text.substr(0, text.find('\0'));
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// P(i, j) = M(n - 1 - j, i): the matrix turned a quarter turn clockwise.
+void TurnQuarter(const qr::QrMatrix& matrix, ModuleGrid<qr::kMaxCells>& pattern) {
+  const int32_t n = matrix.Size;
+  pattern.Resize(n, n);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < n; ++j) pattern.At(i, j) = matrix.At(n - 1 - j, i);
+}
+
+}  // namespace
+
+QrEncoder::QrEncoder() : storage_(std::make_unique<Storage>()) {}
+QrEncoder::~QrEncoder() = default;
+
+std::span<const uint8_t> QrEncoder::Codewords() const {
+  return {storage_->Codewords.data(), static_cast<size_t>(codewordCount_)};
+}
+
+std::optional<ModulePattern> QrEncoder::Encode(std::string_view message, const QrEncodeOptions& options) {
+  version_ = 0;
+  mask_ = -1;
+  codewordCount_ = 0;
+  if (!OptionsValid(options)) return std::nullopt;
+  const std::span<const uint8_t> bytes = MessageBytes(message, kMaxMessageBytes);
+  const int32_t length = static_cast<int32_t>(bytes.size());
+  const int32_t level = options.Level;
+
+  const qr::QrMode mode = qr::AnalyseMode(bytes);
+  const int32_t version = qr::FitVersion(length, mode, options.Version, level);
+  if (version == 0) return std::nullopt;
+  Storage& s = *storage_;
+  qr::BuildBitStream(bytes, mode, version, level, s.Stream);
+  const int32_t dataCount = qr::MakeDataCodewords(s.Stream, version, level, s.Data);
+  const qr::QrVersionInfo& info = qr::VersionInfo(version);
+  const std::span<const uint8_t> data(s.Data.data(), static_cast<size_t>(dataCount));
+  const std::span<uint8_t> codewords(s.Codewords.data(), static_cast<size_t>(info.TotalCodewords));
+  qr::AddErrorCorrection(data, info.Levels[level], codewords);
+  const qr::QrMaskChoice choice = qr::ChooseMask(codewords, version, level, options.Mask, s.Masking);
+  TurnQuarter(*choice.Matrix, s.Pattern);
+
+  version_ = version;
+  mask_ = choice.Mask;
+  codewordCount_ = info.TotalCodewords;
+  return s.Pattern.View();
+}
+
+}  // namespace tarn

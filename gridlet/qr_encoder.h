@@ -1,0 +1,56 @@
+#pragma once
+// QR Code model 2 encoder of the Gridlet control: message bytes and the Version, Level and Mask
+// options in, a square module pattern out.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/module_pattern.h"
+
+namespace tarn {
+
+// The symbol options exactly as the control stores them (any 16-bit value may arrive).
+struct QrEncodeOptions {
+  int16_t Version = 0;  // 0 = automatic, 1-40 = smallest version to use; others fail
+  int16_t Level = 1;    // error correction level 0 = L, 1 = M, 2 = Q, 3 = H; others fail
+  int16_t Mask = 0;     // below 1 = automatic, 1-8 = mask pattern 0-7; above 8 fails
+};
+
+class QrEncoder {
+ public:
+  // The encoder copy of the message holds 8000 bytes including the terminator.
+  static constexpr int32_t kMaxMessageBytes = 7999;
+
+  // Allocates the fixed working storage once; Encode allocates nothing.
+  QrEncoder();
+  ~QrEncoder();
+  QrEncoder(const QrEncoder&) = delete;
+  QrEncoder& operator=(const QrEncoder&) = delete;
+
+  // Encodes the bytes of message up to its first NUL (at most kMaxMessageBytes are read) in one
+  // mode, in the smallest version from options.Version up that holds it at options.Level.
+  // Returns the symbol as n x n modules (n = 17 + 4 * version) turned a quarter turn clockwise
+  // from the standard orientation, so the finder patterns are at the top-left, top-right and
+  // bottom-right corners; the view stays valid until the next Encode. Returns std::nullopt when
+  // the message fits no version up to 40 or an option is out of range.
+  std::optional<ModulePattern> Encode(std::string_view message, const QrEncodeOptions& options);
+
+  // The interleaved data and error correction codewords of the last successful Encode (empty
+  // after a failed one).
+  std::span<const uint8_t> Codewords() const;
+  // Version 1-40 of the last successful Encode, 0 after a failed one.
+  int32_t Version() const { return version_; }
+  // Mask number 0-7 of the last successful Encode, -1 after a failed one.
+  int32_t ChosenMask() const { return mask_; }
+
+ private:
+  struct Storage;
+  std::unique_ptr<Storage> storage_;
+  int32_t version_ = 0;
+  int32_t mask_ = -1;
+  int32_t codewordCount_ = 0;
+};
+
+}  // namespace tarn

@@ -1,0 +1,52 @@
+#include "gridlet/qr_error_correction.h"
+
+#include <array>
+
+namespace tarn::qr {
+
+void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<uint8_t> ec) {
+  // Shift register r_0 .. r_(e-1); the generator coefficients are taken in log form so that each
+  // step costs one table lookup. A zero coefficient (none occurs for the degrees in use) is kept
+  // apart because it has no log.
+  const auto& generator = kQrGenerators[ecCount];
+  std::array<int32_t, kMaxGeneratorDegree> generatorLog{};
+  for (int32_t i = 0; i < ecCount; ++i)
+    generatorLog[i] = generator[i] == 0 ? -1 : kGfLog[generator[i]];
+  std::array<uint8_t, kMaxGeneratorDegree> reg{};
+  for (uint8_t codeword : data) {
+    const uint8_t feedback = codeword ^ reg[ecCount - 1];
+    if (feedback == 0) {
+      for (int32_t i = ecCount - 1; i >= 1; --i) reg[i] = reg[i - 1];
+      reg[0] = 0;
+      continue;
+    }
+    const int32_t feedbackLog = kGfLog[feedback];
+    for (int32_t i = ecCount - 1; i >= 1; --i)
+      reg[i] = reg[i - 1] ^ (generatorLog[i] < 0 ? 0 : kGfAntilog[feedbackLog + generatorLog[i]]);
+    reg[0] = generatorLog[0] < 0 ? 0 : kGfAntilog[feedbackLog + generatorLog[0]];
+  }
+  for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[ecCount - 1 - k];
+}
+
+void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layout,
+                        std::span<uint8_t> out) {
+  const int32_t blocks = layout.Blocks();
+  const int32_t shortData = layout.Group1DataCodewords;
+  const int32_t ecPerBlock = layout.EcPerBlock();
+  const int32_t dataTotal = static_cast<int32_t>(data.size());
+  std::array<uint8_t, kMaxGeneratorDegree> ec{};
+  int32_t start = 0;
+  for (int32_t b = 0; b < blocks; ++b) {
+    const int32_t length = shortData + (b >= layout.Group1Blocks ? 1 : 0);
+    const auto block = data.subspan(static_cast<size_t>(start), static_cast<size_t>(length));
+    // Data codeword k of every block sits in column k of the interleaved sequence; the extra
+    // codeword of a group 2 block follows the last full column, in group 2 block order.
+    for (int32_t k = 0; k < shortData; ++k) out[k * blocks + b] = block[k];
+    if (length > shortData) out[shortData * blocks + (b - layout.Group1Blocks)] = block[shortData];
+    ComputeBlockEc(block, ecPerBlock, ec);
+    for (int32_t k = 0; k < ecPerBlock; ++k) out[dataTotal + k * blocks + b] = ec[k];
+    start += length;
+  }
+}
+
+}  // namespace tarn::qr

@@ -1,0 +1,460 @@
+#include "gridlet/qr_matrix.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarn::qr {
+namespace {
+
+constexpr bool MaskCondition(int32_t mask, int32_t i, int32_t j) {
+  switch (mask) {
+    case 0: return (i + j) % 2 == 0;
+    case 1: return i % 2 == 0;
+    case 2: return j % 3 == 0;
+    case 3: return (i + j) % 3 == 0;
+    case 4: return (i / 2 + j / 3) % 2 == 0;
+    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+  }
+}
+
+// Every mask condition repeats after 12 rows and 12 columns, so one table row per row phase
+// (row mod 12) serves all rows: kMaskRows[mask][row % 12][column] is 1 where the module is
+// inverted.
+constexpr int32_t kMaskPeriod = 12;
+using MaskRowTable = std::array<std::array<std::array<uint8_t, kMaxSize>, kMaskPeriod>, 8>;
+
+constexpr MaskRowTable MakeMaskRows() {
+  MaskRowTable table{};
+  for (int32_t mask = 0; mask < 8; ++mask)
+    for (int32_t phase = 0; phase < kMaskPeriod; ++phase)
+      for (int32_t k = 0; k < kMaxSize; ++k)
+        table[mask][phase][k] = MaskCondition(mask, phase, k);
+  return table;
+}
+constexpr MaskRowTable kMaskRows = MakeMaskRows();
+
+// out = base with the modules that carry data inverted where the table row says so.
+void XorMask(const uint8_t* base, const uint8_t* carriesData, int32_t n,
+             const std::array<std::array<uint8_t, kMaxSize>, kMaskPeriod>& rows, uint8_t* out) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* pattern = rows[i % kMaskPeriod].data();
+    const int32_t offset = i * n;
+    for (int32_t j = 0; j < n; ++j)
+      out[offset + j] = static_cast<uint8_t>(base[offset + j] ^ (carriesData[offset + j] & pattern[j]));
+  }
+}
+
+void Transpose(const uint8_t* in, int32_t n, uint8_t* out) {
+  constexpr int32_t kTile = 16;
+  for (int32_t i0 = 0; i0 < n; i0 += kTile)
+    for (int32_t j0 = 0; j0 < n; j0 += kTile)
+      for (int32_t i = i0; i < std::min(i0 + kTile, n); ++i)
+        for (int32_t j = j0; j < std::min(j0 + kTile, n); ++j) out[j * n + i] = in[i * n + j];
+}
+
+// Calls set(row, column, dark) for every module of both format information copies and for the
+// dark module.
+template <typename Setter>
+void ForEachFormatModule(int32_t level, int32_t mask, int32_t n, Setter&& set) {
+  const uint32_t word = kQrFormatWords[level][mask];
+  auto bit = [word](int32_t k) { return static_cast<uint8_t>((word >> k) & 1u); };
+  for (int32_t j = 0; j <= 5; ++j) set(8, j, bit(14 - j));
+  set(8, 7, bit(8));
+  set(8, 8, bit(7));
+  set(7, 8, bit(6));
+  for (int32_t j = 0; j <= 5; ++j) set(j, 8, bit(j));
+  for (int32_t j = 0; j <= 6; ++j) set(n - 1 - j, 8, bit(14 - j));
+  set(n - 8, 8, 1);
+  for (int32_t j = 0; j <= 7; ++j) set(8, n - 1 - j, bit(j));
+}
+
+// Marks a rectangle of modules as function modules.
+void ReserveArea(QrFunctionMap& map, int32_t row, int32_t column, int32_t height, int32_t width) {
+  for (int32_t r = row; r < row + height; ++r)
+    std::memset(&map.CarriesData[r * map.Size + column], 0, static_cast<size_t>(width));
+}
+
+// A square pattern of concentric rings centred at (row, column): rings at Chebyshev distance
+// lightRing from the centre are light, all others dark.
+void DrawRings(QrMatrix& matrix, int32_t row, int32_t column, int32_t radius, int32_t lightRing) {
+  for (int32_t dr = -radius; dr <= radius; ++dr)
+    for (int32_t dc = -radius; dc <= radius; ++dc)
+      matrix.At(row + dr, column + dc) = std::max(std::abs(dr), std::abs(dc)) != lightRing;
+}
+
+void PlaceFinderPatterns(QrMatrix& matrix, QrFunctionMap& map) {
+  const int32_t n = matrix.Size;
+  DrawRings(matrix, 3, 3, 3, 2);
+  DrawRings(matrix, 3, n - 4, 3, 2);
+  DrawRings(matrix, n - 4, 3, 3, 2);
+  // The 8 x 8 corner squares include the light separators.
+  ReserveArea(map, 0, 0, 8, 8);
+  ReserveArea(map, n - 8, 0, 8, 8);
+  ReserveArea(map, 0, n - 8, 8, 8);
+}
+
+void PlaceTimingPatterns(QrMatrix& matrix, QrFunctionMap& map) {
+  const int32_t n = matrix.Size;
+  for (int32_t i = 8; i <= n - 9; ++i) {
+    matrix.At(6, i) = matrix.At(i, 6) = (i % 2 == 0);
+    map.CarriesData[6 * n + i] = map.CarriesData[i * n + 6] = 0;
+  }
+}
+
+void PlaceAlignmentPatterns(const QrVersionInfo& info, QrMatrix& matrix, QrFunctionMap& map) {
+  const int32_t k = info.AlignmentCoordinateCount;
+  for (int32_t a = 0; a < k; ++a)
+    for (int32_t b = 0; b < k; ++b) {
+      // The three corners where the finder patterns are.
+      if ((a == 0 && b == 0) || (a == 0 && b == k - 1) || (a == k - 1 && b == 0)) continue;
+      const int32_t row = info.AlignmentCoordinates[b];
+      const int32_t column = info.AlignmentCoordinates[a];
+      DrawRings(matrix, row, column, 2, 1);
+      ReserveArea(map, row - 2, column - 2, 5, 5);
+    }
+}
+
+void ReserveFormatAreas(QrFunctionMap& map) {
+  const int32_t n = map.Size;
+  ReserveArea(map, 0, 8, 9, 1);
+  ReserveArea(map, n - 8, 8, 8, 1);
+  ReserveArea(map, 8, 0, 1, 9);
+  ReserveArea(map, 8, n - 8, 1, 8);
+}
+
+void WriteVersionInformation(const QrVersionInfo& info, QrMatrix& matrix, QrFunctionMap& map) {
+  if (info.Version < 7) return;
+  const int32_t n = matrix.Size;
+  for (int32_t i = 0; i < 18; ++i) {
+    const uint8_t bit = (info.VersionWord >> i) & 1u;
+    matrix.At(i / 3, n - 11 + i % 3) = bit;
+    matrix.At(n - 11 + i % 3, i / 3) = bit;
+  }
+  ReserveArea(map, 0, n - 11, 6, 3);
+  ReserveArea(map, n - 11, 0, 3, 6);
+}
+
+// Writes the codeword bits, most significant bit first, along the zigzag: column pairs from the
+// right edge, alternately upward and downward, skipping the vertical timing column 6.
+void PlaceCodewords(std::span<const uint8_t> codewords, QrMatrix& matrix, const QrFunctionMap& map) {
+  const int32_t n = matrix.Size;
+  const int32_t totalBits = static_cast<int32_t>(codewords.size()) * 8;
+  int32_t bitIndex = 0;
+  bool upward = true;
+  for (int32_t right = n - 1; right >= 1; right -= 2) {
+    if (right == 6) right = 5;
+    for (int32_t step = 0; step < n; ++step) {
+      const int32_t row = upward ? n - 1 - step : step;
+      for (int32_t column = right; column >= right - 1; --column) {
+        if (!map.CarriesData[row * n + column] || bitIndex >= totalBits) continue;
+        matrix.At(row, column) = (codewords[bitIndex >> 3] >> (7 - (bitIndex & 7))) & 1u;
+        ++bitIndex;
+      }
+    }
+    upward = !upward;
+  }
+}
+
+void ListFunctionCells(QrFunctionMap& map) {
+  const int32_t n = map.Size;
+  int32_t count = 0;
+  for (int32_t x = 0; x < n; ++x)
+    for (int32_t y = 0; y < n; ++y)
+      if (!map.CarriesData[y * n + x]) map.FunctionCells[count++] = static_cast<uint16_t>(y * n + x);
+  map.FunctionCellCount = count;
+}
+
+// ---- Packed rows for scoring ----
+
+constexpr QrBitRow MaskBits(int32_t mask, int32_t phase, bool transposed) {
+  QrBitRow row{};
+  for (int32_t k = 0; k < kMaxSize; ++k)
+    if (transposed ? MaskCondition(mask, k, phase) : MaskCondition(mask, phase, k))
+      row[k >> 6] |= uint64_t{1} << (k & 63);
+  return row;
+}
+using MaskBitTable = std::array<std::array<QrBitRow, kMaskPeriod>, 8>;
+constexpr MaskBitTable MakeMaskBits(bool transposed) {
+  MaskBitTable table{};
+  for (int32_t mask = 0; mask < 8; ++mask)
+    for (int32_t phase = 0; phase < kMaskPeriod; ++phase) table[mask][phase] = MaskBits(mask, phase, transposed);
+  return table;
+}
+constexpr MaskBitTable kMaskBits = MakeMaskBits(false);
+constexpr MaskBitTable kMaskBitsTransposed = MakeMaskBits(true);
+
+// Packs a row-major n x n byte matrix (0 or 1 per cell) into rows of bits; eight cells at a
+// time, the multiplication gathering the low bit of each byte into the top byte.
+void Pack(const uint8_t* cells, int32_t n, QrBitMatrix& out) {
+  out.Size = n;
+  for (int32_t i = 0; i < n; ++i) {
+    QrBitRow& row = out.Rows[i];
+    row = {};
+    const uint8_t* source = cells + i * n;
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+      uint64_t eight = 0;  // byte k in bits 8k..8k+7
+      for (int32_t k = 0; k < 8; ++k) eight |= uint64_t{source[j + k]} << (8 * k);
+      // Multiplying by the sum of 2^(56 - 7k) moves bit 8k to bit 56 + k; the other partial
+      // products land on distinct bits below 56 or above 63, so nothing carries into the top byte.
+      const uint64_t gathered = (eight * 0x0102040810204080u) >> 56;
+      row[j >> 6] |= gathered << (j & 63);
+    }
+    for (; j < n; ++j) row[j >> 6] |= uint64_t{source[j]} << (j & 63);
+  }
+}
+
+void SetBit(QrBitMatrix& m, int32_t row, int32_t column, uint8_t dark) {
+  const uint64_t bit = uint64_t{1} << (column & 63);
+  uint64_t& word = m.Rows[row][column >> 6];
+  word = dark ? (word | bit) : (word & ~bit);
+}
+
+uint8_t GetBit(const QrBitMatrix& m, int32_t row, int32_t column) {
+  return static_cast<uint8_t>((m.Rows[row][column >> 6] >> (column & 63)) & 1u);
+}
+
+// Number of set bits, without relying on a population count instruction.
+inline uint64_t CountBits(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return (x * 0x0101010101010101u) >> 56;
+}
+
+struct LineTotals {
+  uint64_t Runs = 0;
+  uint64_t FinderLike = 0;
+};
+
+// Run and finder-like terms of every column of a packed matrix, all columns of a 64-bit word at
+// once; the row terms come from the same routine applied to the transposed matrix.
+// Runs: a run of L >= 5 modules adds L - 2. With W(i) the columns whose modules i to i + 4 agree,
+// such a run sets W on its first L - 4 rows; counting every set bit of W plus 2 for each row
+// where W starts (W(i) set, W(i - 1) clear) gives (L - 4) + 2 per run.
+// Finder-like: every position where dark-light-dark-dark-dark-light-dark starts counts 40. Two
+// such sequences can only start 4 or more modules apart, so counting every start is the same as
+// moving the window on by 4 after each match.
+LineTotals ScoreLines(const QrBitMatrix& m) {
+  const int32_t n = m.Size;
+  LineTotals totals;
+  for (int32_t w = 0; w * 64 < n; ++w) {
+    const int32_t bitsInWord = std::min(64, n - w * 64);
+    const uint64_t valid = bitsInWord == 64 ? ~uint64_t{0} : (uint64_t{1} << bitsInWord) - 1;
+    uint64_t previous = 0;
+    for (int32_t i = 0; i + 4 < n; ++i) {
+      const uint64_t r0 = m.Rows[i][w], r1 = m.Rows[i + 1][w], r2 = m.Rows[i + 2][w];
+      const uint64_t r3 = m.Rows[i + 3][w], r4 = m.Rows[i + 4][w];
+      const uint64_t agree = ~((r0 ^ r1) | (r1 ^ r2) | (r2 ^ r3) | (r3 ^ r4)) & valid;
+      totals.Runs += CountBits(agree) + 2 * CountBits(agree & ~previous);
+      previous = agree;
+      if (i + 6 < n) {
+        const uint64_t r5 = m.Rows[i + 5][w], r6 = m.Rows[i + 6][w];
+        totals.FinderLike += CountBits(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
+      }
+    }
+  }
+  return totals;
+}
+
+uint64_t CountDark(const QrBitMatrix& m) {
+  uint64_t dark = 0;
+  for (int32_t i = 0; i < m.Size; ++i)
+    for (uint64_t word : m.Rows[i]) dark += CountBits(word);
+  return dark;
+}
+
+// Last column of the run of `colour` that starts at column x of a row, not looking past limit.
+int32_t RunEnd(const QrBitRow& row, int32_t x, uint8_t colour, int32_t limit) {
+  int32_t end = x;
+  while (end < limit) {
+    const int32_t next = end + 1;
+    const uint64_t word = colour ? row[next >> 6] : ~row[next >> 6];
+    // Modules from `next` on in this word that still have the colour, as a run of low bits.
+    const uint64_t ahead = word >> (next & 63);
+    const int32_t same = ahead == ~uint64_t{0} >> (next & 63) ? 64 - (next & 63) : std::countr_one(ahead);
+    end = std::min(limit, next + same - 1);
+    if (same < 64 - (next & 63)) break;
+  }
+  return end;
+}
+
+// The block term. For a candidate corner (y, x) of colour c, the widest one-colour rectangle
+// with rows y..y2 reaches the column x2(y2) = min over rows y..y2 of the end of the run of c that
+// starts at x; x2 can only shrink as y2 grows, so one downward pass yields all rectangles of the
+// corner. A rectangle adds to the term unless a rectangle found earlier contains it. Such a
+// container must end in the same column x2 (the rectangle is already as wide as it can be), and
+// either it is the same corner's rectangle one row deeper with the same x2, or (shrunk to the
+// same bottom row, which keeps it a found rectangle) it has the same bottom-right corner and a
+// top-left corner at or above and at or left of (y, x). Every rectangle found before has a corner
+// at or left of x, so for the second case it suffices to remember, per bottom-right corner, the
+// smallest top row seen so far.
+uint64_t ScoreBlocks(const QrBitMatrix& m, const QrFunctionMap& map, QrScoreScratch& scratch) {
+  const int32_t n = map.Size;
+  int16_t* topRow = scratch.TopRowOfCorner.data();
+  uint8_t* rightEdge = scratch.RightEdges.data();
+  int32_t touched = 0;
+  uint64_t total = 0;
+  for (int32_t c = 0; c < map.FunctionCellCount; ++c) {
+    const int32_t y = map.FunctionCells[c] / n;
+    const int32_t x = map.FunctionCells[c] % n;
+    const uint8_t colour = GetBit(m, y, x);
+    if (x + 1 >= n || GetBit(m, y, x + 1) != colour) continue;
+    int32_t xm = RunEnd(m.Rows[y], x, colour, n - 1);
+    int32_t depth = 0;  // rectangles of this corner: bottom rows y + 1 .. y + depth
+    for (int32_t r = y + 1; r < n; ++r) {
+      if (GetBit(m, r, x) != colour || GetBit(m, r, x + 1) != colour) break;
+      xm = RunEnd(m.Rows[r], x + 1, colour, xm);
+      rightEdge[depth++] = static_cast<uint8_t>(xm);
+    }
+    for (int32_t k = 0; k < depth; ++k) {
+      const int32_t y2 = y + 1 + k;
+      const int32_t x2 = rightEdge[k];
+      bool contained = k + 1 < depth && rightEdge[k + 1] == x2;
+      const int32_t corner = y2 * n + x2;
+      const int16_t top = topRow[corner];
+      if (top == QrScoreScratch::kNoRow) {
+        scratch.TouchedCorners[touched++] = static_cast<uint16_t>(corner);
+        topRow[corner] = static_cast<int16_t>(y);
+      } else {
+        contained = contained || top <= y;
+        topRow[corner] = std::min<int16_t>(top, static_cast<int16_t>(y));
+      }
+      if (!contained) total += 3u * static_cast<uint64_t>(y2 - y) * static_cast<uint64_t>(x2 - x);
+    }
+  }
+  for (int32_t t = 0; t < touched; ++t) topRow[scratch.TouchedCorners[t]] = QrScoreScratch::kNoRow;
+  return total;
+}
+
+uint64_t BalancePenalty(uint64_t dark, int32_t n) {
+  // k = floor(|100 d / n^2 - 50| / 5) in integers: |100 d - 50 n^2| / (5 n^2).
+  const int64_t cells = int64_t{n} * n;
+  const int64_t distance = std::llabs(100 * static_cast<int64_t>(dark) - 50 * cells);
+  return 10u * static_cast<uint64_t>(distance / (5 * cells));
+}
+
+// Scores a packed matrix given together with its transpose.
+QrPenalties ScorePacked(const QrBitMatrix& m, const QrBitMatrix& transposed, const QrFunctionMap& map,
+                        QrScoreScratch& scratch) {
+  const LineTotals columns = ScoreLines(m);
+  const LineTotals rows = ScoreLines(transposed);
+  QrPenalties penalties;
+  penalties.Runs = columns.Runs + rows.Runs;
+  penalties.Blocks = ScoreBlocks(m, map, scratch);
+  penalties.FinderLike = 40u * (columns.FinderLike + rows.FinderLike);
+  penalties.Balance = BalancePenalty(CountDark(m), m.Size);
+  return penalties;
+}
+
+// trial = base with the data modules inverted where the mask's bit rows say so.
+void MaskPacked(const QrBitMatrix& base, const QrBitMatrix& carriesData,
+                const std::array<QrBitRow, kMaskPeriod>& maskRows, QrBitMatrix& trial) {
+  const int32_t n = base.Size;
+  trial.Size = n;
+  for (int32_t i = 0; i < n; ++i) {
+    const QrBitRow& pattern = maskRows[i % kMaskPeriod];
+    for (int32_t w = 0; w < kRowWords; ++w)
+      trial.Rows[i][w] = base.Rows[i][w] ^ (carriesData.Rows[i][w] & pattern[w]);
+  }
+}
+
+}  // namespace
+
+QrScoreScratch::QrScoreScratch() { TopRowOfCorner.fill(kNoRow); }
+
+void WriteFormatInformation(int32_t level, int32_t mask, QrMatrix& matrix) {
+  ForEachFormatModule(level, mask, matrix.Size,
+                      [&matrix](int32_t row, int32_t column, uint8_t dark) { matrix.At(row, column) = dark; });
+}
+
+void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t level, int32_t mask,
+                 QrMatrix& matrix, QrFunctionMap& map) {
+  const QrVersionInfo& info = VersionInfo(version);
+  const int32_t n = info.Size();
+  matrix.Size = map.Size = n;
+  std::memset(matrix.Dark.data(), 0, static_cast<size_t>(n * n));
+  std::memset(map.CarriesData.data(), 1, static_cast<size_t>(n * n));
+  PlaceFinderPatterns(matrix, map);
+  PlaceTimingPatterns(matrix, map);
+  PlaceAlignmentPatterns(info, matrix, map);
+  ReserveFormatAreas(map);
+  WriteFormatInformation(level, mask, matrix);
+  WriteVersionInformation(info, matrix, map);
+  PlaceCodewords(codewords, matrix, map);
+  ListFunctionCells(map);
+}
+
+void ApplyMask(QrMatrix& matrix, const QrFunctionMap& map, int32_t mask) {
+  XorMask(matrix.Dark.data(), map.CarriesData.data(), matrix.Size, kMaskRows[mask], matrix.Dark.data());
+}
+
+QrPenalties ScorePenalties(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch) {
+  const int32_t n = matrix.Size;
+  Pack(matrix.Dark.data(), n, scratch.Packed);
+  Transpose(matrix.Dark.data(), n, scratch.Transposed.data());
+  Pack(scratch.Transposed.data(), n, scratch.PackedTransposed);
+  return ScorePacked(scratch.Packed, scratch.PackedTransposed, map, scratch);
+}
+
+uint64_t ScoreMask(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch) {
+  return ScorePenalties(matrix, map, scratch).Total();
+}
+
+QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int32_t level,
+                        int32_t maskOption, QrMaskWorkspace& workspace) {
+  QrMaskChoice choice;
+  QrMatrix& result = workspace.Result;
+  if (maskOption >= 1) {
+    choice.Mask = maskOption - 1;
+    BuildMatrix(codewords, version, level, choice.Mask, result, workspace.Map);
+    ApplyMask(result, workspace.Map, choice.Mask);
+    choice.Matrix = &result;
+    return choice;
+  }
+  // The unmasked matrix is the same for every mask apart from the format information, so it is
+  // built once and packed into rows of bits, with its transpose for scoring the rows; each trial
+  // masks the packed copy and rewrites the format modules. The chosen mask is then applied to
+  // the unpacked matrix.
+  QrMatrix& base = workspace.Base;
+  const QrFunctionMap& map = workspace.Map;
+  QrScoreScratch& scratch = workspace.Scratch;
+  BuildMatrix(codewords, version, level, 0, base, workspace.Map);
+  const int32_t n = base.Size;
+  Pack(base.Dark.data(), n, workspace.PackedBase);
+  Pack(map.CarriesData.data(), n, workspace.PackedCarriesData);
+  Transpose(base.Dark.data(), n, scratch.Transposed.data());
+  Pack(scratch.Transposed.data(), n, workspace.PackedBaseTransposed);
+  Transpose(map.CarriesData.data(), n, scratch.Transposed.data());
+  Pack(scratch.Transposed.data(), n, workspace.PackedCarriesDataTransposed);
+  uint64_t bestScore = 0;
+  for (int32_t mask = 0; mask < 8; ++mask) {
+    QrBitMatrix& trial = scratch.Packed;
+    QrBitMatrix& transposed = scratch.PackedTransposed;
+    MaskPacked(workspace.PackedBase, workspace.PackedCarriesData, kMaskBits[mask], trial);
+    MaskPacked(workspace.PackedBaseTransposed, workspace.PackedCarriesDataTransposed, kMaskBitsTransposed[mask],
+               transposed);
+    ForEachFormatModule(level, mask, n, [&](int32_t row, int32_t column, uint8_t dark) {
+      SetBit(trial, row, column, dark);
+      SetBit(transposed, column, row, dark);
+    });
+    const uint64_t score = ScorePacked(trial, transposed, map, scratch).Total();
+    choice.Scores[mask] = score;
+    if (mask == 0 || score < bestScore) {
+      bestScore = score;
+      choice.Mask = mask;
+    }
+  }
+  result.Size = n;
+  std::memcpy(result.Dark.data(), base.Dark.data(), static_cast<size_t>(n * n));
+  WriteFormatInformation(level, choice.Mask, result);
+  ApplyMask(result, map, choice.Mask);
+  choice.Matrix = &result;
+  return choice;
+}
+
+}  // namespace tarn::qr

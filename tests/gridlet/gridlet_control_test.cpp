@@ -1,0 +1,83 @@
+// The QR Code control as a host drives it: queries, statuses and the Render rule.
+#include "gridlet/gridlet_control.h"
+
+#include <gtest/gtest.h>
+
+#include "render/raster_surface.h"
+#include "tests/support/decoders.h"
+
+namespace tarn {
+namespace {
+
+TEST(GridletControl, QueriesAnswerTheSideLength) {
+  Gridlet control;
+  control.PutData(u"HELLO WORLD");
+  int32_t rows = 0, columns = 0;
+  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
+  EXPECT_EQ(rows, 21);
+  EXPECT_EQ(columns, 21);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
+  EXPECT_EQ(width, 63);
+  EXPECT_EQ(height, 63);
+}
+
+TEST(GridletControl, NoSymbolAnswersZeroWithStatusOne) {
+  for (auto configure : {+[](Gridlet& g) { g.PutLevel(4); }, +[](Gridlet& g) { g.PutVersion(-1); },
+                         +[](Gridlet& g) { g.PutMask(9); },
+                         +[](Gridlet& g) { g.PutFieldVal(std::u16string(7200, u'7')); }}) {
+    Gridlet control;
+    configure(control);
+    int32_t a = 5, b = 5;
+    EXPECT_EQ(control.GetActualRC(&a, &b), kNothingDone);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &a, &b), kNothingDone);
+    EXPECT_EQ(b, 0);
+    int32_t size = 9;
+    int16_t r = 1, c = 1;
+    InterfaceBool result = 0;
+    EXPECT_EQ(control.GetPatternData(nullptr, &size, &r, &c, &result), kNothingDone);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(result, kTrue);
+    RasterSurface raster(100, 100);
+    raster.FillRectangle(0, 0, 100, 100, 0x00ABCDEF);
+    EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
+    EXPECT_EQ(raster.Pixel(50, 50), 0x00ABCDEFu);
+  }
+}
+
+TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
+  Gridlet control;
+  EXPECT_EQ(control.PutFieldVal(std::u16string(7089, u'7')), kOk);  // version 40-L holds 7089 digits
+  int32_t rows = 0, columns = 0;
+  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
+  EXPECT_EQ(rows, 177);
+}
+
+TEST(GridletControl, RenderTakesTheTargetsResolutionWithoutFallback) {
+  Gridlet control;
+  control.PutData(u"Tarn");
+  control.SetSize(200, 200);
+  RasterSurface printer(200, 200, 192, 192);
+  EXPECT_EQ(control.Render(printer, 0, 0), kOk);
+  EXPECT_EQ(control.State().ModulePixels, 5);  // 192 x 0.07 / 2.54 = 5.29
+  RasterSurface blind(200, 200, 0, 0);
+  EXPECT_EQ(control.Render(blind, 0, 0), kOk);
+  EXPECT_EQ(control.State().ModulePixels, 0);  // no screen stands in
+}
+
+TEST(GridletControl, PaintedSymbolDecodes) {
+  Gridlet control;
+  control.PutData(u"https://example.org/tarn?q=1");
+  control.SetSize(160, 160);
+  RasterSurface raster(160, 160);
+  control.Paint(raster, 0, 0, 160, 160);
+  testing::GrayImage image{160, 160, {}};
+  for (uint32_t pixel : raster.Pixels()) image.Pixels.push_back(pixel == RasterSurface::kWhite ? 255 : 0);
+  const auto decoded = testing::DecodeWithZxing(image, "QRCode");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->Bytes, "https://example.org/tarn?q=1");
+}
+
+}  // namespace
+}  // namespace tarn
