@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -179,6 +180,17 @@ TEST(IdlTest, WritesArgumentTypesAndDirections) {
   EXPECT_EQ(byName["BarColor="], "[in] OLE_COLOR newVal");
   EXPECT_EQ(byName["ModuleSize"], "[out, retval] float* pVal");
   EXPECT_EQ(byName["Data="], "[in] BSTR newVal");
+}
+
+// The Windows build compiles the checked-in IDL; regenerate it with tarn_activex_idl activex/idl.
+TEST(IdlTest, CheckedInFilesMatchTheMemberTables) {
+  for (const ControlIdentity& id : kIdentities) {
+    const std::string path = std::string(TARN_SOURCE_DIR) + "/activex/idl/" + std::string(id.Library) + ".idl";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string checkedIn((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(checkedIn, InterfaceDefinition(id.Kind)) << path << " is stale: run tarn_activex_idl activex/idl";
+  }
 }
 
 }  // namespace
