@@ -72,10 +72,13 @@ void ForEachFormatModule(int32_t level, int32_t mask, int32_t n, Setter&& set) {
   for (int32_t j = 0; j <= 7; ++j) set(8, n - 1 - j, bit(j));
 }
 
-// Marks a rectangle of modules as function modules.
+// Marks a rectangle of modules as function modules, in both forms of the map.
 void ReserveArea(QrFunctionMap& map, int32_t row, int32_t column, int32_t height, int32_t width) {
-  for (int32_t r = row; r < row + height; ++r)
+  for (int32_t r = row; r < row + height; ++r) {
     std::memset(&map.CarriesData[r * map.Size + column], 0, static_cast<size_t>(width));
+    for (int32_t c = column; c < column + width; ++c)
+      map.FunctionColumns.Rows[c][r >> 6] |= uint64_t{1} << (r & 63);
+  }
 }
 
 // A square pattern of concentric rings centred at (row, column): rings at Chebyshev distance
@@ -99,10 +102,9 @@ void PlaceFinderPatterns(QrMatrix& matrix, QrFunctionMap& map) {
 
 void PlaceTimingPatterns(QrMatrix& matrix, QrFunctionMap& map) {
   const int32_t n = matrix.Size;
-  for (int32_t i = 8; i <= n - 9; ++i) {
-    matrix.At(6, i) = matrix.At(i, 6) = (i % 2 == 0);
-    map.CarriesData[6 * n + i] = map.CarriesData[i * n + 6] = 0;
-  }
+  for (int32_t i = 8; i <= n - 9; ++i) matrix.At(6, i) = matrix.At(i, 6) = (i % 2 == 0);
+  ReserveArea(map, 6, 8, 1, n - 16);
+  ReserveArea(map, 8, 6, n - 16, 1);
 }
 
 void PlaceAlignmentPatterns(const QrVersionInfo& info, QrMatrix& matrix, QrFunctionMap& map) {
@@ -157,15 +159,6 @@ void PlaceCodewords(std::span<const uint8_t> codewords, QrMatrix& matrix, const 
     }
     upward = !upward;
   }
-}
-
-void ListFunctionCells(QrFunctionMap& map) {
-  const int32_t n = map.Size;
-  int32_t count = 0;
-  for (int32_t x = 0; x < n; ++x)
-    for (int32_t y = 0; y < n; ++y)
-      if (!map.CarriesData[y * n + x]) map.FunctionCells[count++] = static_cast<uint16_t>(y * n + x);
-  map.FunctionCellCount = count;
 }
 
 // ---- Packed rows for scoring ----
@@ -293,38 +286,80 @@ int32_t RunEnd(const QrBitRow& row, int32_t x, uint8_t colour, int32_t limit) {
 // top-left corner at or above and at or left of (y, x). Every rectangle found before has a corner
 // at or left of x, so for the second case it suffices to remember, per bottom-right corner, the
 // smallest top row seen so far.
-uint64_t ScoreBlocks(const QrBitMatrix& m, const QrFunctionMap& map, QrScoreScratch& scratch) {
+// Bits y of a transposed row x (column x of the matrix) where the 2 x 2 block with top-left
+// module (y, x) has one colour: only there can a rectangle of at least 2 x 2 start.
+QrBitRow BlockStarts(const QrBitMatrix& transposed, int32_t x) {
+  const int32_t n = transposed.Size;
+  QrBitRow starts{};
+  if (x + 1 >= n) return starts;
+  const QrBitRow& left = transposed.Rows[x];
+  const QrBitRow& right = transposed.Rows[x + 1];
+  for (int32_t w = 0; w < kRowWords; ++w) {
+    // The module below (row y + 1) moved onto bit y.
+    const uint64_t leftNext = w + 1 < kRowWords ? left[w + 1] : 0;
+    const uint64_t rightNext = w + 1 < kRowWords ? right[w + 1] : 0;
+    const uint64_t leftBelow = (left[w] >> 1) | (leftNext << 63);
+    const uint64_t rightBelow = (right[w] >> 1) | (rightNext << 63);
+    starts[w] = ~((left[w] ^ right[w]) | (left[w] ^ leftBelow) | (right[w] ^ rightBelow));
+  }
+  // Keep y <= n - 2.
+  for (int32_t w = 0; w < kRowWords; ++w) {
+    const int32_t low = w * 64;
+    const int32_t keep = std::clamp(n - 1 - low, 0, 64);
+    starts[w] &= keep == 64 ? ~uint64_t{0} : (uint64_t{1} << keep) - 1;
+  }
+  return starts;
+}
+
+// The block term. For a candidate corner (y, x) of colour c, the widest one-colour rectangle
+// with rows y..y2 reaches the column x2(y2) = min over rows y..y2 of the end of the run of c that
+// starts at x; x2 can only shrink as y2 grows, so one downward pass yields all rectangles of the
+// corner. A rectangle adds to the term unless a rectangle found earlier contains it. Such a
+// container must end in the same column x2 (the rectangle is already as wide as it can be), and
+// either it is the same corner's rectangle one row deeper with the same x2, or (shrunk to the
+// same bottom row, which keeps it a found rectangle) it has the same bottom-right corner and a
+// top-left corner at or above and at or left of (y, x). Every rectangle found before has a corner
+// at or left of x, so for the second case it suffices to remember, per bottom-right corner, the
+// smallest top row seen so far. Corners are visited column by column, top to bottom, as the
+// rule orders them; corners without a one-colour 2 x 2 block start no rectangle and are skipped.
+uint64_t ScoreBlocks(const QrBitMatrix& m, const QrBitMatrix& transposed, const QrFunctionMap& map,
+                     QrScoreScratch& scratch) {
   const int32_t n = map.Size;
   int16_t* topRow = scratch.TopRowOfCorner.data();
   uint8_t* rightEdge = scratch.RightEdges.data();
   int32_t touched = 0;
   uint64_t total = 0;
-  for (int32_t c = 0; c < map.FunctionCellCount; ++c) {
-    const int32_t y = map.FunctionCells[c] / n;
-    const int32_t x = map.FunctionCells[c] % n;
-    const uint8_t colour = GetBit(m, y, x);
-    if (x + 1 >= n || GetBit(m, y, x + 1) != colour) continue;
-    int32_t xm = RunEnd(m.Rows[y], x, colour, n - 1);
-    int32_t depth = 0;  // rectangles of this corner: bottom rows y + 1 .. y + depth
-    for (int32_t r = y + 1; r < n; ++r) {
-      if (GetBit(m, r, x) != colour || GetBit(m, r, x + 1) != colour) break;
-      xm = RunEnd(m.Rows[r], x + 1, colour, xm);
-      rightEdge[depth++] = static_cast<uint8_t>(xm);
-    }
-    for (int32_t k = 0; k < depth; ++k) {
-      const int32_t y2 = y + 1 + k;
-      const int32_t x2 = rightEdge[k];
-      bool contained = k + 1 < depth && rightEdge[k + 1] == x2;
-      const int32_t corner = y2 * n + x2;
-      const int16_t top = topRow[corner];
-      if (top == QrScoreScratch::kNoRow) {
-        scratch.TouchedCorners[touched++] = static_cast<uint16_t>(corner);
-        topRow[corner] = static_cast<int16_t>(y);
-      } else {
-        contained = contained || top <= y;
-        topRow[corner] = std::min<int16_t>(top, static_cast<int16_t>(y));
+  for (int32_t x = 0; x + 1 < n; ++x) {
+    const QrBitRow starts = BlockStarts(transposed, x);
+    for (int32_t w = 0; w < kRowWords; ++w) {
+      uint64_t candidates = starts[w] & map.FunctionColumns.Rows[x][w];
+      while (candidates != 0) {
+        const int32_t y = w * 64 + std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        const uint8_t colour = GetBit(m, y, x);
+        int32_t xm = RunEnd(m.Rows[y], x, colour, n - 1);
+        int32_t depth = 0;  // rectangles of this corner: bottom rows y + 1 .. y + depth
+        for (int32_t r = y + 1; r < n; ++r) {
+          if (GetBit(m, r, x) != colour || GetBit(m, r, x + 1) != colour) break;
+          xm = RunEnd(m.Rows[r], x + 1, colour, xm);
+          rightEdge[depth++] = static_cast<uint8_t>(xm);
+        }
+        for (int32_t k = 0; k < depth; ++k) {
+          const int32_t y2 = y + 1 + k;
+          const int32_t x2 = rightEdge[k];
+          bool contained = k + 1 < depth && rightEdge[k + 1] == x2;
+          const int32_t corner = y2 * n + x2;
+          const int16_t top = topRow[corner];
+          if (top == QrScoreScratch::kNoRow) {
+            scratch.TouchedCorners[touched++] = static_cast<uint16_t>(corner);
+            topRow[corner] = static_cast<int16_t>(y);
+          } else {
+            contained = contained || top <= y;
+            topRow[corner] = std::min<int16_t>(top, static_cast<int16_t>(y));
+          }
+          if (!contained) total += 3u * static_cast<uint64_t>(y2 - y) * static_cast<uint64_t>(x2 - x);
+        }
       }
-      if (!contained) total += 3u * static_cast<uint64_t>(y2 - y) * static_cast<uint64_t>(x2 - x);
     }
   }
   for (int32_t t = 0; t < touched; ++t) topRow[scratch.TouchedCorners[t]] = QrScoreScratch::kNoRow;
@@ -345,7 +380,7 @@ QrPenalties ScorePacked(const QrBitMatrix& m, const QrBitMatrix& transposed, con
   const LineTotals rows = ScoreLines(transposed);
   QrPenalties penalties;
   penalties.Runs = columns.Runs + rows.Runs;
-  penalties.Blocks = ScoreBlocks(m, map, scratch);
+  penalties.Blocks = ScoreBlocks(m, transposed, map, scratch);
   penalties.FinderLike = 40u * (columns.FinderLike + rows.FinderLike);
   penalties.Balance = BalancePenalty(CountDark(m), m.Size);
   return penalties;
@@ -379,6 +414,8 @@ void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t le
   matrix.Size = map.Size = n;
   std::memset(matrix.Dark.data(), 0, static_cast<size_t>(n * n));
   std::memset(map.CarriesData.data(), 1, static_cast<size_t>(n * n));
+  map.FunctionColumns.Size = n;
+  std::fill(map.FunctionColumns.Rows.begin(), map.FunctionColumns.Rows.begin() + n, QrBitRow{});
   PlaceFinderPatterns(matrix, map);
   PlaceTimingPatterns(matrix, map);
   PlaceAlignmentPatterns(info, matrix, map);
@@ -386,7 +423,6 @@ void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t le
   WriteFormatInformation(level, mask, matrix);
   WriteVersionInformation(info, matrix, map);
   PlaceCodewords(codewords, matrix, map);
-  ListFunctionCells(map);
 }
 
 void ApplyMask(QrMatrix& matrix, const QrFunctionMap& map, int32_t mask) {

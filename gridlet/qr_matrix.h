@@ -20,15 +20,23 @@ struct QrMatrix {
   uint8_t At(int32_t row, int32_t column) const { return Dark[row * Size + column]; }
 };
 
+// A matrix packed into rows of bits for fast scoring: bit (column % 64) of word (column / 64) of
+// a row is the module at that column, 1 = dark; bits past Size are 0.
+inline constexpr int32_t kRowWords = (kMaxSize + 63) / 64;
+using QrBitRow = std::array<uint64_t, kRowWords>;
+struct QrBitMatrix {
+  int32_t Size = 0;
+  std::array<QrBitRow, kMaxSize> Rows{};
+};
+
 // The function map F of a version: which modules carry codeword or remainder bits (and are
 // masked) and which belong to a function pattern, format or version information.
 struct QrFunctionMap {
   int32_t Size = 0;
   std::array<uint8_t, kMaxCells> CarriesData{};  // 1 = codeword or remainder module, 0 = function
-  // The function modules as row * Size + column, column by column from the left and from the top
-  // within a column: the order in which the block penalty visits its candidate corners.
-  std::array<uint16_t, kMaxCells> FunctionCells{};
-  int32_t FunctionCellCount = 0;
+  // The function modules by column: bit r of row c is set when module (r, c) is a function
+  // module. The block penalty visits its candidate corners column by column in this form.
+  QrBitMatrix FunctionColumns;
 };
 
 // Builds M and F for a version (1-40), level (0-3) and mask number (0-7): function patterns,
@@ -52,15 +60,6 @@ struct QrPenalties {
   uint64_t FinderLike = 0;  // N3: 40 per 1:1:3:1:1 dark-light sequence in a row or column
   uint64_t Balance = 0;     // N4: 10 per whole 5 % step of the dark share away from 50 %
   uint64_t Total() const { return Runs + Blocks + FinderLike + Balance; }
-};
-
-// A matrix packed into rows of bits for fast scoring: bit (column % 64) of word (column / 64) of
-// a row is the module at that column, 1 = dark; bits past Size are 0.
-inline constexpr int32_t kRowWords = (kMaxSize + 63) / 64;
-using QrBitRow = std::array<uint64_t, kRowWords>;
-struct QrBitMatrix {
-  int32_t Size = 0;
-  std::array<QrBitRow, kMaxSize> Rows{};
 };
 
 // Working storage of the scoring, reused between scorings so that scoring allocates nothing.

@@ -189,7 +189,6 @@ TEST(QrMatrix, FunctionMapOfEveryVersion) {
     const int n = info.Size();
     EXPECT_EQ(CountDataModules(*built.map), 8 * info.TotalCodewords + remainder[version]) << version;
     EXPECT_EQ(info.AlignmentPatternCount(), patterns[version == 1 ? 0 : version / 7 + 1]) << version;
-    EXPECT_EQ(built.map->FunctionCellCount, n * n - CountDataModules(*built.map));
     EXPECT_EQ(built.matrix->At(n - 8, 8), 1) << "dark module, version " << version;
     // Timing patterns alternate between the finder patterns.
     for (int i = 8; i <= n - 9; ++i) {
