@@ -9,6 +9,11 @@
 
 namespace tarn::activex {
 
+// The interface passes a device as a 32-bit signed integer; a platform handle is pointer-sized and
+// the integer is widened to it by sign extension.
+constexpr intptr_t WidenDeviceHandle(int32_t value) { return static_cast<intptr_t>(value); }
+static_assert(WidenDeviceHandle(-1) == intptr_t{-1});
+
 class DeviceTable {
  public:
   // Registers surface (which must outlive its entry) and returns its handle: 1, 2, ... in order

@@ -1,6 +1,7 @@
 #include "activex/property_browsing.h"
 
 #include <array>
+#include <new>
 
 #include "activex/automation_status.h"
 #include "activex/member_table.h"
@@ -107,9 +108,16 @@ Status GetPredefinedStrings(ControlKind kind, int32_t dispid, std::vector<std::u
   cookies->clear();
   const auto entries = PredefinedEntries(kind, dispid);
   if (entries.empty()) return kNothingDone;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    strings->push_back(Widen(entries[i]));
-    cookies->push_back(static_cast<uint32_t>(i));
+  try {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      strings->push_back(Widen(entries[i]));
+      cookies->push_back(static_cast<uint32_t>(i));
+    }
+  } catch (const std::bad_alloc&) {
+    // Nothing half-built goes back to the host.
+    strings->clear();
+    cookies->clear();
+    return kOutOfMemory;
   }
   return kOk;
 }

@@ -17,7 +17,8 @@ namespace tarn::activex {
 std::span<const std::string_view> PredefinedEntries(ControlKind kind, int32_t dispid);
 
 // The list's strings and their cookies (the entry index, which GetPredefinedValue takes).
-// kNothingDone and both vectors emptied for a property without a list; kInvalidPointer for a null vector.
+// kNothingDone and both vectors emptied for a property without a list; kInvalidPointer for a null
+// vector; kOutOfMemory, with both vectors emptied, when the list cannot be allocated.
 Status GetPredefinedStrings(ControlKind kind, int32_t dispid, std::vector<std::u16string>* strings,
                             std::vector<uint32_t>* cookies);
 
