@@ -42,6 +42,8 @@ void TurnQuarter(const qr::QrMatrix& matrix, ModuleGrid<qr::kMaxCells>& pattern)
 
 QrEncoder::QrEncoder() : storage_(std::make_unique<Storage>()) {}
 QrEncoder::~QrEncoder() = default;
+QrEncoder::QrEncoder(QrEncoder&&) noexcept = default;
+QrEncoder& QrEncoder::operator=(QrEncoder&&) noexcept = default;
 
 std::span<const uint8_t> QrEncoder::Codewords() const {
   return {storage_->Codewords.data(), static_cast<size_t>(codewordCount_)};

@@ -28,6 +28,9 @@ class QrEncoder {
   ~QrEncoder();
   QrEncoder(const QrEncoder&) = delete;
   QrEncoder& operator=(const QrEncoder&) = delete;
+  // A moved-from encoder may only be assigned to or destroyed.
+  QrEncoder(QrEncoder&&) noexcept;
+  QrEncoder& operator=(QrEncoder&&) noexcept;
 
   // Encodes the bytes of message up to its first NUL (at most kMaxMessageBytes are read) in one
   // mode, in the smallest version from options.Version up that holds it at options.Level.
