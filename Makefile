@@ -5,7 +5,7 @@
 #              cross-compile of the portable libraries.
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin imagemagick \
+	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick \
 	g++-mingw-w64-x86-64-win32
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 OUT ?= out

@@ -72,10 +72,18 @@ bool RemovedWithAncestor(const std::vector<RegistryKey>& keys, const RegistryKey
   return false;
 }
 
-std::string DeleteLine(const RegistryKey& key) { return "[-" + Join(kRoot, key.Path) + "]\r\n"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal joined to a temporary string.
+std::string DeleteLine(const RegistryKey& key) {
+  std::string text = "[-";
+  text += Join(kRoot, key.Path);
+  text += "]\r\n";
+  return text;
+}
 
 std::string WriteSection(const RegistryKey& key) {
-  std::string text = "[" + Join(kRoot, key.Path) + "]\r\n";
+  std::string text = "[";
+  text += Join(kRoot, key.Path);
+  text += "]\r\n";
   if (key.Default) text += "@=" + Quoted(*key.Default) + "\r\n";
   for (const RegistryValue& value : key.Values) text += Quoted(value.Name) + "=" + Quoted(value.Data) + "\r\n";
   return text;
@@ -96,15 +104,21 @@ std::string RegistryText(ControlKind kind, std::string_view modulePath, Registry
   std::string text = "Windows Registry Editor Version 5.00\r\n";
   if (action == RegistryAction::Unregister) {
     for (const RegistryKey& key : keys) {
-      if (key.Lifetime != KeyLifetime::Kept && !RemovedWithAncestor(keys, key)) text += "\r\n" + DeleteLine(key);
+      if (key.Lifetime == KeyLifetime::Kept || RemovedWithAncestor(keys, key)) continue;
+      text += "\r\n";
+      text += DeleteLine(key);
     }
     return text;
   }
   for (const RegistryKey& key : keys) {
-    if (key.Lifetime == KeyLifetime::Replaced) text += "\r\n" + DeleteLine(key);
+    if (key.Lifetime != KeyLifetime::Replaced) continue;
+    text += "\r\n";
+    text += DeleteLine(key);
   }
   for (const RegistryKey& key : keys) {
-    if (key.Lifetime != KeyLifetime::Kept) text += "\r\n" + WriteSection(key);
+    if (key.Lifetime == KeyLifetime::Kept) continue;
+    text += "\r\n";
+    text += WriteSection(key);
   }
   return text;
 }

@@ -35,29 +35,29 @@ class Variant {
  public:
   Variant() = default;  // Empty
 
-  static Variant I2(int16_t value) { return Variant(VarType::I2, Payload(int64_t{value})); }
-  static Variant UI2(uint16_t value) { return Variant(VarType::UI2, Payload(int64_t{value})); }
-  static Variant I4(int32_t value) { return Variant(VarType::I4, Payload(int64_t{value})); }
-  static Variant UI4(uint32_t value) { return Variant(VarType::UI4, Payload(int64_t{value})); }
-  static Variant R4(float value) { return Variant(VarType::R4, Payload(double{value})); }
-  static Variant R8(double value) { return Variant(VarType::R8, Payload(value)); }
+  static Variant I2(int16_t value) { return Variant(VarType::I2, int64_t{value}); }
+  static Variant UI2(uint16_t value) { return Variant(VarType::UI2, int64_t{value}); }
+  static Variant I4(int32_t value) { return Variant(VarType::I4, int64_t{value}); }
+  static Variant UI4(uint32_t value) { return Variant(VarType::UI4, int64_t{value}); }
+  static Variant R4(float value) { return Variant(VarType::R4, double{value}); }
+  static Variant R8(double value) { return Variant(VarType::R8, value); }
   // Stored as -1 or 0.
   static Variant Bool(bool value) { return BoolBits(value ? -1 : 0); }
   // A boolean exactly as a caller passed it: hosts may send bits other than -1 and 0, and the
   // controls count only -1 as true for some members.
-  static Variant BoolBits(int16_t bits) { return Variant(VarType::Bool, Payload(int64_t{bits})); }
-  static Variant Text(std::u16string value) { return Variant(VarType::Text, Payload(TextValue(std::move(value)))); }
+  static Variant BoolBits(int16_t bits) { return Variant(VarType::Bool, int64_t{bits}); }
+  static Variant Text(std::u16string value) { return Variant(VarType::Text, TextValue(std::move(value))); }
   // The null string, which the controls tell apart from the empty one (a null Data writes nothing).
-  static Variant NullText() { return Variant(VarType::Text, Payload(TextValue())); }
+  static Variant NullText() { return Variant(VarType::Text, TextValue()); }
   static Variant PictureObject(std::shared_ptr<Picture> picture) {
-    return Variant(VarType::Picture, Payload(std::move(picture)));
+    return Variant(VarType::Picture, std::move(picture));
   }
   // By-reference forms: the variant points at the caller's variable, which must outlive it.
-  static Variant I2Ref(int16_t* target) { return Variant(VarType::I2, Payload(target), true); }
-  static Variant I4Ref(int32_t* target) { return Variant(VarType::I4, Payload(target), true); }
-  static Variant R4Ref(float* target) { return Variant(VarType::R4, Payload(target), true); }
-  static Variant BoolRef(int16_t* target) { return Variant(VarType::Bool, Payload(target), true); }
-  static Variant TextRef(std::u16string* target) { return Variant(VarType::Text, Payload(target), true); }
+  static Variant I2Ref(int16_t* target) { return Variant(VarType::I2, target, true); }
+  static Variant I4Ref(int32_t* target) { return Variant(VarType::I4, target, true); }
+  static Variant R4Ref(float* target) { return Variant(VarType::R4, target, true); }
+  static Variant BoolRef(int16_t* target) { return Variant(VarType::Bool, target, true); }
+  static Variant TextRef(std::u16string* target) { return Variant(VarType::Text, target, true); }
 
   // The base type; by-reference forms report the type they point at.
   VarType Type() const { return type_; }
@@ -88,7 +88,10 @@ class Variant {
   using Payload = std::variant<std::monostate, int64_t, double, TextValue, std::shared_ptr<Picture>, int16_t*,
                                int32_t*, float*, std::u16string*>;
 
-  Variant(VarType type, Payload payload, bool byRef = false) : type_(type), byRef_(byRef), payload_(std::move(payload)) {}
+  // Builds the payload in place: moving a whole Payload through here made GCC 12 warn falsely
+  // (-Wmaybe-uninitialized) about the text alternative in sanitizer builds.
+  template <typename T>
+  Variant(VarType type, T&& value, bool byRef = false) : type_(type), byRef_(byRef), payload_(std::forward<T>(value)) {}
 
   template <typename T>
   T* Target(VarType type) const {

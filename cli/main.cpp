@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cli/properties.h"
+#include "cli/shell_commands.h"
 #include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "render/file_output.h"
 #include "render/image_export.h"
 #include "render/png_writer.h"
 #include "render/svg_writer.h"
@@ -23,7 +25,10 @@ constexpr int kExitUsage = 2;
 
 std::string JoinedSymbologies() {
   std::string names;
-  for (auto name : SymbologyNames()) names += (names.empty() ? "" : ", ") + std::string(name);
+  for (auto name : SymbologyNames()) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
   return names;
 }
 
@@ -33,6 +38,8 @@ void PrintHelp() {
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] -o FILE (--hex HEX | MESSAGE)
+  tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
+  tarn registry  CONTROL --module PATH [--unregister]
   tarn demo [DIR]
   tarn --help
 
@@ -45,12 +52,22 @@ Commands:
              the controls' SaveAsBMP and SaveAsWMF, .png and .svg from the same drawing.
              --size WxH is the drawing box (SetSize); without it the box just fits the
              symbol plus the standard quiet zone. --dpi N is the screen's resolution (96).
-  demo       Prints a sample symbol.
+  properties Writes the control's persisted state after the options: --write-bag as
+             "Key = Value" lines (the property bag keys, "_cx" and "_cy" included, the form
+             --properties reads), --write-stream as the bytes of its stream save.
+  registry   Prints the registry script of a control library (CONTROL is a SYMBOLOGY, a
+             library name such as Tessera, or a ProgID) as registry editor text for the
+             module at PATH; --unregister prints what unregistration removes.
+  demo       Prints a sample symbol, then writes image files of every symbology into DIR
+             (default "out").
 
 SYMBOLOGY: )" << JoinedSymbologies()
             << R"(
 
 Options:
+  --properties FILE           Loads the control's properties from FILE, "Key = Value" lines
+                              with the property bag keys (Data, Orientation, ...; '#' starts a
+                              comment line), before the other options.
   --set NAME=VALUE            Writes a property by its interface name before encoding
                               (Mode, PreferredFormat, HandleTilde, ModuleSize, ...).
                               Booleans are -1 (true) or 0 (false); colours decimal or 0x-hex.
@@ -97,8 +114,9 @@ struct Request {
 };
 
 // Parses SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE) into a configured control. Returns an exit
-// status other than 0 when the request cannot be built.
-int BuildRequest(const std::vector<std::string_view>& args, Request& request) {
+// status other than 0 when the request cannot be built. The message may be left out when a
+// property file gives the Data, or without messageRequired; the control keeps its Data then.
+int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
   if (args.empty()) return UsageError("missing SYMBOLOGY");
   request.Symbol = CreateControl(args[0]);
   if (!request.Symbol) return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
@@ -109,10 +127,14 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request) {
   int16_t symbolID = 0, symbolCount = 0;
   std::optional<std::string> hexMessage;
   std::optional<std::string_view> textMessage;
+  std::optional<std::string> propertiesFile;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (arg == "--set") {
+    if (arg == "--properties") {
+      if (!hasValue) return UsageError("--properties needs FILE");
+      propertiesFile = std::string(args[++i]);
+    } else if (arg == "--set") {
       if (!hasValue) return UsageError("--set needs NAME=VALUE");
       const std::string_view setting = args[++i];
       const size_t equals = setting.find('=');
@@ -142,8 +164,12 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request) {
     }
   }
   if (hexMessage && textMessage) return UsageError("give either --hex or MESSAGE, not both");
-  if (!hexMessage && !textMessage) return UsageError("missing MESSAGE (or --hex)");
+  if (messageRequired && !propertiesFile && !hexMessage && !textMessage) return UsageError("missing MESSAGE (or --hex)");
 
+  if (propertiesFile) {
+    const std::string error = LoadPropertiesFile(control, *propertiesFile);
+    if (!error.empty()) return Failure(error);
+  }
   for (const auto& [name, value] : settings) {
     const std::string error = WriteProperty(control, name, value);
     if (!error.empty()) return UsageError(error);
@@ -153,7 +179,7 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request) {
   if (textMessage) {
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*textMessage))) != kOk)
       return Failure("the control does not take a message this long");
-  } else {
+  } else if (hexMessage) {
     // Raw bytes go into the message buffer unconverted; the buffer ends at the first NUL.
     std::string bytes = *hexMessage;
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));
@@ -183,7 +209,10 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   if (!painted.HasSymbol)
     return Failure(painted.Reason.empty() ? "no symbol fits the message" : painted.Reason);
   std::string line;
-  for (int32_t codeword : painted.Codewords) line += (line.empty() ? "" : " ") + std::to_string(codeword);
+  for (int32_t codeword : painted.Codewords) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(codeword);
+  }
   std::cout << line << '\n';
   return 0;
 }
@@ -266,6 +295,34 @@ int RunSave(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunProperties(const std::vector<std::string_view>& args) {
+  std::vector<std::string_view> rest;
+  std::string bagFile, streamFile;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool hasValue = i + 1 < args.size();
+    if (args[i] == "--write-bag" || args[i] == "--write-stream") {
+      if (!hasValue) return UsageError(std::string(args[i]) + " needs FILE");
+      std::string& file = args[i] == "--write-bag" ? bagFile : streamFile;
+      file = std::string(args[++i]);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (bagFile.empty() == streamFile.empty()) return UsageError("give one of --write-bag FILE or --write-stream FILE");
+  Request request;
+  if (int status = BuildRequest(rest, request, false)) return status;
+  Status status = kOk;
+  if (!bagFile.empty()) {
+    const std::string text = PropertiesText(*request.Symbol);
+    status = WriteFileReplacing(bagFile, {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())});
+  } else {
+    const std::vector<uint8_t> bytes = StreamBytes(*request.Symbol);
+    status = WriteFileReplacing(streamFile, {std::span(bytes)});
+  }
+  if (status != kOk) return Failure("cannot write " + (bagFile.empty() ? streamFile : bagFile));
+  return 0;
+}
+
 // The main job of `make run`: a sample symbol on the terminal, then image files of every
 // symbology in DIR.
 int RunDemo(const std::vector<std::string_view>& args) {
@@ -299,6 +356,8 @@ int Main(int argc, char** argv) {
   if (command == "pattern") return RunPattern(args);
   if (command == "codewords") return RunCodewords(args);
   if (command == "save") return RunSave(args);
+  if (command == "properties") return RunProperties(args);
+  if (command == "registry") return RunRegistry(args);
   if (command == "demo") return RunDemo(args);
   return UsageError("unknown command '" + std::string(command) + "'");
 }

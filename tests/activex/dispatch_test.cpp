@@ -36,7 +36,7 @@ Variant DistinctValue(ArgType type, int32_t dispid) {
     case ArgType::Short: return Variant::I2(static_cast<int16_t>(dispid));
     case ArgType::Float: return Variant::R4(1.0f + 0.0625f * static_cast<float>(dispid % 16));
     case ArgType::Bool: return Variant::Bool(dispid % 2 == 0);
-    case ArgType::Text: return Variant::Text(u"T" + std::u16string(1, static_cast<char16_t>(u'A' + dispid % 26)));
+    case ArgType::Text: return Variant::Text(std::u16string{u'T', static_cast<char16_t>(u'A' + dispid % 26)});
     default: return Variant();
   }
 }

@@ -152,4 +152,69 @@ TEST(TarnTool, EmptyHexMessageIsTheEmptyMessage) {
   EXPECT_EQ(run.Out.substr(0, 11), "129 175 70 ");
 }
 
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = fopen(path.c_str(), "rb")) {
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), file)) > 0) bytes.append(buffer.data(), n);
+    fclose(file);
+  }
+  return bytes;
+}
+
+TEST(TarnTool, PropertiesWrittenAsABagLoadBackIntoTheSameSymbol) {
+  const std::string bag = ::testing::TempDir() + "tarn_properties.txt";
+  const ToolRun written = Tarn("properties datamatrix --set Mode=4 --set Orientation=1 -o - Hello --write-bag " + bag);
+  // "-o -" is not an option of this command.
+  EXPECT_EQ(written.ExitStatus, 2);
+  ASSERT_EQ(Tarn("properties datamatrix --set Mode=4 --set Orientation=1 Hello --write-bag " + bag).ExitStatus, 0);
+  const std::string text = ReadFile(bag);
+  for (const char* line : {"Data = \"Hello\"\n", "Mode = 4\n", "Orientation = 1\n", "_cx = "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+  const std::string expected = Tarn("codewords datamatrix --set Mode=4 Hello").Out;
+  EXPECT_EQ(Tarn("codewords datamatrix --properties " + bag).Out, expected);
+  // The file comes first: a message and --set on the command line override it.
+  EXPECT_EQ(Tarn("codewords datamatrix --set Mode=1 --properties " + bag + " 12").Out,
+            Tarn("codewords datamatrix 12").Out);
+  remove(bag.c_str());
+}
+
+TEST(TarnTool, PropertiesFileErrorsAndStreamOutput) {
+  const std::string bad = ::testing::TempDir() + "tarn_bad_properties.txt";
+  if (FILE* file = fopen(bad.c_str(), "wb")) {
+    fputs("# a comment\nData = \"unclosed\n", file);
+    fclose(file);
+  }
+  const ToolRun run = Tarn("codewords qrcode --properties " + bad);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Err.find("2"), std::string::npos) << run.Err;  // names the line
+  EXPECT_EQ(Tarn("codewords qrcode --properties /nonexistent/tarn.txt").ExitStatus, 1);
+  remove(bad.c_str());
+
+  // The Hexmark stream of a fresh control: Mode is stored as written (4), Data "12" as 2 + 2 bytes.
+  const std::string stream = ::testing::TempDir() + "tarn_stream.bin";
+  ASSERT_EQ(Tarn("properties hexmark --write-stream " + stream).ExitStatus, 0);
+  const std::string bytes = ReadFile(stream);
+  EXPECT_GT(bytes.size(), 12u);
+  EXPECT_NE(bytes.find(std::string("\x02\x00\x00\x00" "12", 6)), std::string::npos);
+  EXPECT_EQ(Tarn("properties hexmark").ExitStatus, 2);
+  remove(stream.c_str());
+}
+
+TEST(TarnTool, RegistryPrintsTheLibrarysScript) {
+  const ToolRun run = Tarn("registry Tessera --module 'C:\\Tarn\\Tessera.dll'");
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
+  EXPECT_NE(run.Out.find("Tessera.TarnTessera.1"), std::string::npos);
+  EXPECT_NE(run.Out.find("C:\\\\Tarn\\\\Tessera.dll"), std::string::npos) << run.Out;
+  EXPECT_EQ(Tarn("registry qrcode --module x.dll").ExitStatus, 0);
+  EXPECT_EQ(Tarn("registry Tessera").ExitStatus, 2);
+  EXPECT_EQ(Tarn("registry nothing --module x.dll").ExitStatus, 2);
+  const ToolRun removal = Tarn("registry Tessera --unregister");
+  EXPECT_EQ(removal.ExitStatus, 0);
+  EXPECT_NE(removal.Out.find("[-HKEY_CLASSES_ROOT\\"), std::string::npos);
+}
+
 }  // namespace

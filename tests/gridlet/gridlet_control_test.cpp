@@ -48,6 +48,7 @@ TEST(GridletControl, NoSymbolAnswersZeroWithStatusOne) {
 
 TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
   Gridlet control;
+  control.PutLevel(0);
   EXPECT_EQ(control.PutFieldVal(std::u16string(7089, u'7')), kOk);  // version 40-L holds 7089 digits
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
