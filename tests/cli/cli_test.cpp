@@ -17,7 +17,9 @@ struct ToolRun {
 
 // Runs the tool with a shell-quoted argument string, capturing stdout and stderr.
 ToolRun Tarn(const std::string& arguments) {
-  const std::string errFile = ::testing::TempDir() + "tarn_cli_stderr.txt";
+  // One file per test: CTest runs the tests of this program in parallel processes.
+  const std::string errFile = ::testing::TempDir() + "tarn_cli_stderr_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   const std::string command = std::string(TARN_TOOL) + " " + arguments + " 2>" + errFile;
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
