@@ -1,8 +1,8 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds, and runs the main job (the tarn tool)
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
-#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and a mingw-w64
-#              cross-compile of the portable libraries.
+#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
+#              with the UTF-8 code page, and a mingw-w64 cross-compile of the portable libraries.
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick \
@@ -10,15 +10,16 @@ APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 OUT ?= out
 
-.PHONY: run test deps build build-asan build-mingw test-unit test-asan clean
+.PHONY: run test deps build build-asan build-utf8 build-mingw clean
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
 
-test: deps build build-asan build-mingw
+test: deps build build-asan build-utf8 build-mingw
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+	./build-utf8/tests/core/tarn_core_tests
 
 # Installs only the packages that are missing (needs root on a fresh machine).
 deps:
@@ -39,10 +40,15 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF
 	cmake --build build-asan -j$(JOBS)
 
+# The message buffer in UTF-8 instead of Windows-1252: the core's conversions and buffer limits.
+build-utf8:
+	cmake -S . -B build-utf8 -DCMAKE_BUILD_TYPE=Release -DTARN_CODE_PAGE=65001 -DTARN_BUILD_BENCH=OFF
+	cmake --build build-utf8 -j$(JOBS) --target tarn_core_tests
+
 build-mingw:
 	cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DTARN_PORTABLE_ONLY=ON
 	cmake --build build-mingw -j$(JOBS)
 
 clean:
-	rm -rf build build-asan build-mingw
+	rm -rf build build-asan build-utf8 build-mingw
