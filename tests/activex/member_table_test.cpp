@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "activex/identity.h"
 #include "activex/idl.h"
@@ -120,13 +120,20 @@ struct IdlMember {
   std::string Arguments;
 };
 
+// Lines of the form "    [ATTRIBUTES] HRESULT NAME(ARGUMENTS);".
 std::vector<IdlMember> MemberLines(const std::string& idl) {
-  static const std::regex line(R"(^    \[(.*)\] HRESULT (\w+)\((.*)\);$)");
+  constexpr std::string_view kOpen = "    [", kResult = "] HRESULT ", kClose = ");";
   std::vector<IdlMember> members;
   std::istringstream in(idl);
   for (std::string text; std::getline(in, text);) {
-    std::smatch match;
-    if (std::regex_match(text, match, line)) members.push_back({match[1], match[2], match[3]});
+    if (!text.starts_with(kOpen) || !text.ends_with(kClose)) continue;
+    const size_t result = text.rfind(kResult);
+    if (result == std::string::npos) continue;
+    const size_t nameStart = result + kResult.size();
+    const size_t parenthesis = text.find('(', nameStart);
+    if (parenthesis == std::string::npos || parenthesis == nameStart) continue;
+    members.push_back({text.substr(kOpen.size(), result - kOpen.size()), text.substr(nameStart, parenthesis - nameStart),
+                       text.substr(parenthesis + 1, text.size() - kClose.size() - parenthesis - 1)});
   }
   return members;
 }

@@ -43,6 +43,10 @@ struct Case {
   int32_t Dpi;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.Symbology << " orientation " << c.Orientation << " at " << c.Dpi << " dpi";
+}
+
 class ExportDecodeTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
