@@ -1,0 +1,147 @@
+// Random use of every control: property writes in and out of range, messages of every kind of
+// text, every query, drawing and export, and damaged persisted state. Nothing may crash, read or
+// write out of bounds (the sanitizer build runs this), or fail to answer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "activex/control_shell.h"
+#include "activex/persistence.h"
+#include "cli/symbologies.h"
+#include "core/device.h"
+#include "render/image_export.h"
+#include "render/raster_surface.h"
+#include "render/symbol_control.h"
+
+namespace tarn {
+namespace {
+
+class RandomUse {
+ public:
+  explicit RandomUse(uint32_t seed) : random_(seed) {}
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  int16_t Short() {
+    switch (Pick(0, 3)) {
+      case 0: return static_cast<int16_t>(Pick(-32768, 32767));
+      case 1: return static_cast<int16_t>(Pick(-2, 45));
+      default: return static_cast<int16_t>(Pick(0, 10));
+    }
+  }
+
+  float Float() {
+    switch (Pick(0, 3)) {
+      case 0: return std::uniform_real_distribution<float>(-1e6f, 1e6f)(random_);
+      case 1: return 0.0f;
+      default: return std::uniform_real_distribution<float>(-1.0f, 5.0f)(random_);
+    }
+  }
+
+  // Any UTF-16 units, digits, or a mix rich in tilde escapes and function characters.
+  std::u16string Text(int longest) {
+    static const std::u16string kMix =
+        u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef ~~~~d1234567\x1d\r\n\u00e9\u20ac\u00ff[)>\x1e\x04";
+    std::u16string text;
+    const int length = Pick(0, 1) ? Pick(0, 40) : Pick(0, longest);
+    const int style = Pick(0, 2);
+    for (int i = 0; i < length; ++i) {
+      if (style == 0) text += static_cast<char16_t>(Pick(1, 0xFFFF));
+      else if (style == 1) text += static_cast<char16_t>(u'0' + Pick(0, 9));
+      else text += kMix[static_cast<size_t>(Pick(0, static_cast<int>(kMix.size()) - 1))];
+    }
+    return text;
+  }
+
+  void WriteSomeProperties(Control& control) {
+    for (int writes = Pick(0, 10); writes > 0; --writes) {
+      switch (Pick(0, 19)) {
+        case 0: control.PutOrientation(Short()); break;
+        case 1: control.PutBorderStyle(Short()); break;
+        case 2: control.PutModuleSize(Float()); break;
+        case 3: control.PutNarrowBarWidth(Float()); break;
+        case 4: control.PutHandleTilde(Pick(0, 1) ? kTrue : 0); break;
+        case 5: control.PutTruncateSymbol(Pick(0, 1) ? kTrue : 0); break;
+        case 6: control.PutMode(Short()); break;
+        case 7: control.PutPreferredFormat(Short()); break;
+        case 8: control.PutVersion(Short()); break;
+        case 9: control.PutLevel(Short()); break;
+        case 10: control.PutMask(Short()); break;
+        case 11: control.PutErrorCorrectionLevel(Short()); break;
+        case 12: control.PutColumns(Short()); break;
+        case 13: control.PutRows(Short()); break;
+        case 14: control.PutY2XRatio(Float()); break;
+        case 15: control.PutRatio(Float()); break;
+        case 16: control.PutZipCode(std::u16string_view(Text(25))); break;
+        case 17: control.PutCountryCode(std::u16string_view(Text(5))); break;
+        case 18: control.SetStructuredAppend(Pick(0, 1) ? kTrue : 0, Short(), Short()); break;
+        default: control.SetSize(Pick(-10, 600), Pick(-10, 600)); break;
+      }
+    }
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
+  RandomUse use(2026);
+  std::vector<uint16_t> pattern(40000);
+  const auto names = cli::SymbologyNames();
+  for (int round = 0; round < 1000; ++round) {
+    const FixedDevice screen(use.Pick(0, 3) == 0 ? use.Pick(0, 1200) : 96, 96);
+    auto control = cli::CreateControl(names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))]);
+    auto& symbol = dynamic_cast<SymbolControl&>(*control);
+    symbol.SetScreen(&screen);
+    LocalClipboard clipboard;
+    symbol.SetClipboard(&clipboard);
+    use.WriteSomeProperties(*control);
+    const std::u16string message = use.Text(use.Pick(0, 1) ? 3000 : 8000);
+    if (use.Pick(0, 1)) {
+      control->PutData(std::u16string_view(message));
+    } else {
+      control->PutFieldVal(std::u16string_view(message));
+    }
+
+    int32_t a = 0, b = 0;
+    control->GetActualRC(&a, &b);
+    control->GetActualSize(kTrue, nullptr, &a, &b);
+    control->GetActualSize(0, &screen, &a, &b);
+    int32_t size = static_cast<int32_t>(pattern.size());
+    int16_t rows = 0, columns = 0;
+    InterfaceBool result = 0;
+    control->GetPatternData(pattern.data(), &size, &rows, &columns, &result);
+    RasterSurface target(use.Pick(0, 300), use.Pick(0, 300));
+    symbol.Render(target, static_cast<int16_t>(use.Pick(-300, 300)), static_cast<int16_t>(use.Pick(-300, 300)));
+    symbol.Paint(target, use.Pick(-50, 50), use.Pick(-50, 50), use.Pick(-50, 400), use.Pick(-50, 400));
+    if (use.Pick(0, 7) == 0) {
+      std::shared_ptr<Picture> picture;
+      symbol.GetImageData(&picture);
+      symbol.CopyToClipboard();
+    }
+    cli::PaintCodewords(*control);
+
+    // The stream of this state, damaged: bytes changed, or cut short, or noise.
+    activex::ControlShell shell(symbol);
+    activex::MemoryStream saved;
+    ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
+    std::vector<uint8_t> bytes = saved.Bytes();
+    if (use.Pick(0, 1)) {
+      for (int changes = use.Pick(1, 6); changes > 0; --changes)
+        bytes[static_cast<size_t>(use.Pick(0, static_cast<int>(bytes.size()) - 1))] = static_cast<uint8_t>(use.Pick(0, 255));
+    } else {
+      bytes.resize(static_cast<size_t>(use.Pick(0, 120)));
+      for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(use.Pick(0, 255));
+    }
+    bytes.resize(static_cast<size_t>(use.Pick(0, static_cast<int>(bytes.size()))));
+    activex::MemoryStream damaged(bytes);
+    activex::LoadFromStream(shell, damaged);
+    control->GetActualSize(kTrue, nullptr, &a, &b);
+    cli::PaintCodewords(*control);
+  }
+}
+
+}  // namespace
+}  // namespace tarn
