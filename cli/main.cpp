@@ -119,7 +119,8 @@ struct Request {
 int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
   if (args.empty()) return UsageError("missing SYMBOLOGY");
   request.Symbol = CreateControl(args[0]);
-  if (!request.Symbol) return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
+  if (!request.Symbol)
+    return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
   tarn::Control& control = *request.Symbol;
 
   std::vector<std::pair<std::string_view, std::string_view>> settings;
@@ -164,7 +165,8 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     }
   }
   if (hexMessage && textMessage) return UsageError("give either --hex or MESSAGE, not both");
-  if (messageRequired && !propertiesFile && !hexMessage && !textMessage) return UsageError("missing MESSAGE (or --hex)");
+  if (messageRequired && !propertiesFile && !hexMessage && !textMessage)
+    return UsageError("missing MESSAGE (or --hex)");
 
   if (propertiesFile) {
     const std::string error = LoadPropertiesFile(control, *propertiesFile);

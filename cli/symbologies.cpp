@@ -99,9 +99,25 @@ int32_t QuietZoneModules(ControlKind kind) {
   return 0;
 }
 
+// A box of width x height pixels as the symbol stands upright, turned with the symbol and kept
+// within the box's range.
+DrawingBox TurnedBox(int64_t width, int64_t height, int16_t orientation) {
+  if (orientation == 1 || orientation == 3) std::swap(width, height);
+  return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+}
+
+// fit(trial box) gives the box the symbol needs when drawn into the trial box. A box beyond
+// 1000 x 1000 makes the paint path draw with the factor 15: with mayScale, fit again at that size.
+template <typename Fit>
+DrawingBox FitBox(const Fit& fit, bool mayScale) {
+  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
+  if (mayScale && box.Width > 1000 && box.Height > 1000) box = fit(box);
+  return box;
+}
+
 // The PDF417 symbol as the exports draw it: RowModules x p wide, R x h high.
-void FitBoxToPdf417(Stackline& control, const Device& screen) {
-  if (!control.Regenerate()) return;
+DrawingBox Pdf417Box(Stackline& control, const Device& screen) {
   const ControlState& state = control.State();
   const Pdf417Encoder& symbol = control.Encoder();
   const int64_t quiet = 2 * QuietZoneModules(ControlKind::Pdf417);
@@ -109,60 +125,50 @@ void FitBoxToPdf417(Stackline& control, const Device& screen) {
     const Pdf417PaintScale paint = Pdf417PaintResolution(screen, screen, state.Orientation, trial);
     const Pdf417Pixels pixels = ComputePdf417Pixels(state.NarrowPixels, paint.Resolution, paint.Scale,
                                                     state.NarrowBarWidth, state.Y2XRatio, HalfRounding::Up);
-    int64_t width = (symbol.RowModules() + quiet) * static_cast<int64_t>(pixels.Narrow);
-    int64_t height = symbol.RowCount() * static_cast<int64_t>(pixels.Row) + quiet * pixels.Narrow;
-    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
-    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
-                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+    return TurnedBox((symbol.RowModules() + quiet) * static_cast<int64_t>(pixels.Narrow),
+                     symbol.RowCount() * static_cast<int64_t>(pixels.Row) + quiet * pixels.Narrow, state.Orientation);
   };
-  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
-  if (box.Width > 1000 && box.Height > 1000) box = fit(box);
-  control.SetSize(box.Width, box.Height);
+  return FitBox(fit, true);
 }
 
-// The hexagonal symbol as the export draws it, by the rule of the chosen output.
-void FitBoxToHexmark(Hexmark& control, const Device& screen, bool asBitmap) {
-  if (!control.Regenerate()) return;
+// The hexagonal symbol as the export draws it, by the rule of the chosen output (the bitmap
+// export's rule has no factor 15).
+DrawingBox HexmarkBox(Hexmark& control, const Device& screen, bool asBitmap) {
   const ControlState& state = control.State();
   const HexResolutionRule rule = asBitmap ? HexResolutionRule::TargetVertical : HexResolutionRule::SymbolAxis;
   auto fit = [&](const DrawingBox& trial) {
     const HexSize size = MeasureHexmark(screen, screen, rule, state.Orientation, state.Ratio, trial);
     const int64_t quiet = 2 * QuietZoneModules(ControlKind::Hexmark) * static_cast<int64_t>(size.Width / 30);
-    int64_t width = size.Width + quiet;
-    int64_t height = size.Height + quiet;
-    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
-    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
-                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+    return TurnedBox(size.Width + quiet, size.Height + quiet, state.Orientation);
   };
-  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
-  if (!asBitmap && box.Width > 1000 && box.Height > 1000) box = fit(box);
-  control.SetSize(box.Width, box.Height);
+  return FitBox(fit, !asBitmap);
 }
 
-}  // namespace
-
-void FitBoxToSymbol(Control& control, const Device& screen, bool asBitmap) {
-  if (auto* hexmark = dynamic_cast<Hexmark*>(&control)) return FitBoxToHexmark(*hexmark, screen, asBitmap);
-  if (auto* stackline = dynamic_cast<Stackline*>(&control)) return FitBoxToPdf417(*stackline, screen);
-  auto* square = dynamic_cast<SquareModuleControl*>(&control);
-  if (square == nullptr) return;
-  const ModulePattern* pattern = square->Regenerate(EntryPoint::Export);
-  if (pattern == nullptr) return;
+// A square-module symbol as the paint path draws it.
+DrawingBox SquareModuleBox(Control& control, const ModulePattern& pattern, const Device& screen) {
   const ControlState& state = control.State();
   const int64_t quiet = 2 * QuietZoneModules(control.Kind());
   auto fit = [&](const DrawingBox& trial) {
     const int64_t pixels =
         PaintModulePixels(state.ModulePixels, state.ModuleSize, screen, screen, trial, state.Orientation);
-    int64_t width = (pattern->Columns + quiet) * pixels;
-    int64_t height = (pattern->Rows + quiet) * pixels;
-    if (state.Orientation == 1 || state.Orientation == 3) std::swap(width, height);
-    return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
-                      static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+    return TurnedBox((pattern.Columns + quiet) * pixels, (pattern.Rows + quiet) * pixels, state.Orientation);
   };
-  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
-  // A box beyond 1000 x 1000 makes the paint path draw with the factor 15: fit again at that size.
-  if (box.Width > 1000 && box.Height > 1000) box = fit(box);
-  control.SetSize(box.Width, box.Height);
+  return FitBox(fit, true);
+}
+
+}  // namespace
+
+void FitBoxToSymbol(Control& control, const Device& screen, bool asBitmap) {
+  std::optional<DrawingBox> box;
+  if (auto* hexmark = dynamic_cast<Hexmark*>(&control)) {
+    if (hexmark->Regenerate()) box = HexmarkBox(*hexmark, screen, asBitmap);
+  } else if (auto* stackline = dynamic_cast<Stackline*>(&control)) {
+    if (stackline->Regenerate()) box = Pdf417Box(*stackline, screen);
+  } else if (auto* square = dynamic_cast<SquareModuleControl*>(&control)) {
+    const ModulePattern* pattern = square->Regenerate(EntryPoint::Export);
+    if (pattern != nullptr) box = SquareModuleBox(control, *pattern, screen);
+  }
+  if (box) control.SetSize(box->Width, box->Height);
 }
 
 }  // namespace tarn::cli

@@ -26,4 +26,7 @@ class FixedDevice final : public Device {
 
 inline constexpr int32_t kDefaultScreenResolution = 96;
 
+// Stands in for a target a query needs but was not given: it reports no resolution.
+inline const FixedDevice kNoResolutionDevice{0, 0};
+
 }  // namespace tarn

@@ -5,9 +5,6 @@
 namespace tarn {
 namespace {
 
-// The device of a query whose target is missing: it reports no resolution.
-const FixedDevice kNoDevice(0, 0);
-
 HexResolutionRule HexRuleFor(ResolutionRule rule) {
   return rule == ResolutionRule::Render ? HexResolutionRule::TargetVertical : HexResolutionRule::SymbolAxis;
 }
@@ -54,7 +51,7 @@ Status Hexmark::GetActualSize(InterfaceBool screenIsTarget, const Device* target
   }
   const ControlState& state = State();
   const bool onScreen = screenIsTarget == kTrue;
-  const Device& device = onScreen ? Screen() : (target != nullptr ? *target : kNoDevice);
+  const Device& device = onScreen ? Screen() : (target != nullptr ? *target : kNoResolutionDevice);
   const HexSize size = MeasureHexmark(device, Screen(), onScreen ? HexResolutionRule::SymbolAxis
                                                                  : HexResolutionRule::TargetVertical,
                                       state.Orientation, state.Ratio, state.Box);

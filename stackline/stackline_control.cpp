@@ -6,9 +6,6 @@
 namespace tarn {
 namespace {
 
-// The device of a query whose target is missing: it reports no resolution.
-const FixedDevice kNoDevice(0, 0);
-
 Pdf417Appearance AppearanceOf(const ControlState& state) {
   Pdf417Appearance appearance;
   appearance.NarrowBarWidth = state.NarrowBarWidth;
@@ -70,7 +67,7 @@ Status Stackline::GetActualSize(InterfaceBool screenIsTarget, const Device* targ
   const Device* device = ResolutionSource(screenIsTarget, target);
   ControlState& state = MutableState();
   const Pdf417Size size =
-      MeasurePdf417(device != nullptr ? *device : kNoDevice, *encoder_, AppearanceOf(state), state.NarrowPixels);
+      MeasurePdf417(device != nullptr ? *device : kNoResolutionDevice, *encoder_, AppearanceOf(state), state.NarrowPixels);
   *width = size.Width;
   *height = size.Height;
   return kOk;

@@ -24,14 +24,14 @@ namespace {
 
 using testing::FinderPattern;
 using testing::OwnedPattern;
+using testing::U16;
+using testing::U32;
 using testing::ReadFileBytes;
 
 const FixedDevice kScreen{96, 96};
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
 
 // The paint-path drawing of a control: the 10 x 10 test symbol at p = 3 centred in W x H.
 struct SymbolDraw {

@@ -19,6 +19,8 @@ namespace {
 using testing::FinderPattern;
 using testing::LogSurface;
 using testing::OwnedPattern;
+using testing::U16;
+using testing::U32;
 
 const FixedDevice kScreen{96, 96};
 constexpr uint32_t kRed = 0x0000FF;
@@ -26,8 +28,6 @@ constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
 constexpr uint32_t kTeal = 0x808000;
 
-uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
 int32_t I32(const std::vector<uint8_t>& b, size_t o) { return static_cast<int32_t>(U32(b, o)); }
 
 // Every operation of the surface, with colour changes of the pen between lines.

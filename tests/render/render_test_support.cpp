@@ -103,11 +103,6 @@ std::string ScratchDirectory() {
   return dir.string();
 }
 
-namespace {
-uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
-}  // namespace
-
 std::optional<Image> ReadBmp(const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
   const uint32_t pixelOffset = U32(bytes, 10);

@@ -46,6 +46,10 @@ struct Image {
 };
 Image ImageOf(const RasterSurface& raster);
 
+// Little-endian 16- and 32-bit words of file bytes at offset o.
+inline uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
+inline uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // A fresh empty directory under the test temp dir, named after the running test.

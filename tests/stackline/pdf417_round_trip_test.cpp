@@ -13,26 +13,7 @@ namespace tarn {
 namespace {
 
 using testing::DecodeWithZxing;
-using testing::GrayImage;
 using testing::Hex;
-
-// Modules of modulePixels width, rows rowModules modules high, and a quiet zone of quietModules.
-GrayImage RasterizeRows(const ModulePattern& pattern, int modulePixels = 2, int rowModules = 3, int quietModules = 4) {
-  GrayImage image;
-  const int rowPixels = rowModules * modulePixels;
-  const int quiet = quietModules * modulePixels;
-  image.Width = pattern.Columns * modulePixels + 2 * quiet;
-  image.Height = pattern.Rows * rowPixels + 2 * quiet;
-  image.Pixels.assign(static_cast<size_t>(image.Width) * image.Height, 255);
-  for (int r = 0; r < pattern.Rows; ++r)
-    for (int c = 0; c < pattern.Columns; ++c) {
-      if (!pattern.IsDark(r, c)) continue;
-      for (int y = 0; y < rowPixels; ++y)
-        for (int x = 0; x < modulePixels; ++x)
-          image.Pixels[static_cast<size_t>(quiet + r * rowPixels + y) * image.Width + quiet + c * modulePixels + x] = 0;
-    }
-  return image;
-}
 
 class Pdf417RoundTrip : public ::testing::Test {
  protected:
@@ -41,7 +22,7 @@ class Pdf417RoundTrip : public ::testing::Test {
     ASSERT_TRUE(encoder->Encode(message, options)) << Hex(message);
     const auto prepared = encoder->PreparedMessage();
     const std::string expected(prepared.begin(), prepared.end());
-    const auto decoded = DecodeWithZxing(RasterizeRows(encoder->Modules()), "PDF417");
+    const auto decoded = DecodeWithZxing(testing::RasterizeRows(encoder->Modules(), 2, 3, 4), "PDF417");
     ASSERT_TRUE(decoded.has_value()) << "mode " << options.Mode << " level " << options.ErrorCorrectionLevel
                                      << " columns " << options.Columns << ": " << Hex(message);
     EXPECT_EQ(Hex(decoded->Bytes), Hex(expected));

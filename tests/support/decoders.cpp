@@ -9,20 +9,25 @@
 
 namespace tarn::testing {
 
-GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels, int quietModules) {
+GrayImage RasterizeRows(const ModulePattern& pattern, int modulePixels, int rowModules, int quietModules) {
   GrayImage image;
-  image.Width = (pattern.Columns + 2 * quietModules) * modulePixels;
-  image.Height = (pattern.Rows + 2 * quietModules) * modulePixels;
+  const int rowPixels = rowModules * modulePixels;
+  const int quiet = quietModules * modulePixels;
+  image.Width = pattern.Columns * modulePixels + 2 * quiet;
+  image.Height = pattern.Rows * rowPixels + 2 * quiet;
   image.Pixels.assign(static_cast<size_t>(image.Width) * image.Height, 255);
   for (int r = 0; r < pattern.Rows; ++r)
     for (int c = 0; c < pattern.Columns; ++c) {
       if (!pattern.IsDark(r, c)) continue;
-      for (int y = 0; y < modulePixels; ++y)
+      for (int y = 0; y < rowPixels; ++y)
         for (int x = 0; x < modulePixels; ++x)
-          image.Pixels[static_cast<size_t>((r + quietModules) * modulePixels + y) * image.Width +
-                       (c + quietModules) * modulePixels + x] = 0;
+          image.Pixels[static_cast<size_t>(quiet + r * rowPixels + y) * image.Width + quiet + c * modulePixels + x] = 0;
     }
   return image;
+}
+
+GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels, int quietModules) {
+  return RasterizeRows(pattern, modulePixels, 1, quietModules);
 }
 
 std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string& format) {

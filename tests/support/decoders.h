@@ -18,6 +18,9 @@ struct GrayImage {
 
 // Draws a pattern with square modules of modulePixels and a light quiet zone of quietModules.
 GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels = 4, int quietModules = 4);
+// The same with rows rowModules modules high (PDF417 rows), the quiet zone quietModules wide on
+// every side.
+GrayImage RasterizeRows(const ModulePattern& pattern, int modulePixels, int rowModules, int quietModules);
 
 // What a decoder read: the raw bytes of the message, and the structured append position when
 // the decoder reports one (-1 otherwise).
