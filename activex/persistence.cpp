@@ -68,8 +68,8 @@ template <typename State>
 auto* FlagField(State& s, Field f) { return f == Field::TruncateSymbol ? &s.TruncateSymbol : &s.HandleTilde; }
 
 // The most bytes a text property keeps.
-int32_t TextLimit(ControlKind kind, Field f) {
-  return f == Field::Data ? LimitsOf(kind).DataBytes : kCarrierFieldBytes;
+int32_t TextLimit(const ControlRules& rules, Field f) {
+  return f == Field::Data ? rules.Limits.DataBytes : kCarrierFieldBytes;
 }
 
 // A text property's write, through which bag loads pass their texts.
@@ -232,7 +232,7 @@ Status StoreBagValue(Control& control, const BagKey& key, const Variant& value) 
     case BagForm::Bool: *FlagField(s, key.F) = value.Integer() == kTrue; return kOk;
     case BagForm::Text: {
       const std::u16string text = value.TextOrNull().value_or(u"");
-      if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Kind(), key.F)) return kFailed;
+      if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Rules(), key.F)) return kFailed;
       // The converted text is stored, then the property's write takes it and notifies the host.
       StoreText(s, key.F, ToAnsi(text));
       PutText(control, key.F, text);
@@ -286,7 +286,7 @@ class StreamReader {
   Stream& stream_;
 };
 
-bool ReadField(StreamReader& in, ControlKind kind, ControlState& s, const StreamField& field) {
+bool ReadField(StreamReader& in, const ControlRules& rules, ControlState& s, const StreamField& field) {
   uint32_t word = 0;
   uint16_t half = 0;
   switch (field.Form) {
@@ -312,7 +312,7 @@ bool ReadField(StreamReader& in, ControlKind kind, ControlState& s, const Stream
       return true;
     case StreamForm::Text: {
       // The count is checked against what the property keeps before anything is allocated or read.
-      if (!in.U32(&word) || word > static_cast<uint32_t>(TextLimit(kind, field.F))) return false;
+      if (!in.U32(&word) || word > static_cast<uint32_t>(TextLimit(rules, field.F))) return false;
       std::string bytes(word, '\0');
       if (!in.Bytes(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()))) return false;
       StoreText(s, field.F, std::move(bytes));
@@ -335,9 +335,10 @@ void CopyField(const ControlState& from, ControlState& to, const StreamField& fi
 
 // The values a load restores when it may not read the fields (a designing host whose stream
 // cannot report statistics).
-void RestoreDesignValues(ControlKind kind, ControlState& s) {
+void RestoreDesignValues(const ControlRules& rules, ControlState& s) {
+  const ControlKind kind = rules.Kind;
   if (kind == ControlKind::Pdf417) {
-    const ControlState initial = InitialState(kind);
+    const ControlState initial = InitialState(rules);
     for (const StreamField& field : kPdf417Stream) {
       if (field.F != Field::HandleTilde) CopyField(initial, s, field);
     }
@@ -408,10 +409,10 @@ Status LoadFromStream(ControlShell& shell, Stream& stream) {
   StreamReader in(stream);
   if (stream.HasStatistics() || shell.UserMode()) {
     for (const StreamField& field : StreamLayout(shell.Kind())) {
-      if (!ReadField(in, shell.Kind(), s, field)) return kFailed;
+      if (!ReadField(in, shell.Core().Rules(), s, field)) return kFailed;
     }
   } else {
-    RestoreDesignValues(shell.Kind(), s);
+    RestoreDesignValues(shell.Core().Rules(), s);
   }
   uint32_t version = 0;
   Extent extent;

@@ -110,7 +110,7 @@ bool ParseHex(std::string_view text, std::string& bytes) {
 
 // A symbol request parsed from the command line and applied to a fresh control.
 struct Request {
-  std::unique_ptr<tarn::Control> Symbol;
+  std::unique_ptr<tarn::SymbolControl> Symbol;
 };
 
 // Parses SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE) into a configured control. Returns an exit
@@ -121,7 +121,7 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
   request.Symbol = CreateControl(args[0]);
   if (!request.Symbol)
     return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
-  tarn::Control& control = *request.Symbol;
+  tarn::SymbolControl& control = *request.Symbol;
 
   std::vector<std::pair<std::string_view, std::string_view>> settings;
   bool haveStructuredAppend = false;
@@ -185,7 +185,7 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     // Raw bytes go into the message buffer unconverted; the buffer ends at the first NUL.
     std::string bytes = *hexMessage;
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-    if (static_cast<int64_t>(bytes.size()) > LimitsOf(control.Kind()).DataBytes)
+    if (static_cast<int64_t>(bytes.size()) > control.Rules().Limits.DataBytes)
       return Failure("the control does not take a message this long");
     control.MutableState().Data = bytes;
     control.MutableState().Message = bytes;
@@ -196,10 +196,9 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
 int RunPattern(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
-  Status status = kOk;
   std::string reason;
-  const auto rows = PatternRows(*request.Symbol, status, reason);
-  if (!rows) return Failure(reason.empty() ? "no symbol fits the message" : reason);
+  const auto rows = PatternRows(*request.Symbol, reason);
+  if (!rows) return Failure(reason);
   for (const auto& row : *rows) std::cout << row << '\n';
   return 0;
 }
@@ -208,8 +207,7 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
   const PaintedCodewords painted = PaintCodewords(*request.Symbol);
-  if (!painted.HasSymbol)
-    return Failure(painted.Reason.empty() ? "no symbol fits the message" : painted.Reason);
+  if (!painted.HasSymbol) return Failure(painted.Reason);
   std::string line;
   for (int32_t codeword : painted.Codewords) {
     if (!line.empty()) line += ' ';
@@ -263,13 +261,12 @@ int RunSave(const std::vector<std::string_view>& args) {
   const FixedDevice screen(dpi, dpi);
   Request request;
   if (int status = BuildRequest(rest, request)) return status;
-  auto* control = dynamic_cast<SymbolControl*>(request.Symbol.get());
-  if (control == nullptr) return UsageError("this symbology cannot be drawn yet");
+  SymbolControl* control = request.Symbol.get();
   control->SetScreen(&screen);
   if (size) {
     control->SetSize(size->first, size->second);
   } else {
-    FitBoxToSymbol(*control, screen, extension == "bmp" || extension == "png");
+    FitBoxToSymbol(*control, extension == "bmp" || extension == "png");
   }
 
   const std::u16string fileName = Utf8ToUtf16(output);
@@ -290,8 +287,7 @@ int RunSave(const std::vector<std::string_view>& args) {
   }
   if (status == kNothingDone) {
     const PaintedCodewords painted = PaintCodewords(*control);
-    return Failure((painted.Reason.empty() ? std::string("no symbol fits the message") : painted.Reason) + "; " +
-                   output + " holds the empty box");
+    return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
   if (status != kOk) return Failure("cannot write " + output);
   return 0;

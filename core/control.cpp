@@ -31,18 +31,16 @@ Status ReadText(std::u16string* out, const std::string& bytes) {
 
 Status ReadBool(InterfaceBool* out, bool value) { return Read(out, ToInterfaceBool(value)); }
 
-bool HasEnabledProtocol(ControlKind kind) { return kind == ControlKind::Pdf417 || kind == ControlKind::Hexmark; }
-
 }  // namespace
 
-ControlState InitialState(ControlKind kind) {
+ControlState InitialState(const ControlRules& rules) {
   ControlState state;
-  if (kind == ControlKind::Hexmark) state.Mode = 4;
+  state.Mode = rules.InitialMode;
   return state;
 }
 
-Control::Control(ControlKind kind, HostSite* site, const Device* screen)
-    : kind_(kind), state_(InitialState(kind)), site_(site), screen_(screen ? screen : &kDefaultScreen) {}
+Control::Control(const ControlRules& rules, HostSite* site, const Device* screen)
+    : rules_(rules), state_(InitialState(rules)), site_(site), screen_(screen ? screen : &kDefaultScreen) {}
 
 void Control::SetScreen(const Device* screen) { screen_ = screen ? screen : &kDefaultScreen; }
 
@@ -80,7 +78,7 @@ Status Control::GetData(std::u16string* value) const { return ReadText(value, st
 Status Control::PutData(TextArg value) {
   if (!value) return kOk;
   std::string bytes = ToMessageBytes(*value);
-  if (static_cast<int64_t>(bytes.size()) > LimitsOf(kind_).DataBytes) return kNothingDone;
+  if (static_cast<int64_t>(bytes.size()) > rules_.Limits.DataBytes) return kNothingDone;
   state_.Message = bytes;
   state_.Data = std::move(bytes);
   NotifyWrite();
@@ -92,8 +90,8 @@ Status Control::GetFieldVal(std::u16string*) const { return kOk; }
 Status Control::PutFieldVal(TextArg value) {
   if (!value) return kOk;
   std::string bytes = ToMessageBytes(*value);
-  if (static_cast<int64_t>(bytes.size()) > LimitsOf(kind_).FieldValBytes) return kNothingDone;
-  if (kind_ != ControlKind::DataMatrix) state_.Data = bytes;
+  if (static_cast<int64_t>(bytes.size()) > rules_.Limits.FieldValBytes) return kNothingDone;
+  if (!rules_.FieldValKeepsData) state_.Data = bytes;
   state_.Message = std::move(bytes);
   NotifyWrite();
   return kOk;
@@ -102,8 +100,8 @@ Status Control::PutFieldVal(TextArg value) {
 Status Control::GetBarColor(uint32_t* value) const { return Read(value, state_.BarColor); }
 
 Status Control::PutBarColor(uint32_t value) {
-  // Rewriting the same colour is not a change, except on QR Code, which always notifies.
-  if (value == state_.BarColor && kind_ != ControlKind::QrCode) return kOk;
+  // Rewriting the same colour is not a change, except where the rules say it always notifies.
+  if (value == state_.BarColor && !rules_.SameBarColorNotifies) return kOk;
   return Store(state_.BarColor, value);
 }
 
@@ -123,12 +121,12 @@ Status Control::GetTruncateSymbol(InterfaceBool* value) const { return ReadBool(
 Status Control::PutTruncateSymbol(InterfaceBool value) { return Store(state_.TruncateSymbol, value == kTrue); }
 
 Status Control::GetEnabled(InterfaceBool* value) const {
-  if (!HasEnabledProtocol(kind_)) return kOk;
+  if (!rules_.EnabledEditProtocol) return kOk;
   return ReadBool(value, state_.Enabled);
 }
 
 Status Control::PutEnabled(InterfaceBool value) {
-  if (!HasEnabledProtocol(kind_)) return kOk;
+  if (!rules_.EnabledEditProtocol) return kOk;
   // The host's standard edit protocol: ask first, store, mark, announce, then repaint.
   const bool frozen = site_ != nullptr && site_->EventsFrozen();
   if (site_ != nullptr && !frozen && !site_->RequestEdit(kDispidEnabled)) return kNothingDone;
@@ -144,14 +142,10 @@ Status Control::PutEnabled(InterfaceBool value) {
 }
 
 Status Control::GetMode(int16_t* value) const {
-  const int16_t offset = kind_ == ControlKind::Hexmark ? 2 : 0;
-  return Read(value, static_cast<int16_t>(state_.Mode - offset));
+  return Read(value, static_cast<int16_t>(state_.Mode - rules_.ModeOffset));
 }
 
-Status Control::PutMode(int16_t value) {
-  const int16_t offset = kind_ == ControlKind::Hexmark ? 2 : 0;
-  return Store(state_.Mode, static_cast<int16_t>(value + offset));
-}
+Status Control::PutMode(int16_t value) { return Store(state_.Mode, static_cast<int16_t>(value + rules_.ModeOffset)); }
 
 Status Control::GetPreferredFormat(int16_t* value) const {
   return Read(value, static_cast<int16_t>(state_.DmSizeIndex + 1));
@@ -191,7 +185,7 @@ Status Control::PutServiceClass(TextArg value) {
 }
 
 Status Control::SetSize(int32_t width, int32_t height) {
-  if (kind_ == ControlKind::Hexmark) {
+  if (rules_.Size == SizeWrite::StoredAtOrigin) {
     state_.Box = DrawingBox{0, 0, width, height};
     return kOk;
   }
@@ -201,7 +195,7 @@ Status Control::SetSize(int32_t width, int32_t height) {
 }
 
 Status Control::SetStructuredAppend(InterfaceBool allowSA, int16_t symbolID, int16_t symbolCount) {
-  const int16_t maxCount = kind_ == ControlKind::Hexmark ? 8 : 16;
+  const int16_t maxCount = rules_.MaxStructuredAppendCount;
   auto& sa = state_.StructuredAppend;
   if (allowSA == kTrue && symbolCount >= 2 && symbolCount <= maxCount && symbolID >= 1 && symbolID <= symbolCount) {
     sa = StructuredAppendState{true, symbolID, symbolCount};

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/control_rules.h"
 #include "core/control_state.h"
 #include "core/device.h"
 #include "core/host_site.h"
@@ -26,14 +27,16 @@ using TextArg = std::optional<std::u16string_view>;
 
 class Control {
  public:
-  // site may be null (no host); screen is the device that stands for the screen and must outlive
-  // the control (null means a 96 dpi screen).
-  explicit Control(ControlKind kind, HostSite* site = nullptr, const Device* screen = nullptr);
+  // rules must outlive the control (each control passes its constant rules); site may be null (no
+  // host); screen is the device that stands for the screen and must outlive the control (null
+  // means a 96 dpi screen).
+  explicit Control(const ControlRules& rules, HostSite* site = nullptr, const Device* screen = nullptr);
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  ControlKind Kind() const { return kind_; }
+  ControlKind Kind() const { return rules_.Kind; }
+  const ControlRules& Rules() const { return rules_; }
   const ControlState& State() const { return state_; }
   // Direct access for loads of persisted properties and for encoders that write properties back.
   ControlState& MutableState() { return state_; }
@@ -130,7 +133,7 @@ class Control {
   Status Store(T& field, T value);
   Status StoreText(std::string& field, TextArg value, int32_t limit);
 
-  ControlKind kind_;
+  const ControlRules& rules_;
   ControlState state_;
   HostSite* site_;
   const Device* screen_;

@@ -61,25 +61,4 @@ struct ControlState {
   bool SaveMark = false;
 };
 
-// Initial state of a fresh control of the given kind.
-ControlState InitialState(ControlKind kind);
-
-// The most message bytes a control keeps, through Data and through FieldVal.
-struct MessageLimits {
-  int32_t DataBytes;
-  int32_t FieldValBytes;
-};
-constexpr MessageLimits LimitsOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::DataMatrix: return {1999, 1999};
-    case ControlKind::QrCode: return {3999, 7999};
-    case ControlKind::Pdf417: return {14999, 14999};
-    case ControlKind::Hexmark: return {999, 1021};
-  }
-  return {0, 0};
-}
-
-// Carrier fields of the Hexmark control (ZipCode, CountryCode, ServiceClass) keep at most 20 bytes.
-inline constexpr int32_t kCarrierFieldBytes = 20;
-
 }  // namespace tarn

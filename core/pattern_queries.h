@@ -3,19 +3,13 @@
 // GetPatternData buffer contract shared by every control that hands out a module pattern.
 #include <cstdint>
 
+#include "core/control_rules.h"
 #include "core/control_state.h"
 #include "core/device.h"
 #include "core/module_pattern.h"
 #include "core/status.h"
 
 namespace tarn {
-
-// What a query reports when no symbol fits: Data Matrix answers -1 with success, QR Code 0 with
-// the status 1.
-struct NoSymbolAnswer {
-  Status Code;
-  int32_t Value;
-};
 
 // pattern is null when no symbol fits.
 Status AnswerActualRC(const ModulePattern* pattern, NoSymbolAnswer noSymbol, int32_t* rows, int32_t* columns);

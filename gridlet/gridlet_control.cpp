@@ -3,22 +3,16 @@
 namespace tarn {
 namespace {
 
-// QR Code queries answer 0 with the status 1 when no symbol fits; Render uses the target's
-// resolution as it is (no fallback) and leaves the host's units alone.
-constexpr SquareModuleRules kQrCodeRules{NoSymbolAnswer{kNothingDone, 0}, ScreenFallback::kNone, false};
+constexpr SquareModuleRules kQrCodeDrawing{ScreenFallback::kNone, false};
 
 }  // namespace
 
 Gridlet::Gridlet(HostSite* site, const Device* screen)
-    : SquareModuleControl(ControlKind::QrCode, site, screen, kQrCodeRules) {}
+    : SquareModuleControl(kQrCodeRules, kQrCodeDrawing, site, screen) {}
 
-const ModulePattern* Gridlet::Regenerate(EntryPoint) {
+EncodeResult Gridlet::Encode(EntryPoint) {
   const ControlState& state = State();
-  const auto pattern = encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level,
-                                                                                         state.Mask});
-  if (!pattern) return nullptr;
-  pattern_ = *pattern;
-  return &pattern_;
+  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level, state.Mask});
 }
 
 }  // namespace tarn

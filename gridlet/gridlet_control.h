@@ -1,25 +1,31 @@
 #pragma once
 // The QR Code control: the square-module control with the QR Code encoder behind it.
-#include <span>
-
 #include "gridlet/qr_encoder.h"
 #include "render/square_module_control.h"
 
 namespace tarn {
 
+// QR Code queries answer 0 with the status 1 when no symbol fits, and a rewrite of the same
+// BarColor still notifies. Render uses the target's resolution as it is (no fallback) and leaves
+// the host's units alone.
+inline constexpr ControlRules kQrCodeRules{
+    .Kind = ControlKind::QrCode,
+    .Limits = {3999, 7999},
+    .SameBarColorNotifies = true,
+    .NoSymbol = {kNothingDone, 0},
+    .QuietZoneModules = 4,
+};
+
 class Gridlet : public SquareModuleControl {
  public:
   explicit Gridlet(HostSite* site = nullptr, const Device* screen = nullptr);
 
-  // Every entry point encodes alike. Null when no symbol fits or Version, Level or Mask is out
-  // of range.
-  const ModulePattern* Regenerate(EntryPoint entry) override;
-  // The final interleaved codeword sequence of the last successful Regenerate.
-  std::span<const uint8_t> Codewords() const { return encoder_.Codewords(); }
+ protected:
+  // Every entry point encodes alike.
+  EncodeResult Encode(EntryPoint entry) override;
 
  private:
   QrEncoder encoder_;
-  ModulePattern pattern_;
 };
 
 }  // namespace tarn

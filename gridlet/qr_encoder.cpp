@@ -1,5 +1,6 @@
 #include "gridlet/qr_encoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "gridlet/qr_bit_stream.h"
@@ -12,15 +13,19 @@ struct QrEncoder::Storage {
   qr::QrBitStream Stream;
   std::array<uint8_t, qr::kMaxDataCodewords> Data{};
   std::array<uint8_t, qr::kMaxTotalCodewords> Codewords{};
+  // The codewords widened for the result, whose codewords are 16-bit for every symbology.
+  std::array<uint16_t, qr::kMaxTotalCodewords> Words{};
   qr::QrMaskWorkspace Masking;
   ModuleGrid<qr::kMaxCells> Pattern;
 };
 
 namespace {
 
-bool OptionsValid(const QrEncodeOptions& options) {
-  return options.Version >= 0 && options.Version <= qr::kMaxVersion && options.Level >= 0 &&
-         options.Level < qr::kLevelCount && options.Mask <= 8;
+EncodeFailure CheckOptions(const QrEncodeOptions& options) {
+  if (options.Version < 0 || options.Version > qr::kMaxVersion) return EncodeFailure::VersionOutOfRange;
+  if (options.Level < 0 || options.Level >= qr::kLevelCount) return EncodeFailure::LevelOutOfRange;
+  if (options.Mask > 8) return EncodeFailure::MaskOutOfRange;
+  return EncodeFailure::None;
 }
 
 // The message bytes up to the first NUL, at most limit of them.
@@ -49,18 +54,18 @@ std::span<const uint8_t> QrEncoder::Codewords() const {
   return {storage_->Codewords.data(), static_cast<size_t>(codewordCount_)};
 }
 
-std::optional<ModulePattern> QrEncoder::Encode(std::string_view message, const QrEncodeOptions& options) {
+EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& options) {
   version_ = 0;
   mask_ = -1;
   codewordCount_ = 0;
-  if (!OptionsValid(options)) return std::nullopt;
+  if (const EncodeFailure failure = CheckOptions(options); failure != EncodeFailure::None) return EncodeFailed(failure);
   const std::span<const uint8_t> bytes = MessageBytes(message, kMaxMessageBytes);
   const int32_t length = static_cast<int32_t>(bytes.size());
   const int32_t level = options.Level;
 
   const qr::QrMode mode = qr::AnalyseMode(bytes);
   const int32_t version = qr::FitVersion(length, mode, options.Version, level);
-  if (version == 0) return std::nullopt;
+  if (version == 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   Storage& s = *storage_;
   qr::BuildBitStream(bytes, mode, version, level, s.Stream);
   const int32_t dataCount = qr::MakeDataCodewords(s.Stream, version, level, s.Data);
@@ -71,10 +76,18 @@ std::optional<ModulePattern> QrEncoder::Encode(std::string_view message, const Q
   const qr::QrMaskChoice choice = qr::ChooseMask(codewords, version, level, options.Mask, s.Masking);
   TurnQuarter(*choice.Matrix, s.Pattern);
 
+  std::copy(codewords.begin(), codewords.end(), s.Words.begin());
+
   version_ = version;
   mask_ = choice.Mask;
   codewordCount_ = info.TotalCodewords;
-  return s.Pattern.View();
+  EncodeResult result;
+  result.Symbol = s.Pattern.View();
+  result.Codewords = std::span<const uint16_t>(s.Words.data(), codewords.size());
+  result.Chosen.Version = version;
+  result.Chosen.Mask = choice.Mask;
+  result.Chosen.ErrorCorrection = level;
+  return result;
 }
 
 }  // namespace tarn

@@ -3,10 +3,10 @@
 // options in, a square module pattern out.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/encode_result.h"
 #include "core/module_pattern.h"
 
 namespace tarn {
@@ -34,11 +34,11 @@ class QrEncoder {
 
   // Encodes the bytes of message up to its first NUL (at most kMaxMessageBytes are read) in one
   // mode, in the smallest version from options.Version up that holds it at options.Level.
-  // Returns the symbol as n x n modules (n = 17 + 4 * version) turned a quarter turn clockwise
-  // from the standard orientation, so the finder patterns are at the top-left, top-right and
-  // bottom-right corners; the view stays valid until the next Encode. Returns std::nullopt when
-  // the message fits no version up to 40 or an option is out of range.
-  std::optional<ModulePattern> Encode(std::string_view message, const QrEncodeOptions& options);
+  // The symbol is n x n modules (n = 17 + 4 * version) turned a quarter turn clockwise from the
+  // standard orientation, so the finder patterns are at the top-left, top-right and bottom-right
+  // corners; its codewords are the interleaved data and error correction codewords. Fails when
+  // an option is out of range or the message fits no version up to 40.
+  EncodeResult Encode(std::string_view message, const QrEncodeOptions& options);
 
   // The interleaved data and error correction codewords of the last successful Encode (empty
   // after a failed one).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/paint_scale.h"
+
 namespace tarn {
 namespace {
 
@@ -40,8 +42,8 @@ int32_t HexResolution(HexResolutionRule rule, const Device& target, const Device
   int32_t t = along(target);
   if (t == 0) t = along(screen);
   t = std::max(t, 0);
-  if (t > 200 || (box.Width > 1000 && box.Height > 1000)) {
-    const float product = 15.0f * static_cast<float>(t);
+  if (const float scale = PaintScale(t, box); scale != 1.0f) {
+    const float product = scale * static_cast<float>(t);
     return product >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(product);
   }
   return t;

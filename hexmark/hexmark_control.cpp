@@ -11,10 +11,10 @@ HexResolutionRule HexRuleFor(ResolutionRule rule) {
 
 }  // namespace
 
-Hexmark::Hexmark(HostSite* site, const Device* screen) : SymbolControl(ControlKind::Hexmark, site, screen) {}
+Hexmark::Hexmark(HostSite* site, const Device* screen) : SymbolControl(kHexmarkRules, site, screen) {}
 
-MaxiEncodeResult Hexmark::Regenerate() {
-  ControlState& state = MutableState();
+EncodeResult Hexmark::Encode(EntryPoint) {
+  const ControlState& state = State();
   MaxiOptions options;
   options.Mode = state.Mode;
   options.HandleTilde = state.HandleTilde;
@@ -24,13 +24,12 @@ MaxiEncodeResult Hexmark::Regenerate() {
   options.StructuredAppend = state.StructuredAppend.On;
   options.SymbolID = state.StructuredAppend.SymbolID;
   options.SymbolCount = state.StructuredAppend.SymbolCount;
-  const MaxiEncodeResult result = encoder_.Encode(std::string_view(state.Message), options);
-  state.Mode = options.Mode;
-  return result;
+  return encoder_.Encode(std::string_view(state.Message), options);
 }
 
-bool Hexmark::Draw(DrawSurface& surface, EntryPoint, ResolutionRule rule) {
-  if (!Regenerate()) return false;
+bool Hexmark::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
+  const EncodeResult symbol = Regenerate(entry);
+  if (!symbol) return false;
   const ControlState& state = State();
   HexDrawSettings settings;
   settings.Box = state.Box;
@@ -39,15 +38,23 @@ bool Hexmark::Draw(DrawSurface& surface, EntryPoint, ResolutionRule rule) {
   settings.Orientation = state.Orientation;
   settings.Ratio = state.Ratio;
   settings.Rule = HexRuleFor(rule);
-  DrawHexmark(surface, encoder_.Modules(), settings, Screen());
+  DrawHexmark(surface, symbol.Symbol, settings, Screen());
   return true;
+}
+
+SymbolExtent Hexmark::ExportExtent(const EncodeResult& /*symbol: every symbol has the same grid*/,
+                                   const DrawingBox& box, bool asBitmap) const {
+  const ControlState& state = State();
+  const HexSize size =
+      MeasureHexmark(Screen(), Screen(), HexRuleFor(ExportRule(asBitmap)), state.Orientation, state.Ratio, box);
+  return SymbolExtent{size.Width, size.Height, size.Width / kHexColumns};
 }
 
 Status Hexmark::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) {
   if (width == nullptr || height == nullptr) return kInvalidPointer;
-  if (!Regenerate()) {
-    *width = *height = 0;
-    return kNothingDone;
+  if (!Regenerate(EntryPoint::ActualSize)) {
+    *width = *height = Rules().NoSymbol.Value;
+    return Rules().NoSymbol.Code;
   }
   const ControlState& state = State();
   const bool onScreen = screenIsTarget == kTrue;

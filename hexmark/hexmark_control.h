@@ -1,11 +1,25 @@
 #pragma once
 // The Hexmark control: the control core with the hexagonal-symbol encoder and its drawing.
-#include <string_view>
-
 #include "hexmark/maxi_encoder.h"
 #include "render/symbol_control.h"
 
 namespace tarn {
+
+// The interface's Mode 0..4 names symbol modes 2..6 (4 initially); Enabled runs the host's edit
+// protocol; SetSize stores any size at the origin; structured append spans up to 8 symbols; and
+// SaveAsBMP draws by the Render rule (the target's vertical resolution, no factor 15).
+inline constexpr ControlRules kHexmarkRules{
+    .Kind = ControlKind::Hexmark,
+    .Limits = {999, 1021},
+    .ModeOffset = 2,
+    .InitialMode = 4,
+    .EnabledEditProtocol = true,
+    .Size = SizeWrite::StoredAtOrigin,
+    .MaxStructuredAppendCount = 8,
+    .NoSymbol = {kNothingDone, 0},
+    .BitmapExportRule = ResolutionRule::Render,
+    .QuietZoneModules = 1,
+};
 
 class Hexmark : public SymbolControl {
  public:
@@ -19,17 +33,13 @@ class Hexmark : public SymbolControl {
   Status GetActualRC(int32_t* rows, int32_t* columns) override;
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
-
-  // Encodes the current message and carrier fields; the encoder writes mode 3 back into the
-  // state when a mode 2 postal code holds a non-digit. The result says why a symbol was refused.
-  MaxiEncodeResult Regenerate();
-  const MaxiEncoder& Encoder() const { return encoder_; }
+  SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
 
  protected:
+  // The encoder writes mode 3 back when a mode 2 postal code holds a non-digit.
+  EncodeResult Encode(EntryPoint entry) override;
   // A refused symbol draws nothing at all.
   bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
-  // SaveAsBMP draws by the Render rule (the target's vertical resolution, no factor 15).
-  ResolutionRule BitmapExportRule() const override { return ResolutionRule::Render; }
 
  private:
   MaxiEncoder encoder_;

@@ -12,12 +12,10 @@ bool ValidStructuredAppend(const MaxiOptions& options) {
          options.SymbolID >= 1 && options.SymbolID <= options.SymbolCount;
 }
 
-MaxiEncodeResult Refuse(std::string_view reason) { return {false, reason}; }
-
 }  // namespace
 
-MaxiEncodeResult MaxiEncoder::Encode(std::string_view message, MaxiOptions& options) {
-  if (options.Mode < 2 || options.Mode > 6) return Refuse("Mode must be 0 to 4 (symbol modes 2 to 6)");
+EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& options) {
+  if (options.Mode < 2 || options.Mode > 6) return EncodeFailed(EncodeFailure::SymbolModeOutOfRange);
 
   const size_t copied = std::min({message.find('\0'), message.size(), kMaxMessageBytes});
   std::copy_n(message.begin(), copied, message_.begin());
@@ -25,19 +23,20 @@ MaxiEncodeResult MaxiEncoder::Encode(std::string_view message, MaxiOptions& opti
   const auto prepared = std::span<const uint8_t>(message_).first(length);
 
   int mode = options.Mode;
+  PropertyWriteBacks writeBacks;
   std::span<const uint8_t> text = prepared;
   maxi::PrimaryMessage primary{};
   if (mode == 2 || mode == 3) {
     const maxi::CarrierFields properties{options.ZipCode, options.CountryCode, options.ServiceClass};
     const auto carrier = maxi::TakeCarrierFields(prepared, properties, secondary_);
     mode = maxi::CheckCarrierMode(mode, carrier.Fields.PostalCode);
-    options.Mode = static_cast<int16_t>(mode);
+    if (mode != options.Mode) writeBacks.Mode = static_cast<int16_t>(mode);
     const auto country = maxi::CarrierNumber(carrier.Fields.CountryCode);
-    if (!country) return Refuse("CountryCode must be empty or one to three decimal digits");
+    if (!country) return EncodeFailed(EncodeFailure::CountryCodeNotNumeric, writeBacks);
     const auto service = maxi::CarrierNumber(carrier.Fields.ServiceClass);
-    if (!service) return Refuse("ServiceClass must be empty or one to three decimal digits");
+    if (!service) return EncodeFailed(EncodeFailure::ServiceClassNotNumeric, writeBacks);
     if (mode == 3 && !maxi::PostalCodeInCodeSetA(carrier.Fields.PostalCode))
-      return Refuse("A mode 3 postal code may hold only capital letters, digits, space and the punctuation of code set A");
+      return EncodeFailed(EncodeFailure::PostalCodeOutsideCodeSetA, writeBacks);
     primary = maxi::PackPrimary(mode, carrier.Fields.PostalCode, *country, *service);
     text = std::span<const uint8_t>(secondary_).first(carrier.SecondaryLength);
   }
@@ -47,7 +46,14 @@ MaxiEncodeResult MaxiEncoder::Encode(std::string_view message, MaxiOptions& opti
   maxi::AddMaxiErrorCorrection(mode, primary, sequence_, position, words_);
   mode_ = mode;
   LayOutModules();
-  return {true, {}};
+  std::copy(words_.begin(), words_.end(), wideWords_.begin());
+
+  EncodeResult result;
+  result.Symbol = grid_.View();
+  result.Codewords = wideWords_;
+  result.Chosen.Mode = mode;
+  result.WriteBacks = writeBacks;
+  return result;
 }
 
 void MaxiEncoder::LayOutModules() {

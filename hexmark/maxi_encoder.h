@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/encode_result.h"
 #include "core/module_pattern.h"
 #include "hexmark/hex_module_map.h"
 #include "hexmark/maxi_code_sets.h"
@@ -32,24 +33,18 @@ struct MaxiOptions {
   int16_t SymbolCount = 2;
 };
 
-// Outcome of Encode: Built, or a refusal with a reason in plain English for an error message.
-struct MaxiEncodeResult {
-  bool Built = false;
-  std::string_view Reason;  // empty when Built
-  explicit operator bool() const { return Built; }
-};
-
 class MaxiEncoder {
  public:
   // Longest message read: the encoder copy holds 1022 bytes including the terminator.
   static constexpr size_t kMaxMessageBytes = 1021;
 
-  // Builds the symbol from message bytes up to the first NUL (at most kMaxMessageBytes are read).
-  // Refuses (after which the accessors must not be read) when options.Mode is outside 2..6,
-  // when a country code or class of service (of modes 2 and 3) is not empty or one to three
-  // digits, or when a mode 3 postal code holds a byte outside code set A. options.Mode may be
-  // changed from 2 to 3 (also when a refusal follows). Text beyond the mode's capacity is cut.
-  MaxiEncodeResult Encode(std::string_view message, MaxiOptions& options);
+  // Builds the symbol from message bytes up to the first NUL (at most kMaxMessageBytes are read):
+  // the 33 x 30 grid and the 144 codewords in symbol order. Refuses (after which the accessors
+  // must not be read) when options.Mode is outside 2..6, when a country code or class of service
+  // (of modes 2 and 3) is not empty or one to three digits, or when a mode 3 postal code holds a
+  // byte outside code set A. Writes Mode 3 back for a mode 2 postal code with a non-digit (also
+  // when a refusal follows). Text beyond the mode's capacity is cut.
+  EncodeResult Encode(std::string_view message, const MaxiOptions& options);
 
   // The 144 codewords in symbol order; valid after a successful Encode.
   std::span<const uint8_t, maxi::kSymbolCodewords> SymbolWords() const { return words_; }
@@ -66,6 +61,7 @@ class MaxiEncoder {
   std::array<uint8_t, kMaxMessageBytes> secondary_{};
   maxi::CodewordSequence sequence_{};
   maxi::SymbolWords words_{};
+  std::array<uint16_t, maxi::kSymbolCodewords> wideWords_{};
   ModuleGrid<kHexRows * kHexColumns> grid_{};
   int mode_ = 0;
 };

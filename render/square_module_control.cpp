@@ -2,12 +2,12 @@
 
 namespace tarn {
 
-SquareModuleControl::SquareModuleControl(ControlKind kind, HostSite* site, const Device* screen,
-                                         SquareModuleRules rules)
-    : SymbolControl(kind, site, screen), rules_(rules) {}
+SquareModuleControl::SquareModuleControl(const ControlRules& rules, SquareModuleRules drawing, HostSite* site,
+                                         const Device* screen)
+    : SymbolControl(rules, site, screen), drawing_(drawing) {}
 
 Status SquareModuleControl::Render(DrawSurface& target, int16_t x, int16_t y) {
-  if (!rules_.RenderInPixelUnits) return SymbolControl::Render(target, x, y);
+  if (!drawing_.RenderInPixelUnits) return SymbolControl::Render(target, x, y);
   target.UsePixelUnits();
   const Status status = SymbolControl::Render(target, x, y);
   target.RestoreUnits();
@@ -15,35 +15,43 @@ Status SquareModuleControl::Render(DrawSurface& target, int16_t x, int16_t y) {
 }
 
 bool SquareModuleControl::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
-  const ModulePattern* pattern = Regenerate(entry);
-  if (pattern == nullptr) return false;
+  const EncodeResult symbol = Regenerate(entry);
+  if (!symbol) return false;
   ControlState& state = MutableState();
   state.ModulePixels =
       rule == ResolutionRule::Render
           ? RenderModulePixels(state.ModulePixels, state.ModuleSize, surface, Screen(), state.Orientation,
-                               rules_.RenderFallback)
+                               drawing_.RenderFallback)
           : PaintModulePixels(state.ModulePixels, state.ModuleSize, Screen(), surface, state.Box, state.Orientation);
-  return DrawSquareModules(surface, pattern, state.Box, state.ModulePixels, state.BarColor, state.BackColor,
+  return DrawSquareModules(surface, &symbol.Symbol, state.Box, state.ModulePixels, state.BarColor, state.BackColor,
                            state.Orientation, state.BorderStyle);
+}
+
+SymbolExtent SquareModuleControl::ExportExtent(const EncodeResult& symbol, const DrawingBox& box,
+                                               bool /*asBitmap: both exports draw square modules alike*/) const {
+  const ControlState& state = State();
+  const int64_t pixels =
+      PaintModulePixels(state.ModulePixels, state.ModuleSize, Screen(), Screen(), box, state.Orientation);
+  return SymbolExtent{symbol.Symbol.Columns * pixels, symbol.Symbol.Rows * pixels, pixels};
 }
 
 Status SquareModuleControl::GetActualRC(int32_t* rows, int32_t* columns) {
   if (rows == nullptr || columns == nullptr) return kInvalidPointer;
-  return AnswerActualRC(Regenerate(EntryPoint::ActualRC), rules_.NoSymbol, rows, columns);
+  return AnswerActualRC(Regenerate(EntryPoint::ActualRC).Pattern(), Rules().NoSymbol, rows, columns);
 }
 
 Status SquareModuleControl::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width,
                                           int32_t* height) {
   if (width == nullptr || height == nullptr) return kInvalidPointer;
-  return AnswerActualSize(Regenerate(EntryPoint::ActualSize), rules_.NoSymbol, MutableState(),
+  return AnswerActualSize(Regenerate(EntryPoint::ActualSize).Pattern(), Rules().NoSymbol, MutableState(),
                           ResolutionSource(screenIsTarget, target), width, height);
 }
 
 Status SquareModuleControl::GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                                            InterfaceBool* result) {
   if (size == nullptr || rows == nullptr || columns == nullptr || result == nullptr) return kInvalidPointer;
-  return CopyPatternData(Regenerate(EntryPoint::PatternData), rules_.NoSymbol.Code, buffer, size, rows, columns,
-                         result);
+  return CopyPatternData(Regenerate(EntryPoint::PatternData).Pattern(), Rules().NoSymbol.Code, buffer, size, rows,
+                         columns, result);
 }
 
 }  // namespace tarn

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "core/module_pixels.h"
+#include "core/paint_scale.h"
 
 namespace tarn {
 namespace {
 
-constexpr float kHighResolutionScale = 15.0f;
-constexpr int32_t kHighResolutionThreshold = 200;  // dpi
-constexpr int32_t kLargeBoxThreshold = 1000;       // pixels, both sides
 constexpr int64_t kDashLength = 4;
 
 // Surface coordinates are 32-bit; sums of box values and module offsets are formed in 64 bits and
@@ -97,12 +95,6 @@ void DrawDashedBorder(DrawSurface& surface, const DrawingBox& box) {
 
 int32_t AxisResolution(const Device& device, int16_t orientation) {
   return (orientation == 0 || orientation == 2) ? device.HorizontalResolution() : device.VerticalResolution();
-}
-
-float PaintScale(int32_t targetAxisResolution, const DrawingBox& box) {
-  const bool highResolution = targetAxisResolution > kHighResolutionThreshold;
-  const bool largeBox = box.Width > kLargeBoxThreshold && box.Height > kLargeBoxThreshold;
-  return (highResolution || largeBox) ? kHighResolutionScale : 1.0f;
 }
 
 int32_t PaintModulePixels(int32_t previous, float moduleSize, const Device& screen, const Device& target,

@@ -20,12 +20,8 @@ inline constexpr int16_t kBorderSolid = 2;
 // Orientation 0 and 2, its vertical one at every other value.
 int32_t AxisResolution(const Device& device, int16_t orientation);
 
-// The paint path's scale: 15 when the target's axis resolution exceeds 200 dpi or when both sides
-// of the box exceed 1000 pixels (a print or a very large export), otherwise 1.
-float PaintScale(int32_t targetAxisResolution, const DrawingBox& box);
-
 // Module pixels on the paint path (host paint and every export): the screen's axis resolution
-// times PaintScale; a target that reports 0 along the axis is replaced by the screen for the scale
+// times PaintScale (core/paint_scale.h); a target that reports 0 along the axis is replaced by the screen for the scale
 // test. moduleSize 0 keeps `previous`.
 int32_t PaintModulePixels(int32_t previous, float moduleSize, const Device& screen, const Device& target,
                           const DrawingBox& box, int16_t orientation);

@@ -21,10 +21,18 @@ std::string FilePath(TextArg fileName) { return fileName ? ToAnsi(*fileName) : s
 
 }  // namespace
 
-SymbolControl::SymbolControl(ControlKind kind, HostSite* site, const Device* screen)
-    : Control(kind, site, screen), localClipboard_(std::make_unique<LocalClipboard>()) {}
+SymbolControl::SymbolControl(const ControlRules& rules, HostSite* site, const Device* screen)
+    : Control(rules, site, screen), localClipboard_(std::make_unique<LocalClipboard>()) {}
 
 SymbolControl::~SymbolControl() = default;
+
+EncodeResult SymbolControl::Regenerate(EntryPoint entry) {
+  EncodeResult result = Encode(entry);
+  ControlState& state = MutableState();
+  if (result.WriteBacks.Mode) state.Mode = *result.WriteBacks.Mode;
+  if (result.WriteBacks.Columns) state.Columns = *result.WriteBacks.Columns;
+  return result;
+}
 
 Status SymbolControl::Render(DrawSurface& target, int16_t x, int16_t y) {
   MutableState().Box.X0 = x;
@@ -45,12 +53,12 @@ void SymbolControl::PrepareExport() {
 
 Status SymbolControl::DrawExport(DrawSurface& surface, bool asBitmap) {
   PrepareExport();
-  return Draw(surface, EntryPoint::Export, asBitmap ? BitmapExportRule() : ResolutionRule::Paint) ? kOk : kNothingDone;
+  return Draw(surface, EntryPoint::Export, ExportRule(asBitmap)) ? kOk : kNothingDone;
 }
 
 Status SymbolControl::SaveAsBMP(TextArg fileName) {
   PrepareExport();
-  const ResolutionRule rule = BitmapExportRule();
+  const ResolutionRule rule = ExportRule(true);
   auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, rule); };
   const ControlState& state = State();
   return SaveAsBmp(FilePath(fileName), state.Box.Width, state.Box.Height, state.BarColor, state.BackColor, Screen(),
@@ -59,13 +67,13 @@ Status SymbolControl::SaveAsBMP(TextArg fileName) {
 
 Status SymbolControl::SaveAsWMF(TextArg fileName) {
   PrepareExport();
-  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ResolutionRule::Paint); };
+  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ExportRule(false)); };
   return SaveAsWmf(FilePath(fileName), State().Box.Width, State().Box.Height, Screen(), draw);
 }
 
 Status SymbolControl::CopyToClipboard() {
   PrepareExport();
-  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ResolutionRule::Paint); };
+  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ExportRule(false)); };
   Clipboard& clipboard = clipboard_ != nullptr ? *clipboard_ : *localClipboard_;
   return tarn::CopyToClipboard(clipboard, State().Box.Width, State().Box.Height, Screen(), draw);
 }
@@ -73,7 +81,7 @@ Status SymbolControl::CopyToClipboard() {
 Status SymbolControl::GetImageData(std::shared_ptr<Picture>* picture) {
   if (picture == nullptr) return kInvalidPointer;
   PrepareExport();
-  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ResolutionRule::Paint); };
+  auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ExportRule(false)); };
   std::unique_ptr<Picture> made;
   const Status status = MakeImageData(State().Box.Width, State().Box.Height, Screen(), draw, made);
   *picture = std::move(made);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/control.h"
+#include "core/encode_result.h"
 #include "render/draw_surface.h"
 
 namespace tarn {
@@ -12,15 +13,28 @@ namespace tarn {
 class Picture;
 class Clipboard;
 
-// The resolution rule a drawing runs with. Render uses the target's own resolution; the paint
-// path (host paints and, for most controls, every export) uses the screen's, scaled for
-// high-resolution targets.
-enum class ResolutionRule { Render, Paint };
+// The size in pixels of a symbol as a drawing would place it, along the symbol's own axes
+// (Orientation 0), and the pixels of one module along its rows (the unit of a quiet zone).
+struct SymbolExtent {
+  int64_t Width = 0;
+  int64_t Height = 0;
+  int64_t ModulePixels = 0;
+};
 
 class SymbolControl : public Control {
  public:
-  SymbolControl(ControlKind kind, HostSite* site, const Device* screen);
+  SymbolControl(const ControlRules& rules, HostSite* site, const Device* screen);
   ~SymbolControl() override;
+
+  // The regenerate step every request runs: encodes the current message for one entry point and
+  // stores the encoder's property write-backs. The result views the encoder's storage and stays
+  // valid until the next Regenerate.
+  EncodeResult Regenerate(EntryPoint entry);
+
+  // The extent of the symbol of `symbol` (the last Regenerate) as the exports draw it into a box
+  // of box's size on the control's screen, with the rule of SaveAsBMP (asBitmap) or of the
+  // metafile exports. Changes no state.
+  virtual SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const = 0;
 
   // Draws the symbol into target with the DrawingBox origin at (x, y) and its size kept.
   // kOk after drawing; kNothingDone when no symbol fits (nothing drawn).
@@ -51,11 +65,16 @@ class SymbolControl : public Control {
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
 
  protected:
-  // The symbology's draw routine: encodes for entry, draws background, symbol and border into
+  // The symbology's encoder run over the current state: the options it reads, the result with
+  // its write-backs (which Regenerate stores).
+  virtual EncodeResult Encode(EntryPoint entry) = 0;
+  // The symbology's draw routine: regenerates for entry, draws background, symbol and border into
   // the DrawingBox on surface with the given rule. Returns false when no symbol fits.
   virtual bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) = 0;
-  // The rule SaveAsBMP draws with; the Hexmark control uses its Render rule there.
-  virtual ResolutionRule BitmapExportRule() const { return ResolutionRule::Paint; }
+  // The resolution rule of an export drawing.
+  ResolutionRule ExportRule(bool asBitmap) const {
+    return asBitmap ? Rules().BitmapExportRule : ResolutionRule::Paint;
+  }
 
  private:
   // Every export draws the whole box with its origin at (0, 0); the size stays.

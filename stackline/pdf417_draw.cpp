@@ -1,11 +1,11 @@
 #include "stackline/pdf417_draw.h"
 
-#include "render/square_modules.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/module_pixels.h"
+#include "core/paint_scale.h"
+#include "render/square_modules.h"
 
 namespace tarn {
 namespace {
@@ -89,8 +89,7 @@ Pdf417PaintScale Pdf417PaintResolution(const Device& target, const Device& scree
   const int32_t screenResolution = horizontal ? screen.HorizontalResolution() : screen.VerticalResolution();
   int32_t targetResolution = horizontal ? target.HorizontalResolution() : target.VerticalResolution();
   if (targetResolution == 0) targetResolution = screenResolution;
-  const bool highResolution = targetResolution > 200 || (box.Width > 1000 && box.Height > 1000);
-  return Pdf417PaintScale{screenResolution, highResolution ? 15.0f : 1.0f};
+  return Pdf417PaintScale{screenResolution, PaintScale(targetResolution, box)};
 }
 
 void DrawPdf417(DrawSurface& surface, const DrawingBox& box, const Pdf417Encoder& symbol,

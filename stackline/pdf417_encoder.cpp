@@ -204,28 +204,33 @@ void Pdf417Encoder::Clear() {
   modules_.Resize(0, 0);
 }
 
-bool Pdf417Encoder::Encode(std::string_view message, Pdf417Options& options) {
+EncodeResult Pdf417Encoder::Encode(std::string_view message, const Pdf417Options& options) {
   Clear();
   PrepareMessage(message, options.HandleTilde);
   const std::span<const uint8_t> prepared(message_.data(), static_cast<size_t>(length_));
 
   // ChooseStrategy: "Text" gives way to "Auto" for good when a byte needs byte compaction.
-  if (options.Mode == kModeText && !AllTextBytes(prepared)) options.Mode = kModeAuto;
+  int16_t mode = options.Mode;
+  if (mode == kModeText && !AllTextBytes(prepared)) mode = kModeAuto;
   // Column check.
-  if (options.Columns < 1 || options.Columns > kMaxColumns) options.Columns = 3;
+  int16_t columns = options.Columns;
+  if (columns < 1 || columns > kMaxColumns) columns = 3;
+  PropertyWriteBacks writeBacks{mode, columns};
   const int32_t level = options.ErrorCorrectionLevel;
-  if (level < 0 || level > kPdf417MaxEcLevel) return false;
+  if (level < 0 || level > kPdf417MaxEcLevel) return EncodeFailed(EncodeFailure::ErrorCorrectionOutOfRange, writeBacks);
 
   codewords_.Count = 1;  // index 0 is the length descriptor, written once the size is known
-  switch (options.Mode) {
+  switch (mode) {
     case kModeBinary: CompactBinary(prepared, codewords_); break;
     case kModeText: CompactText(prepared, codewords_); break;
     case kModeAuto: CompactAuto(prepared, codewords_); break;
-    default: return false;
+    default: return EncodeFailed(EncodeFailure::CompactionOutOfRange, writeBacks);
   }
   const int32_t ecCount = Pdf417EcCount(level);
   needed_ = codewords_.Count + ecCount;
-  if (!ChooseLayout(needed_, options.Rows, options.Columns)) return false;
+  const bool laidOut = ChooseLayout(needed_, options.Rows, columns);
+  writeBacks.Columns = columns;
+  if (!laidOut) return EncodeFailed(EncodeFailure::NoSymbolFits, writeBacks);
 
   ecLevel_ = level;
   truncated_ = options.TruncateSymbol;
@@ -233,7 +238,15 @@ bool Pdf417Encoder::Encode(std::string_view message, Pdf417Options& options) {
   AppendErrorCorrection(ecCount);
   BuildRows();
   BuildModules();
-  return true;
+
+  EncodeResult result;
+  result.Symbol = Modules();
+  result.Codewords = Codewords();
+  result.Chosen.Rows = rows_;
+  result.Chosen.DataColumns = columns_;
+  result.Chosen.ErrorCorrection = level;
+  result.WriteBacks = writeBacks;
+  return result;
 }
 
 // Copies the bytes before the terminator; with tilde handling, "~d" or "~D" and three more bytes

@@ -6,12 +6,13 @@
 #include <span>
 #include <string_view>
 
+#include "core/encode_result.h"
 #include "core/module_pattern.h"
 
 namespace tarn {
 
-// The symbology options of the PDF417 control, as stored in its state. Encode writes Columns and
-// Mode back (see Pdf417Encoder::Encode); it changes nothing else.
+// The symbology options of the PDF417 control, as stored in its state. Encode returns write-backs
+// for Columns and Mode (see Pdf417Encoder::Encode).
 struct Pdf417Options {
   // Resolve "~dNNN" escapes into single bytes.
   bool HandleTilde = false;
@@ -59,13 +60,13 @@ class Pdf417Encoder {
   // Most elements in a row: 8 per 17-module pattern, 9 in the stop pattern.
   static constexpr int32_t kMaxRowElements = 8 * (kMaxColumns + 3) + 9;
 
-  // Encodes the message bytes up to the first NUL (or the end of the view). Writes back into
-  // options: Mode becomes 2 when Mode 1 meets a byte text compaction cannot carry; Columns
-  // outside 1..30 becomes 3 and is raised while the symbol would need more than 90 rows (up to
-  // 31 on failure). The write-backs happen also when the encoding fails. Returns false, with an
-  // empty symbol (0 rows, 0 columns), when the symbol needs more than 30 columns or more than
-  // 928 codewords, or when ErrorCorrectionLevel is outside 0..8 or Mode outside 0..2.
-  bool Encode(std::string_view message, Pdf417Options& options);
+  // Encodes the message bytes up to the first NUL (or the end of the view). Writes back (in the
+  // result, also when the encoding fails) Mode, which becomes 2 when Mode 1 meets a byte text
+  // compaction cannot carry, and Columns, which outside 1..30 becomes 3 and is raised while the
+  // symbol would need more than 90 rows (up to 31 on failure). Fails, with an empty symbol
+  // (0 rows, 0 columns), when ErrorCorrectionLevel is outside 0..8 or Mode outside 0..2, or when
+  // the symbol needs more than 30 columns or more than 928 codewords (NoSymbolFits).
+  EncodeResult Encode(std::string_view message, const Pdf417Options& options);
 
   // The message bytes after the tilde step, as compacted by the last Encode.
   std::span<const uint8_t> PreparedMessage() const {
@@ -98,7 +99,7 @@ class Pdf417Encoder {
 
  private:
   void PrepareMessage(std::string_view message, bool handleTilde);
-  bool ChooseLayout(int32_t needed, int32_t minimumRows, int16_t& columnsProperty);
+  bool ChooseLayout(int32_t needed, int32_t minimumRows, int16_t& columns);
   void PadAndDescribe(int32_t ecCount);
   void AppendErrorCorrection(int32_t ecCount);
   void BuildRows();

@@ -20,10 +20,10 @@ Pdf417Appearance AppearanceOf(const ControlState& state) {
 }  // namespace
 
 Stackline::Stackline(HostSite* site, const Device* screen)
-    : SymbolControl(ControlKind::Pdf417, site, screen), encoder_(std::make_unique<Pdf417Encoder>()) {}
+    : SymbolControl(kPdf417Rules, site, screen), encoder_(std::make_unique<Pdf417Encoder>()) {}
 
-bool Stackline::Regenerate() {
-  ControlState& state = MutableState();
+EncodeResult Stackline::Encode(EntryPoint) {
+  const ControlState& state = State();
   Pdf417Options options;
   options.HandleTilde = state.HandleTilde;
   options.ErrorCorrectionLevel = state.ErrorCorrectionLevel;
@@ -31,14 +31,11 @@ bool Stackline::Regenerate() {
   options.Columns = state.Columns;
   options.Rows = state.Rows;
   options.TruncateSymbol = state.TruncateSymbol;
-  const bool built = encoder_->Encode(std::string_view(state.Message), options);
-  state.Columns = options.Columns;
-  state.Mode = options.Mode;
-  return built;
+  return encoder_->Encode(std::string_view(state.Message), options);
 }
 
-bool Stackline::Draw(DrawSurface& surface, EntryPoint, ResolutionRule rule) {
-  const bool built = Regenerate();
+bool Stackline::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
+  const bool built = Regenerate(entry).Built();
   ControlState& state = MutableState();
   if (rule == ResolutionRule::Render)
     RenderPdf417(surface, Screen(), state.Box, *encoder_, AppearanceOf(state), state.NarrowPixels);
@@ -47,22 +44,33 @@ bool Stackline::Draw(DrawSurface& surface, EntryPoint, ResolutionRule rule) {
   return built;
 }
 
+SymbolExtent Stackline::ExportExtent(const EncodeResult& symbol, const DrawingBox& box,
+                                     bool /*asBitmap: both exports draw by the paint rule*/) const {
+  const ControlState& state = State();
+  const Pdf417PaintScale paint = Pdf417PaintResolution(Screen(), Screen(), state.Orientation, box);
+  const Pdf417Pixels pixels = ComputePdf417Pixels(state.NarrowPixels, paint.Resolution, paint.Scale,
+                                                  state.NarrowBarWidth, state.Y2XRatio, HalfRounding::Up);
+  return SymbolExtent{symbol.Symbol.Columns * static_cast<int64_t>(pixels.Narrow),
+                      symbol.Chosen.Rows * static_cast<int64_t>(pixels.Row), pixels.Narrow};
+}
+
 Status Stackline::GetActualRC(int32_t* rows, int32_t* columns) {
   if (rows == nullptr || columns == nullptr) return kInvalidPointer;
-  if (!Regenerate()) {
-    *rows = *columns = 0;
-    return kNothingDone;
+  const EncodeResult symbol = Regenerate(EntryPoint::ActualRC);
+  if (!symbol) {
+    *rows = *columns = Rules().NoSymbol.Value;
+    return Rules().NoSymbol.Code;
   }
-  *rows = encoder_->RowCount();
-  *columns = encoder_->DataColumns();
+  *rows = symbol.Chosen.Rows;
+  *columns = symbol.Chosen.DataColumns;
   return kOk;
 }
 
 Status Stackline::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) {
   if (width == nullptr || height == nullptr) return kInvalidPointer;
-  if (!Regenerate()) {
-    *width = *height = 0;
-    return kNothingDone;
+  if (!Regenerate(EntryPoint::ActualSize)) {
+    *width = *height = Rules().NoSymbol.Value;
+    return Rules().NoSymbol.Code;
   }
   const Device* device = ResolutionSource(screenIsTarget, target);
   ControlState& state = MutableState();
@@ -76,9 +84,9 @@ Status Stackline::GetActualSize(InterfaceBool screenIsTarget, const Device* targ
 Status Stackline::GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                                  InterfaceBool* result) {
   if (size == nullptr || rows == nullptr || columns == nullptr || result == nullptr) return kInvalidPointer;
-  const bool built = Regenerate();
-  const ModulePattern pattern = encoder_->Modules();
-  return CopyPatternData(built ? &pattern : nullptr, kNothingDone, buffer, size, rows, columns, result);
+  const EncodeResult symbol = Regenerate(EntryPoint::PatternData);
+  return CopyPatternData(symbol.Pattern(), Rules().NoSymbol.Code, buffer, size, rows, columns,
+                         result);
 }
 
 }  // namespace tarn

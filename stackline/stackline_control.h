@@ -1,12 +1,20 @@
 #pragma once
 // The PDF417 control: the control core with the PDF417 encoder and its own drawing.
 #include <memory>
-#include <span>
 
 #include "render/symbol_control.h"
 #include "stackline/pdf417_encoder.h"
 
 namespace tarn {
+
+// Enabled runs the host's edit protocol; queries answer 0 with the status 1 when no symbol fits.
+inline constexpr ControlRules kPdf417Rules{
+    .Kind = ControlKind::Pdf417,
+    .Limits = {14999, 14999},
+    .EnabledEditProtocol = true,
+    .NoSymbol = {kNothingDone, 0},
+    .QuietZoneModules = 2,
+};
 
 class Stackline : public SymbolControl {
  public:
@@ -20,14 +28,11 @@ class Stackline : public SymbolControl {
   // R x W modules, one pattern row per symbol row; Size 0 with the status 1 when no symbol.
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
-
-  // Encodes the current message; the encoder writes Columns and Mode back into the state, also
-  // when the encoding fails. Returns whether a symbol was built; the encoder holds it until the
-  // next call.
-  bool Regenerate();
-  const Pdf417Encoder& Encoder() const { return *encoder_; }
+  SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
 
  protected:
+  // The encoder writes Columns and Mode back, also when the encoding fails.
+  EncodeResult Encode(EntryPoint entry) override;
   // A failed encoding still draws the background and the border.
   bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
 

@@ -37,18 +37,18 @@ void PadToCapacity(CodewordStream& stream, int32_t dataCodewords) {
   stream.SetCount(dataCodewords);
 }
 
-std::optional<DmSymbol> DmEncoder::Encode(std::string_view message, const DmEncodeOptions& options) {
+EncodeResult DmEncoder::Encode(std::string_view message, const DmEncodeOptions& options) {
   return Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.data()), message.size()), options);
 }
 
-std::optional<DmSymbol> DmEncoder::Encode(std::span<const uint8_t> message, const DmEncodeOptions& options) {
-  valid_ = false;
+EncodeResult DmEncoder::Encode(std::span<const uint8_t> message, const DmEncodeOptions& options) {
+  dataCodewords_ = 0;
   const std::optional<TildeResult> prepared = PrepareMessage(message, options.HandleTilde);
-  if (!prepared) return std::nullopt;
+  if (!prepared) return EncodeFailed(EncodeFailure::MessageTooLong);
   EncodeData(prepared->Count, prepared->EscapeFlag, options);
-  if (stream_.Overflowed()) return std::nullopt;
+  if (stream_.Overflowed()) return EncodeFailed(EncodeFailure::NoSymbolFits);
   const int32_t sizeIndex = ChooseSymbolSize(stream_.Count(), options.SizeIndex, options.PaintPath, options.Mode);
-  if (sizeIndex < 0) return std::nullopt;
+  if (sizeIndex < 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   return BuildSymbol(sizeIndex);
 }
 
@@ -78,7 +78,7 @@ void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions
     EncodeWithMode(bytes, options.Mode, stream_);
 }
 
-DmSymbol DmEncoder::BuildSymbol(int32_t sizeIndex) {
+EncodeResult DmEncoder::BuildSymbol(int32_t sizeIndex) {
   const DmSize& size = kDmSizeTable[sizeIndex];
   PadToCapacity(stream_, size.DataCodewords);
   AddReedSolomon(size, stream_, blocks_);
@@ -86,14 +86,13 @@ DmSymbol DmEncoder::BuildSymbol(int32_t sizeIndex) {
   PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
   AssembleSymbol(size, matrix_, stream_.View(), grid_);
   dataCodewords_ = size.DataCodewords;
-  valid_ = true;
-  return DmSymbol{grid_.View(), sizeIndex};
+  EncodeResult result;
+  result.Symbol = grid_.View();
+  result.Codewords = stream_.View();
+  result.Chosen.SizeIndex = sizeIndex;
+  return result;
 }
 
-std::span<const uint16_t> DmEncoder::Codewords() const {
-  return valid_ ? stream_.View() : std::span<const uint16_t>{};
-}
-
-int32_t DmEncoder::DataCodewordCount() const { return valid_ ? dataCodewords_ : 0; }
+int32_t DmEncoder::DataCodewordCount() const { return dataCodewords_; }
 
 }  // namespace tarn::tessera

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/control_state.h"
+#include "core/encode_result.h"
 #include "core/module_pattern.h"
 #include "tessera/dm_codeword_stream.h"
 #include "tessera/dm_placement.h"
@@ -36,12 +37,6 @@ struct DmEncodeOptions {
   bool WithStructuredAppend = true;
 };
 
-// A successful encoding. Pattern views the encoder's storage and stays valid until the next Encode.
-struct DmSymbol {
-  ModulePattern Pattern;
-  int32_t SizeIndex = 0;  // the chosen DmSizeTable row, 0 to 29
-};
-
 // Choice of a size for count codewords (header included): the first row, in table order, that
 // holds them, scanning from the preferred row when that one holds them and from row 0 otherwise;
 // -1 when none does. On the paint path Base256 (mode 4) never draws a size below 18 x 18.
@@ -58,16 +53,15 @@ class DmEncoder {
   static constexpr int32_t kMaxMessageBytes = kMessageCapacity - 1;
 
   // Encodes the message: its bytes up to the first NUL, or all of message when it holds none.
-  // Returns no symbol (nullopt) when the message is longer than 1999 bytes or when its codewords
+  // Fails with MessageTooLong for more than 1999 bytes and with NoSymbolFits when the codewords
   // fit no permitted size. The caller's bytes are never changed; tilde escapes are resolved in the
-  // encoder's own copy.
-  std::optional<DmSymbol> Encode(std::span<const uint8_t> message, const DmEncodeOptions& options);
-  std::optional<DmSymbol> Encode(std::string_view message, const DmEncodeOptions& options);
+  // encoder's own copy. The result's Codewords are the padded data codewords in order, then the
+  // interleaved error correction codewords; Chosen.SizeIndex is the DmSizeTable row.
+  EncodeResult Encode(std::span<const uint8_t> message, const DmEncodeOptions& options);
+  EncodeResult Encode(std::string_view message, const DmEncodeOptions& options);
 
-  // The final codeword stream of the last successful Encode: the padded data codewords in order,
-  // then the interleaved error correction codewords. Empty after a failed Encode.
-  std::span<const uint16_t> Codewords() const;
-  // How many of Codewords() are data codewords (header and padding included).
+  // How many of the last successful Encode's codewords are data codewords (header and padding
+  // included); 0 after a failed Encode.
   int32_t DataCodewordCount() const;
 
  private:
@@ -75,7 +69,7 @@ class DmEncoder {
   // or nullopt for an over-long message.
   std::optional<TildeResult> PrepareMessage(std::span<const uint8_t> message, bool handleTilde);
   void EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions& options);
-  DmSymbol BuildSymbol(int32_t sizeIndex);
+  EncodeResult BuildSymbol(int32_t sizeIndex);
 
   std::array<uint8_t, kMessageCapacity> message_{};
   CodewordStream stream_;
@@ -83,7 +77,6 @@ class DmEncoder {
   DmMappingMatrix matrix_;
   DmSymbolGrid grid_;
   int32_t dataCodewords_ = 0;
-  bool valid_ = false;
 };
 
 }  // namespace tarn::tessera

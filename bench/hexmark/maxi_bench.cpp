@@ -22,7 +22,7 @@ void Tarn(benchmark::State& state, const std::string& message) {
   auto encoder = std::make_unique<tarn::MaxiEncoder>();
   for (auto _ : state) {
     tarn::MaxiOptions options;  // mode 4
-    if (!encoder->Encode(message, options).Built) state.SkipWithError("encoding failed");
+    if (!encoder->Encode(message, options)) state.SkipWithError("encoding failed");
     benchmark::DoNotOptimize(encoder->Modules().Cells);
   }
 }

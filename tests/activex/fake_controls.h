@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/symbol_control.h"
+#include "tests/support/controls.h"
 
 namespace tarn::activex::testing {
 
@@ -12,7 +13,8 @@ inline constexpr ControlKind kAllKinds[] = {ControlKind::Hexmark, ControlKind::Q
 
 class FakeControl final : public SymbolControl {
  public:
-  explicit FakeControl(ControlKind kind, HostSite* site = nullptr) : SymbolControl(kind, site, nullptr) {}
+  explicit FakeControl(ControlKind kind, HostSite* site = nullptr)
+      : SymbolControl(tarn::testing::RulesOf(kind), site, nullptr) {}
 
   static constexpr int32_t kRows = 12;
   static constexpr int32_t kColumns = 14;
@@ -49,9 +51,12 @@ class FakeControl final : public SymbolControl {
     return kOk;
   }
 
+  SymbolExtent ExportExtent(const EncodeResult&, const DrawingBox&, bool) const override { return {}; }
+
   const DrawSurface* LastTarget = nullptr;
 
  protected:
+  EncodeResult Encode(EntryPoint) override { return EncodeFailed(EncodeFailure::NoSymbolFits); }
   bool Draw(DrawSurface& surface, EntryPoint, ResolutionRule) override {
     LastTarget = &surface;
     const DrawingBox& box = State().Box;

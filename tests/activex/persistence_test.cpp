@@ -267,7 +267,7 @@ TEST(StreamTest, DesignModeWithoutStatisticsRestoresEachControlsFallbackValues) 
     const ControlState& after = hosted.Control.State();
     ControlState expected = before;
     if (kind == ControlKind::Pdf417) {
-      const ControlState initial = InitialState(kind);
+      const ControlState initial = InitialState(tarn::testing::RulesOf(kind));
       expected.BackColor = initial.BackColor;
       expected.BarColor = initial.BarColor;
       expected.BorderStyle = initial.BorderStyle;

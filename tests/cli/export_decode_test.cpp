@@ -52,15 +52,14 @@ class ExportDecodeTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
   const Case& c = GetParam();
   const FixedDevice screen(c.Dpi, c.Dpi);
-  std::unique_ptr<Control> created = cli::CreateControl(c.Symbology);
-  auto* control = dynamic_cast<SymbolControl*>(created.get());
+  std::unique_ptr<SymbolControl> control = cli::CreateControl(c.Symbology);
   ASSERT_NE(control, nullptr);
   control->SetScreen(&screen);
   const std::string message = "Tarn 0123456789";
   control->PutData(std::u16string_view(Utf8ToUtf16(message)));
   control->PutOrientation(c.Orientation);
   if (c.Symbology == "pdf417") control->PutNarrowBarWidth(0.03f);  // keep the printer-like raster small
-  cli::FitBoxToSymbol(*control, screen, true);
+  cli::FitBoxToSymbol(*control, true);
   const DrawingBox box = control->State().Box;
   RasterSurface raster(box.Width, box.Height, c.Dpi, c.Dpi);
   ASSERT_EQ(control->DrawExport(raster, true), kOk);

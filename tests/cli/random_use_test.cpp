@@ -93,7 +93,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
   for (int round = 0; round < 1000; ++round) {
     const FixedDevice screen(use.Pick(0, 3) == 0 ? use.Pick(0, 1200) : 96, 96);
     auto control = cli::CreateControl(names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))]);
-    auto& symbol = dynamic_cast<SymbolControl&>(*control);
+    SymbolControl& symbol = *control;
     symbol.SetScreen(&screen);
     LocalClipboard clipboard;
     symbol.SetClipboard(&clipboard);

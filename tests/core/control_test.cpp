@@ -1,6 +1,7 @@
 #include "core/control.h"
 
 #include "core/code_page.h"
+#include "tests/support/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@
 namespace tarn {
 namespace {
 
-// A control with no encoder: only the property rules are under test here.
+// A control with no encoder, over the rules of a real control of the kind: only the property
+// rules are under test here.
 class BareControl final : public Control {
  public:
-  using Control::Control;
+  explicit BareControl(ControlKind kind, HostSite* site = nullptr) : Control(testing::RulesOf(kind), site) {}
   Status GetActualRC(int32_t*, int32_t*) override { return kOk; }
   Status GetActualSize(InterfaceBool, const Device*, int32_t*, int32_t*) override { return kOk; }
   Status GetPatternData(uint16_t*, int32_t*, int16_t*, int16_t*, InterfaceBool*) override { return kOk; }

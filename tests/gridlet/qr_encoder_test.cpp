@@ -82,7 +82,7 @@ TEST(QrEncoder, ReadsUpToTheFirstNulAndFailsWhenNothingFits) {
   // An empty message is a valid symbol.
   const auto empty = encoder.Encode("", {});
   ASSERT_TRUE(empty);
-  EXPECT_EQ(empty->Rows, 21);
+  EXPECT_EQ(empty.Symbol.Rows, 21);
 }
 
 TEST(QrEncoder, PatternIsTurnedAQuarterTurn) {
@@ -92,19 +92,19 @@ TEST(QrEncoder, PatternIsTurnedAQuarterTurn) {
     ASSERT_TRUE(pattern);
     const int n = 17 + 4 * version;
     EXPECT_EQ(encoder.Version(), version);
-    EXPECT_EQ(pattern->Rows, n);
-    EXPECT_EQ(pattern->Columns, n);
+    EXPECT_EQ(pattern.Symbol.Rows, n);
+    EXPECT_EQ(pattern.Symbol.Columns, n);
     // Finder patterns (dark 7 x 7 outline) at the top-left, top-right and bottom-right corners;
     // the bottom-left corner holds the dark module of the standard orientation instead.
     for (auto [r0, c0] : std::vector<std::pair<int, int>>{{0, 0}, {0, n - 7}, {n - 7, n - 7}})
       for (int k = 0; k < 7; ++k) {
-        EXPECT_TRUE(pattern->IsDark(r0, c0 + k) && pattern->IsDark(r0 + 6, c0 + k) &&
-                    pattern->IsDark(r0 + k, c0) && pattern->IsDark(r0 + k, c0 + 6))
+        EXPECT_TRUE(pattern.Symbol.IsDark(r0, c0 + k) && pattern.Symbol.IsDark(r0 + 6, c0 + k) &&
+                    pattern.Symbol.IsDark(r0 + k, c0) && pattern.Symbol.IsDark(r0 + k, c0 + 6))
             << version << " corner " << r0 << "," << c0;
-        EXPECT_FALSE(pattern->IsDark(r0 + 1, c0 + 1 + k % 5));
+        EXPECT_FALSE(pattern.Symbol.IsDark(r0 + 1, c0 + 1 + k % 5));
       }
-    EXPECT_TRUE(pattern->IsDark(8, 7));  // M(n - 8, 8)
-    EXPECT_TRUE(StandardModule(*pattern, n - 8, 8));
+    EXPECT_TRUE(pattern.Symbol.IsDark(8, 7));  // M(n - 8, 8)
+    EXPECT_TRUE(StandardModule(pattern.Symbol, n - 8, 8));
   }
 }
 
@@ -134,10 +134,10 @@ TEST(QrEncoder, EqualsLibqrencodeForEveryVersionAndLevel) {
       const auto ours = encoder.Encode(message, {static_cast<int16_t>(version), static_cast<int16_t>(level),
                                                  static_cast<int16_t>(mask + 1)});
       ASSERT_TRUE(ours);
-      ASSERT_EQ(ours->Rows, n);
+      ASSERT_EQ(ours.Symbol.Rows, n);
       int differing = 0;
       for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) differing += StandardModule(*ours, r, c) != (theirs->data[r * n + c] & 1u);
+        for (int c = 0; c < n; ++c) differing += StandardModule(ours.Symbol, r, c) != (theirs->data[r * n + c] & 1u);
       EXPECT_EQ(differing, 0) << "version " << version << " level " << level << " mask " << mask;
       QRcode_free(theirs);
     }
@@ -161,7 +161,7 @@ void ExpectRoundTrip(QrEncoder& encoder, const RoundTrip& t, int slack) {
   if (t.mask >= 1) {
     EXPECT_EQ(encoder.ChosenMask(), t.mask - 1) << what;
   }
-  const auto image = testing::RasterizePattern(*pattern, t.version > 20 ? 3 : 4, 4);
+  const auto image = testing::RasterizePattern(pattern.Symbol, t.version > 20 ? 3 : 4, 4);
   const auto zxing = testing::DecodeWithZxing(image, "QRCode");
   ASSERT_TRUE(zxing) << what;
   EXPECT_EQ(testing::Hex(zxing->Bytes), testing::Hex(message)) << what;

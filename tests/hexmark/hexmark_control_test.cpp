@@ -68,7 +68,7 @@ TEST(HexmarkControl, NonDigitPostalCodeWritesModeThreeBack) {
   control.PutZipCode(u"A1B2C3");
   control.PutCountryCode(u"840");
   control.PutServiceClass(u"1");
-  ASSERT_TRUE(control.Regenerate());
+  ASSERT_TRUE(control.Regenerate(EntryPoint::Paint));
   int16_t mode = 0;
   control.GetMode(&mode);
   EXPECT_EQ(mode, 1);

@@ -127,32 +127,36 @@ std::vector<int> Words(const MaxiEncoder& encoder, int first, int count) {
 TEST(MaxiEncoder, CarrierMessageFromProperties) {
   MaxiEncoder encoder;
   MaxiOptions options{.Mode = 2, .ZipCode = "12345", .CountryCode = "840", .ServiceClass = "001"};
-  ASSERT_TRUE(encoder.Encode("TRACK", options));
+  const EncodeResult result = encoder.Encode("TRACK", options);
+  ASSERT_TRUE(result);
   EXPECT_EQ(Words(encoder, 0, 20), (std::vector<int>{18, 14, 48, 0, 0, 16, 1, 18, 7, 0,
                                                      7, 20, 20, 8, 32, 10, 40, 46, 50, 47}));
-  EXPECT_EQ(options.Mode, 2);
+  EXPECT_EQ(std::vector<int>(result.Codewords.begin(), result.Codewords.begin() + 20), Words(encoder, 0, 20));
+  EXPECT_EQ(result.Chosen.Mode, 2);
+  EXPECT_FALSE(result.WriteBacks.Mode);
 }
 
 TEST(MaxiEncoder, Mode2PostalCodeWithNonDigitSwitchesToMode3) {
   MaxiEncoder encoder;
   MaxiOptions options{.Mode = 2, .ZipCode = "A1B2C3", .CountryCode = "840", .ServiceClass = "001"};
-  ASSERT_TRUE(encoder.Encode("X", options));
-  EXPECT_EQ(options.Mode, 3);
-  EXPECT_EQ(encoder.Mode(), 3);
+  const EncodeResult result = encoder.Encode("X", options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result.WriteBacks.Mode, 3);
+  EXPECT_EQ(result.Chosen.Mode, 3);
   EXPECT_EQ(encoder.SymbolWords()[0] & 15, 3);
 
   MaxiOptions fromMessage{.Mode = 2};
-  ASSERT_TRUE(encoder.Encode("AB12", fromMessage));
-  EXPECT_EQ(fromMessage.Mode, 3);
+  EXPECT_EQ(encoder.Encode("AB12", fromMessage).WriteBacks.Mode, 3);
 }
 
 TEST(MaxiEncoder, ModesWriteTheirNumberIntoThePrimary) {
   MaxiEncoder encoder;
   for (int16_t mode : {4, 5, 6}) {
     MaxiOptions options{.Mode = mode};
-    ASSERT_TRUE(encoder.Encode("ABC", options));
+    const EncodeResult result = encoder.Encode("ABC", options);
+    ASSERT_TRUE(result);
     EXPECT_EQ(encoder.SymbolWords()[0], mode);
-    EXPECT_EQ(options.Mode, mode);
+    EXPECT_FALSE(result.WriteBacks.Mode);
   }
   MaxiOptions options{.Mode = 4};
   ASSERT_TRUE(encoder.Encode("ABC", options));
@@ -161,22 +165,25 @@ TEST(MaxiEncoder, ModesWriteTheirNumberIntoThePrimary) {
 }
 
 TEST(MaxiEncoder, Refusals) {
-  struct Case { const char* Name; MaxiOptions Options; std::string Message; };
+  using F = EncodeFailure;
+  struct Case { const char* Name; MaxiOptions Options; std::string Message; EncodeFailure Failure; };
   const Case cases[] = {
-      {"mode below 2", {.Mode = 1}, "A"},
-      {"mode above 6", {.Mode = 7}, "A"},
-      {"country code with a letter", {.Mode = 2, .ZipCode = "123", .CountryCode = "8A"}, ""},
-      {"country code of four digits", {.Mode = 2, .ZipCode = "123", .CountryCode = "1000"}, ""},
-      {"class of service with a space", {.Mode = 3, .ZipCode = "AB", .ServiceClass = " 1"}, ""},
-      {"class of service from the message", {.Mode = 2}, "123\x1d" "840\x1d" "1234\x1dX"},
-      {"mode 3 postal code with lower case", {.Mode = 3, .ZipCode = "ab1"}, ""},
-      {"mode 2 postal code with lower case", {.Mode = 2, .ZipCode = "ab1"}, ""},
+      {"mode below 2", {.Mode = 1}, "A", F::SymbolModeOutOfRange},
+      {"mode above 6", {.Mode = 7}, "A", F::SymbolModeOutOfRange},
+      {"country code with a letter", {.Mode = 2, .ZipCode = "123", .CountryCode = "8A"}, "", F::CountryCodeNotNumeric},
+      {"country code of four digits", {.Mode = 2, .ZipCode = "123", .CountryCode = "1000"}, "",
+       F::CountryCodeNotNumeric},
+      {"class of service with a space", {.Mode = 3, .ZipCode = "AB", .ServiceClass = " 1"}, "",
+       F::ServiceClassNotNumeric},
+      {"class of service from the message", {.Mode = 2}, "123\x1d" "840\x1d" "1234\x1dX", F::ServiceClassNotNumeric},
+      {"mode 3 postal code with lower case", {.Mode = 3, .ZipCode = "ab1"}, "", F::PostalCodeOutsideCodeSetA},
+      {"mode 2 postal code with lower case", {.Mode = 2, .ZipCode = "ab1"}, "", F::PostalCodeOutsideCodeSetA},
   };
   MaxiEncoder encoder;
   for (Case c : cases) {
     const auto result = encoder.Encode(c.Message, c.Options);
-    EXPECT_FALSE(result) << c.Name;
-    EXPECT_FALSE(result.Reason.empty()) << c.Name;
+    EXPECT_EQ(result.Failure, c.Failure) << c.Name;
+    EXPECT_FALSE(FailureText(result.Failure).empty()) << c.Name;
   }
   // Carrier fields are not looked at outside modes 2 and 3.
   MaxiOptions mode4{.Mode = 4, .ZipCode = "ab", .CountryCode = "xyz"};

@@ -61,12 +61,16 @@ std::string RowString(const ModulePattern& modules, int r) {
 
 TEST_F(Pdf417EncoderTest, FreshControlSymbol) {
   Pdf417Options options;
-  ASSERT_TRUE(encoder->Encode("12", options));
+  const EncodeResult result = encoder->Encode("12", options);
+  ASSERT_TRUE(result);
   EXPECT_EQ(All(), (Codewords{4, 901, 49, 50, 927, 827, 662, 519, 846, 850, 132, 724}));
+  EXPECT_EQ(Codewords(result.Codewords.begin(), result.Codewords.end()), All());
   EXPECT_EQ(encoder->RowCount(), 4);
   EXPECT_EQ(encoder->DataColumns(), 3);
-  EXPECT_EQ(options.Columns, 3);
-  EXPECT_EQ(options.Mode, 0);
+  EXPECT_EQ(result.Chosen.Rows, 4);
+  EXPECT_EQ(result.Chosen.DataColumns, 3);
+  EXPECT_EQ(result.WriteBacks.Columns, 3);
+  EXPECT_EQ(result.WriteBacks.Mode, 0);
 }
 
 struct DataRegionCase {
@@ -121,8 +125,9 @@ TEST_F(Pdf417EncoderTest, DataRegions) {
 TEST_F(Pdf417EncoderTest, TextModeMeetingByteSwitchesToAuto) {
   Pdf417Options options;
   options.Mode = 1;
-  ASSERT_TRUE(encoder->Encode(Bytes({'x', 233}), options));
-  EXPECT_EQ(options.Mode, 2);
+  const EncodeResult result = encoder->Encode(Bytes({'x', 233}), options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result.WriteBacks.Mode, 2);
   EXPECT_EQ(DataRegion(), (Codewords{7, 833, 901, 233, 900, 900, 900}));
 }
 
@@ -181,8 +186,9 @@ TEST_F(Pdf417EncoderTest, ColumnsWriteBack) {
     Pdf417Options options;
     options.Mode = c.Mode;
     options.Columns = c.Columns;
-    EXPECT_EQ(encoder->Encode(c.Message, options), c.Succeeds);
-    EXPECT_EQ(options.Columns, c.ColumnsAfter);
+    const EncodeResult result = encoder->Encode(c.Message, options);
+    EXPECT_EQ(result.Built(), c.Succeeds);
+    EXPECT_EQ(result.WriteBacks.Columns, c.ColumnsAfter);
     EXPECT_EQ(encoder->RowCount(), c.Rows);
   }
 }
@@ -193,21 +199,30 @@ TEST_F(Pdf417EncoderTest, OverlongMessagesCountEveryCodeword) {
   EXPECT_FALSE(encoder->Encode(std::string(2000, 'a'), options));
   EXPECT_EQ(encoder->CodewordsNeeded(), 1010);
   options = {};
-  EXPECT_FALSE(encoder->Encode(std::string(20000, '\xFE'), options));
+  const EncodeResult result = encoder->Encode(std::string(20000, '\xFE'), options);
+  EXPECT_EQ(result.Failure, EncodeFailure::NoSymbolFits);
   EXPECT_EQ(encoder->PreparedMessage().size(), static_cast<size_t>(Pdf417Encoder::kMaxMessageBytes));
   EXPECT_EQ(encoder->CodewordsNeeded(), 2 + 14994 / 6 * 5 + 5 + 8);
-  EXPECT_EQ(options.Columns, 31);
+  EXPECT_EQ(result.WriteBacks.Columns, 31);
 }
 
 TEST_F(Pdf417EncoderTest, RejectedOptionsLeaveEmptySymbol) {
-  const std::vector<std::pair<int16_t, int16_t>> levelAndMode = {{-1, 0}, {9, 0}, {2, 3}, {2, -1}};
-  for (const auto& [level, mode] : levelAndMode) {
+  struct Case {
+    int16_t Level;
+    int16_t Mode;
+    EncodeFailure Failure;
+  };
+  const Case cases[] = {{-1, 0, EncodeFailure::ErrorCorrectionOutOfRange},
+                        {9, 0, EncodeFailure::ErrorCorrectionOutOfRange},
+                        {2, 3, EncodeFailure::CompactionOutOfRange},
+                        {2, -1, EncodeFailure::CompactionOutOfRange}};
+  for (const auto& [level, mode, failure] : cases) {
     Pdf417Options good;
     ASSERT_TRUE(encoder->Encode("12", good));
     Pdf417Options options;
     options.ErrorCorrectionLevel = level;
     options.Mode = mode;
-    EXPECT_FALSE(encoder->Encode("12", options));
+    EXPECT_EQ(encoder->Encode("12", options).Failure, failure);
     EXPECT_EQ(encoder->RowCount(), 0);
     EXPECT_EQ(encoder->DataColumns(), 0);
     EXPECT_TRUE(encoder->Codewords().empty());

@@ -47,17 +47,17 @@ class DmDecodeTest : public ::testing::Test {
     const auto symbol = encoder_->Encode(std::string_view(message), options);
     ASSERT_TRUE(symbol) << "no symbol for " << Hex(message);
     if (expectedSize) {
-      EXPECT_EQ(symbol->SizeIndex, *expectedSize);
+      EXPECT_EQ(symbol.Chosen.SizeIndex, *expectedSize);
     }
-    const auto image = RasterizePattern(symbol->Pattern, 3, 2);
+    const auto image = RasterizePattern(symbol.Symbol, 3, 2);
     const auto zx = DecodeWithZxing(image, "DataMatrix");
-    ASSERT_TRUE(zx) << "zxing could not read size " << symbol->SizeIndex << " mode " << options.Mode << " "
+    ASSERT_TRUE(zx) << "zxing could not read size " << symbol.Chosen.SizeIndex << " mode " << options.Mode << " "
                     << Hex(message);
-    EXPECT_EQ(Hex(zx->Bytes), Hex(message)) << "size " << symbol->SizeIndex << " mode " << options.Mode;
+    EXPECT_EQ(Hex(zx->Bytes), Hex(message)) << "size " << symbol.Chosen.SizeIndex << " mode " << options.Mode;
     if (withDmtx) {
       const auto dm = DecodeWithDmtx(image);
-      ASSERT_TRUE(dm) << "dmtx could not read size " << symbol->SizeIndex << " mode " << options.Mode;
-      EXPECT_EQ(Hex(dm->Bytes), Hex(message)) << "size " << symbol->SizeIndex << " mode " << options.Mode;
+      ASSERT_TRUE(dm) << "dmtx could not read size " << symbol.Chosen.SizeIndex << " mode " << options.Mode;
+      EXPECT_EQ(Hex(dm->Bytes), Hex(message)) << "size " << symbol.Chosen.SizeIndex << " mode " << options.Mode;
     }
   }
 };
@@ -155,7 +155,7 @@ TEST_F(DmDecodeTest, StructuredAppendPositionReadsBack) {
       options.Mode = mode;
       const auto symbol = encoder_->Encode(std::string_view("part of a set"), options);
       ASSERT_TRUE(symbol);
-      const auto zx = DecodeWithZxing(RasterizePattern(symbol->Pattern, 3, 2), "DataMatrix");
+      const auto zx = DecodeWithZxing(RasterizePattern(symbol.Symbol, 3, 2), "DataMatrix");
       ASSERT_TRUE(zx) << id << " of " << count << " mode " << mode;
       EXPECT_EQ(zx->Bytes, "part of a set");
       EXPECT_EQ(zx->SequenceIndex, id - 1);
@@ -171,7 +171,7 @@ TEST_F(DmDecodeTest, MacroEscapeReadsAsMacroOnThePaintPath) {
   options.Mode = 2;
   const auto symbol = encoder_->Encode(std::string_view("~5ABCD"), options);
   ASSERT_TRUE(symbol);
-  const auto zx = DecodeWithZxing(RasterizePattern(symbol->Pattern, 3, 2), "DataMatrix");
+  const auto zx = DecodeWithZxing(RasterizePattern(symbol.Symbol, 3, 2), "DataMatrix");
   ASSERT_TRUE(zx);
   EXPECT_EQ(Hex(zx->Bytes), Hex("[)>\x1E" "05\x1D" "ABCD\x1E\x04"));
 }

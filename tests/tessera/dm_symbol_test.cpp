@@ -16,15 +16,17 @@ std::vector<int> ToVector(std::span<const uint16_t> codewords) { return {codewor
 class DmSymbolTest : public ::testing::Test {
  protected:
   std::unique_ptr<DmEncoder> encoder_ = std::make_unique<DmEncoder>();
+  // The result of the last CodewordsOf or SizeOf.
+  EncodeResult last_;
 
   std::vector<int> CodewordsOf(std::string_view message, const DmEncodeOptions& options = {}) {
-    const auto symbol = encoder_->Encode(message, options);
-    EXPECT_TRUE(symbol) << message;
-    return ToVector(encoder_->Codewords());
+    last_ = encoder_->Encode(message, options);
+    EXPECT_TRUE(last_) << message;
+    return ToVector(last_.Codewords);
   }
   int32_t SizeOf(std::string_view message, const DmEncodeOptions& options = {}) {
-    const auto symbol = encoder_->Encode(message, options);
-    return symbol ? symbol->SizeIndex : -1;
+    last_ = encoder_->Encode(message, options);
+    return last_ ? last_.Chosen.SizeIndex : -1;
   }
 };
 
@@ -81,10 +83,10 @@ TEST_F(DmSymbolTest, CapacityEdges) {
   ascii.Mode = 1;
   EXPECT_EQ(SizeOf("ABC", ascii), 0);
   EXPECT_EQ(SizeOf("ABCD", ascii), 1);
-  EXPECT_EQ(encoder_->Codewords()[4], 129);
+  EXPECT_EQ(last_.Codewords[4], 129);
   EXPECT_EQ(SizeOf(std::string(1558, 'A'), ascii), kDmLargestSquare);
   EXPECT_EQ(SizeOf(std::string(1559, 'A'), ascii), -1);
-  EXPECT_TRUE(encoder_->Codewords().empty());
+  EXPECT_TRUE(last_.Codewords.empty());
   // 1999 digits are 1000 codewords; a 2000th byte no longer fits the message copy.
   EXPECT_EQ(SizeOf(std::string(1999, '7')), 21);
   EXPECT_EQ(SizeOf(std::string(2000, '7')), -1);
@@ -162,10 +164,10 @@ TEST_F(DmSymbolTest, FramesOfEveryRegionLayout) {
     const auto symbol = encoder_->Encode(std::string_view("AB"), options);
     ASSERT_TRUE(symbol);
     const DmSize& size = kDmSizeTable[index];
-    EXPECT_EQ(symbol->Pattern.Rows, size.SymbolRows);
-    EXPECT_EQ(symbol->Pattern.Columns, size.SymbolColumns);
+    EXPECT_EQ(symbol.Symbol.Rows, size.SymbolRows);
+    EXPECT_EQ(symbol.Symbol.Columns, size.SymbolColumns);
     SCOPED_TRACE(index);
-    ExpectFrames(symbol->Pattern, size.RegionRows, size.RegionColumns);
+    ExpectFrames(symbol.Symbol, size.RegionRows, size.RegionColumns);
   }
   // 8 x 32: two 6 x 14 regions side by side.
   DmEncodeOptions options;
@@ -173,10 +175,10 @@ TEST_F(DmSymbolTest, FramesOfEveryRegionLayout) {
   const auto symbol = encoder_->Encode(std::string_view("AB"), options);
   ASSERT_TRUE(symbol);
   for (int32_t r = 0; r < 8; ++r) {
-    EXPECT_TRUE(symbol->Pattern.IsDark(r, 0));
-    EXPECT_TRUE(symbol->Pattern.IsDark(r, 16));
-    EXPECT_EQ(symbol->Pattern.IsDark(r, 15), r % 2 == 1);
-    EXPECT_EQ(symbol->Pattern.IsDark(r, 31), r % 2 == 1);
+    EXPECT_TRUE(symbol.Symbol.IsDark(r, 0));
+    EXPECT_TRUE(symbol.Symbol.IsDark(r, 16));
+    EXPECT_EQ(symbol.Symbol.IsDark(r, 15), r % 2 == 1);
+    EXPECT_EQ(symbol.Symbol.IsDark(r, 31), r % 2 == 1);
   }
 }
 
@@ -237,7 +239,7 @@ TEST_F(DmSymbolTest, PaintPathDrawsBase256AtLeast18x18) {
   DmEncodeOptions options;
   options.Mode = 4;
   EXPECT_EQ(SizeOf("12", options), 1);
-  EXPECT_EQ(std::vector<int>(encoder_->Codewords().begin(), encoder_->Codewords().begin() + 4),
+  EXPECT_EQ(std::vector<int>(last_.Codewords.begin(), last_.Codewords.begin() + 4),
             (std::vector<int>{231, 46, 242, 137}));
   options.PaintPath = true;
   EXPECT_EQ(SizeOf("12", options), 4);
@@ -247,7 +249,7 @@ TEST_F(DmSymbolTest, StructuredAppendHeaderOpensTheStream) {
   DmEncodeOptions options;
   options.StructuredAppend = {true, 1, 2};
   EXPECT_EQ(SizeOf("12", options), 1);
-  EXPECT_EQ(std::vector<int>(encoder_->Codewords().begin(), encoder_->Codewords().begin() + 5),
+  EXPECT_EQ(std::vector<int>(last_.Codewords.begin(), last_.Codewords.begin() + 5),
             (std::vector<int>{233, 15, 1, 1, 142}));
   // Base256 randomisation counts the header's positions.
   options.Mode = 4;
@@ -283,8 +285,8 @@ TEST_F(DmSymbolTest, NoStateCarriesOverBetweenCalls) {
   auto fresh = std::make_unique<DmEncoder>();
   const auto expected = fresh->Encode(std::string_view("HELLO world 123"), {});
   ASSERT_TRUE(expected);
-  const std::vector<uint8_t> cells(expected->Pattern.Cells,
-                                   expected->Pattern.Cells + expected->Pattern.Rows * expected->Pattern.Columns);
+  const std::vector<uint8_t> cells(expected.Symbol.Cells,
+                                   expected.Symbol.Cells + expected.Symbol.Rows * expected.Symbol.Columns);
 
   DmEncodeOptions big;
   big.SizeIndex = kDmLargestSquare;
@@ -293,8 +295,8 @@ TEST_F(DmSymbolTest, NoStateCarriesOverBetweenCalls) {
   ASSERT_FALSE(encoder_->Encode(std::string(1999, '\xC1'), {}));
   const auto again = encoder_->Encode(std::string_view("HELLO world 123"), {});
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->SizeIndex, expected->SizeIndex);
-  EXPECT_EQ(std::vector<uint8_t>(again->Pattern.Cells, again->Pattern.Cells + again->Pattern.Rows * again->Pattern.Columns),
+  EXPECT_EQ(again.Chosen.SizeIndex, expected.Chosen.SizeIndex);
+  EXPECT_EQ(std::vector<uint8_t>(again.Symbol.Cells, again.Symbol.Cells + again.Symbol.Rows * again.Symbol.Columns),
             cells);
 }
 

@@ -110,9 +110,9 @@ TEST(TesseraControl, EntryPointsEncodeByTheirOwnRules) {
   int32_t rows = 0, columns = 0;
   control.GetActualRC(&rows, &columns);
   EXPECT_EQ(rows, 12);
-  EXPECT_EQ(control.Regenerate(EntryPoint::Paint)->Rows, 18);
-  EXPECT_EQ(control.Regenerate(EntryPoint::Export)->Rows, 18);
-  EXPECT_EQ(control.Regenerate(EntryPoint::Render)->Rows, 12);
+  EXPECT_EQ(control.Regenerate(EntryPoint::Paint).Symbol.Rows, 18);
+  EXPECT_EQ(control.Regenerate(EntryPoint::Export).Symbol.Rows, 18);
+  EXPECT_EQ(control.Regenerate(EntryPoint::Render).Symbol.Rows, 12);
 
   Tessera appended;
   appended.SetStructuredAppend(kTrue, 1, 2);  // the header makes "12" fill 12 x 12
@@ -123,10 +123,8 @@ TEST(TesseraControl, EntryPointsEncodeByTheirOwnRules) {
   Tessera escaped;
   escaped.PutHandleTilde(kTrue);
   escaped.PutData(u"~1ABCD");
-  escaped.Regenerate(EntryPoint::Paint);
-  EXPECT_EQ(escaped.Codewords()[0], 232);  // FNC1 as a function codeword on the paint path
-  escaped.Regenerate(EntryPoint::PatternData);
-  EXPECT_EQ(escaped.Codewords()[0], 235);  // an upper-shifted byte elsewhere
+  EXPECT_EQ(escaped.Regenerate(EntryPoint::Paint).Codewords[0], 232);  // FNC1 as a function codeword on the paint path
+  EXPECT_EQ(escaped.Regenerate(EntryPoint::PatternData).Codewords[0], 235);  // an upper-shifted byte elsewhere
 }
 
 TEST(TesseraControl, ModeOutsideItsRangeEncodesAsAuto) {
