@@ -50,14 +50,7 @@ QrEncoder::~QrEncoder() = default;
 QrEncoder::QrEncoder(QrEncoder&&) noexcept = default;
 QrEncoder& QrEncoder::operator=(QrEncoder&&) noexcept = default;
 
-std::span<const uint8_t> QrEncoder::Codewords() const {
-  return {storage_->Codewords.data(), static_cast<size_t>(codewordCount_)};
-}
-
 EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& options) {
-  version_ = 0;
-  mask_ = -1;
-  codewordCount_ = 0;
   if (const EncodeFailure failure = CheckOptions(options); failure != EncodeFailure::None) return EncodeFailed(failure);
   const std::span<const uint8_t> bytes = MessageBytes(message, kMaxMessageBytes);
   const int32_t length = static_cast<int32_t>(bytes.size());
@@ -75,12 +68,8 @@ EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& 
   qr::AddErrorCorrection(data, info.Levels[level], codewords);
   const qr::QrMaskChoice choice = qr::ChooseMask(codewords, version, level, options.Mask, s.Masking);
   TurnQuarter(*choice.Matrix, s.Pattern);
-
   std::copy(codewords.begin(), codewords.end(), s.Words.begin());
 
-  version_ = version;
-  mask_ = choice.Mask;
-  codewordCount_ = info.TotalCodewords;
   EncodeResult result;
   result.Symbol = s.Pattern.View();
   result.Codewords = std::span<const uint16_t>(s.Words.data(), codewords.size());

@@ -40,20 +40,9 @@ class QrEncoder {
   // an option is out of range or the message fits no version up to 40.
   EncodeResult Encode(std::string_view message, const QrEncodeOptions& options);
 
-  // The interleaved data and error correction codewords of the last successful Encode (empty
-  // after a failed one).
-  std::span<const uint8_t> Codewords() const;
-  // Version 1-40 of the last successful Encode, 0 after a failed one.
-  int32_t Version() const { return version_; }
-  // Mask number 0-7 of the last successful Encode, -1 after a failed one.
-  int32_t ChosenMask() const { return mask_; }
-
  private:
   struct Storage;
   std::unique_ptr<Storage> storage_;
-  int32_t version_ = 0;
-  int32_t mask_ = -1;
-  int32_t codewordCount_ = 0;
 };
 
 }  // namespace tarn

@@ -28,11 +28,13 @@ const std::string kHello = "HELLO WORLD";
 
 void Tarn(benchmark::State& state, const std::string& message) {
   tarn::QrEncoder encoder;
+  int32_t version = 0;
   for (auto _ : state) {
-    auto pattern = encoder.Encode(message, {0, 1, 0});
-    benchmark::DoNotOptimize(pattern);
+    auto symbol = encoder.Encode(message, {0, 1, 0});
+    benchmark::DoNotOptimize(symbol);
+    version = symbol.Chosen.Version;
   }
-  state.counters["version"] = encoder.Version();
+  state.counters["version"] = version;
 }
 
 void Libqrencode(benchmark::State& state, const std::string& message) {

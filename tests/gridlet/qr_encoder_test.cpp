@@ -46,38 +46,43 @@ QrMode ModeFor(int k) { return std::array<QrMode, 3>{QrMode::Numeric, QrMode::Al
 
 TEST(QrEncoder, RefusesOptionsOutsideTheirRanges) {
   QrEncoder encoder;
-  const QrEncodeOptions bad[] = {{-1, 1, 0}, {41, 1, 0}, {0, -1, 0}, {0, 4, 0}, {0, 1, 9}, {-32768, 1, 0}, {0, 1, 32767}};
-  for (const auto& options : bad) {
+  using F = EncodeFailure;
+  const std::pair<QrEncodeOptions, EncodeFailure> bad[] = {
+      {{-1, 1, 0}, F::VersionOutOfRange},     {{41, 1, 0}, F::VersionOutOfRange}, {{0, -1, 0}, F::LevelOutOfRange},
+      {{0, 4, 0}, F::LevelOutOfRange},        {{0, 1, 9}, F::MaskOutOfRange},     {{-32768, 1, 0}, F::VersionOutOfRange},
+      {{0, 1, 32767}, F::MaskOutOfRange}};
+  for (const auto& [options, failure] : bad) {
     ASSERT_TRUE(encoder.Encode("12", {}));
-    EXPECT_FALSE(encoder.Encode("12", options)) << options.Version << " " << options.Level << " " << options.Mask;
-    EXPECT_EQ(encoder.Version(), 0);
-    EXPECT_EQ(encoder.ChosenMask(), -1);
-    EXPECT_TRUE(encoder.Codewords().empty());
+    const EncodeResult result = encoder.Encode("12", options);
+    EXPECT_EQ(result.Failure, failure) << options.Version << " " << options.Level << " " << options.Mask;
+    EXPECT_EQ(result.Chosen.Version, -1);
+    EXPECT_EQ(result.Chosen.Mask, -1);
+    EXPECT_TRUE(result.Codewords.empty());
   }
   // A mask below 1 is automatic.
+  QrEncoder automatic;
+  const int32_t automaticMask = automatic.Encode("HELLO WORLD", {}).Chosen.Mask;
   for (int16_t mask : {int16_t{0}, int16_t{-1}, int16_t{-32768}}) {
-    ASSERT_TRUE(encoder.Encode("HELLO WORLD", {0, 1, mask}));
-    EXPECT_EQ(encoder.ChosenMask(), [&] {
-      QrEncoder automatic;
-      automatic.Encode("HELLO WORLD", {});
-      return automatic.ChosenMask();
-    }());
+    const EncodeResult result = encoder.Encode("HELLO WORLD", {0, 1, mask});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.Chosen.Mask, automaticMask);
   }
 }
 
 TEST(QrEncoder, ReadsUpToTheFirstNulAndFailsWhenNothingFits) {
   QrEncoder encoder;
-  ASSERT_TRUE(encoder.Encode(std::string_view("01234567\0ABC", 12), {1, 1, 1}));
-  const std::vector<uint8_t> expected = {16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236,
-                                         17, 236, 17, 165, 36, 212, 193, 237, 54, 199, 135, 44, 85};
-  EXPECT_EQ(std::vector<uint8_t>(encoder.Codewords().begin(), encoder.Codewords().end()), expected);
-  EXPECT_EQ(encoder.Version(), 1);
-  EXPECT_EQ(encoder.ChosenMask(), 0);
+  const EncodeResult first = encoder.Encode(std::string_view("01234567\0ABC", 12), {1, 1, 1});
+  ASSERT_TRUE(first);
+  const std::vector<uint16_t> expected = {16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236,
+                                          17, 236, 17, 165, 36, 212, 193, 237, 54, 199, 135, 44, 85};
+  EXPECT_EQ(std::vector<uint16_t>(first.Codewords.begin(), first.Codewords.end()), expected);
+  EXPECT_EQ(first.Chosen.Version, 1);
+  EXPECT_EQ(first.Chosen.Mask, 0);
+  EXPECT_EQ(first.Chosen.ErrorCorrection, 1);
 
-  EXPECT_FALSE(encoder.Encode(std::string(2954, 'a'), {0, 0, 0}));
+  EXPECT_EQ(encoder.Encode(std::string(2954, 'a'), {0, 0, 0}).Failure, EncodeFailure::NoSymbolFits);
   EXPECT_FALSE(encoder.Encode(std::string(20000, '7'), {0, 0, 0}));
-  EXPECT_TRUE(encoder.Encode(std::string(7089, '7'), {0, 0, 0}));
-  EXPECT_EQ(encoder.Version(), 40);
+  EXPECT_EQ(encoder.Encode(std::string(7089, '7'), {0, 0, 0}).Chosen.Version, 40);
   EXPECT_FALSE(encoder.Encode(std::string(7090, '7'), {0, 0, 0}));
   // An empty message is a valid symbol.
   const auto empty = encoder.Encode("", {});
@@ -91,7 +96,7 @@ TEST(QrEncoder, PatternIsTurnedAQuarterTurn) {
     const auto pattern = encoder.Encode("123", {version, 2, 0});
     ASSERT_TRUE(pattern);
     const int n = 17 + 4 * version;
-    EXPECT_EQ(encoder.Version(), version);
+    EXPECT_EQ(pattern.Chosen.Version, version);
     EXPECT_EQ(pattern.Symbol.Rows, n);
     EXPECT_EQ(pattern.Symbol.Columns, n);
     // Finder patterns (dark 7 x 7 outline) at the top-left, top-right and bottom-right corners;
@@ -157,9 +162,9 @@ void ExpectRoundTrip(QrEncoder& encoder, const RoundTrip& t, int slack) {
   const auto pattern = encoder.Encode(message, {static_cast<int16_t>(t.version), static_cast<int16_t>(t.level),
                                                 static_cast<int16_t>(t.mask)});
   ASSERT_TRUE(pattern) << what;
-  ASSERT_EQ(encoder.Version(), t.version) << what;
+  ASSERT_EQ(pattern.Chosen.Version, t.version) << what;
   if (t.mask >= 1) {
-    EXPECT_EQ(encoder.ChosenMask(), t.mask - 1) << what;
+    EXPECT_EQ(pattern.Chosen.Mask, t.mask - 1) << what;
   }
   const auto image = testing::RasterizePattern(pattern.Symbol, t.version > 20 ? 3 : 4, 4);
   const auto zxing = testing::DecodeWithZxing(image, "QRCode");
