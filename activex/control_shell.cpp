@@ -208,6 +208,11 @@ Status ControlShell::GetIDOfName(std::u16string_view name, int32_t* dispid) cons
 
 Status ControlShell::Invoke(int32_t dispid, uint16_t flags, std::span<Variant> args, Variant* result,
                             uint32_t* argError) {
+  return CatchOutOfMemory([&] { return Dispatch(dispid, flags, args, result, argError); });
+}
+
+Status ControlShell::Dispatch(int32_t dispid, uint16_t flags, std::span<Variant> args, Variant* result,
+                              uint32_t* argError) {
   const MemberRow* row = SelectMember(Kind(), dispid, flags);
   if (row == nullptr) return kMemberNotFound;
   Variant ignored;

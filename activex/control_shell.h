@@ -97,11 +97,13 @@ class ControlShell {
   // arguments must be by-reference variants of exactly the declared type. Returns kMemberNotFound
   // for a DISPID or kind the interface lacks, kBadParamCount, kTypeMismatch or kOverflow for an
   // argument (its index in *argError when argError is not null), else the member's own status.
-  // *result (may be null) receives a get's value; methods leave it Empty.
+  // *result (may be null) receives a get's value; methods leave it Empty. kOutOfMemory when
+  // the member runs out of memory.
   Status Invoke(int32_t dispid, uint16_t flags, std::span<Variant> args, Variant* result,
                 uint32_t* argError = nullptr);
 
  private:
+  Status Dispatch(int32_t dispid, uint16_t flags, std::span<Variant> args, Variant* result, uint32_t* argError);
   DrawSurface* Device(int32_t handle) const;
   Status InvokeGet(MemberId id, ArgType type, Variant* out);
   Status InvokePut(MemberId id, ArgType type, const Variant& value);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -363,4 +364,12 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace tarn::cli
 
-int main(int argc, char** argv) { return tarn::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  // The tool's one answer to an exhausted allocator, wherever a command ran out.
+  try {
+    return tarn::cli::Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tarn: out of memory\n";
+    return 1;
+  }
+}

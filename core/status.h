@@ -1,6 +1,7 @@
 #pragma once
 // Status codes returned by every interface member of a control.
 #include <cstdint>
+#include <new>
 
 namespace tarn {
 
@@ -16,6 +17,18 @@ inline constexpr Status kFailed = static_cast<Status>(0x80004005u);
 inline constexpr Status kAccessDenied = static_cast<Status>(0x80070005u);
 inline constexpr Status kWriteFault = static_cast<Status>(0x8007001Du);
 inline constexpr Status kNotImplemented = static_cast<Status>(0x80004001u);
+
+// Runs one interface member and answers kOutOfMemory when the allocator is exhausted. Members
+// allocate freely and never catch std::bad_alloc themselves: the entry points a host reaches
+// (late-bound dispatch, the platform interfaces, the tool) each run their member through here.
+template <typename Member>
+Status CatchOutOfMemory(Member&& member) noexcept {
+  try {
+    return member();
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+}
 
 // Booleans cross the interface as -1 (true) and 0 (false).
 using InterfaceBool = int16_t;

@@ -141,15 +141,11 @@ Status SaveAsBmp(const std::string& path, int32_t width, int32_t height, uint32_
                  const Device& screen, DrawRoutine draw) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
   if (!BmpImageSize(width, height, bitsPerPixel)) return kFailed;
-  try {
-    RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
-    const bool drew = draw(raster);
-    const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
-    const Status written = WriteFileReplacing(path, {file});
-    return written != kOk ? written : DrawnStatus(drew);
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  }
+  RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
+  const bool drew = draw(raster);
+  const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+  const Status written = WriteFileReplacing(path, {file});
+  return written != kOk ? written : DrawnStatus(drew);
 }
 
 std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,

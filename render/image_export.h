@@ -38,9 +38,9 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 
 // Draws into a width x height raster at the screen's resolutions (white where nothing is drawn)
 // and writes it as a BMP file of BmpBitsPerPixel(barColor, backColor). Returns kOk, kNothingDone,
-// kFailed when width or height is 0 or less or too large for the format, kOutOfMemory when the
-// raster cannot be allocated, or the status of WriteFileReplacing; on every failure an existing
-// file of that name is left as it was.
+// kFailed when width or height is 0 or less or too large for the format, or the status of
+// WriteFileReplacing; std::bad_alloc when the raster cannot be allocated. On every failure an
+// existing file of that name is left as it was.
 Status SaveAsBmp(const std::string& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
                  const Device& screen, DrawRoutine draw);
 

@@ -340,5 +340,25 @@ TEST(ObjectSafetyTest, ReportsBothOptionsAndRefusesFileWritesOnlyOnceAHostDeclar
   std::filesystem::remove_all(directory);
 }
 
+TEST(DispatchTest, MembersThatRunOutOfMemoryAnswerOutOfMemory) {
+  const auto directory = std::filesystem::temp_directory_path() / "tarn_activex_out_of_memory";
+  std::filesystem::create_directories(directory);
+  const auto file = (directory / "a.wmf").u16string();
+  FakeControl control(ControlKind::Pdf417);
+  control.OutOfMemoryOnDraw = true;
+  ControlShell shell(control);
+  Variant picture;
+  const std::pair<const char16_t*, std::vector<Variant>> calls[] = {
+      {u"SaveAsBMP", {Variant::Text(file)}}, {u"SaveAsWMF", {Variant::Text(file)}}, {u"CopyToClipboard", {}}};
+  for (const auto& [member, args] : calls)
+    EXPECT_EQ(Call(shell, DispidOf(ControlKind::Pdf417, member), kInvokeMethod, args), kOutOfMemory);
+  EXPECT_EQ(Call(shell, DispidOf(ControlKind::Pdf417, u"ImageData"), kInvokePropertyGet, {}, &picture), kOutOfMemory);
+  EXPECT_TRUE(std::filesystem::is_empty(directory));
+  // The control goes on working once memory is there again.
+  control.OutOfMemoryOnDraw = false;
+  EXPECT_EQ(Call(shell, DispidOf(ControlKind::Pdf417, u"SaveAsWMF"), kInvokeMethod, {Variant::Text(file)}), kOk);
+  std::filesystem::remove_all(directory);
+}
+
 }  // namespace
 }  // namespace tarn::activex

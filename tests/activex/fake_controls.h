@@ -2,6 +2,7 @@
 // Controls of every kind for the shell's tests: the control core with queries that answer fixed
 // values and record what they were asked, and a draw routine that fills the box with BarColor.
 #include <cstdint>
+#include <new>
 
 #include "render/symbol_control.h"
 #include "tests/support/controls.h"
@@ -54,10 +55,13 @@ class FakeControl final : public SymbolControl {
   SymbolExtent ExportExtent(const EncodeResult&, const DrawingBox&, bool) const override { return {}; }
 
   const DrawSurface* LastTarget = nullptr;
+  // Makes every drawing run out of memory, as a huge box would.
+  bool OutOfMemoryOnDraw = false;
 
  protected:
   EncodeResult Encode(EntryPoint) override { return EncodeFailed(EncodeFailure::NoSymbolFits); }
   bool Draw(DrawSurface& surface, EntryPoint, ResolutionRule) override {
+    if (OutOfMemoryOnDraw) throw std::bad_alloc();
     LastTarget = &surface;
     const DrawingBox& box = State().Box;
     surface.FillRectangle(box.X0, box.Y0, box.X0 + box.Width, box.Y0 + box.Height, State().BarColor);
