@@ -235,8 +235,7 @@ Status StoreBagValue(Control& control, const BagKey& key, const Variant& value) 
       if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Rules(), key.F)) return kFailed;
       // The converted text is stored, then the property's write takes it and notifies the host.
       StoreText(s, key.F, ToAnsi(text));
-      PutText(control, key.F, text);
-      return kOk;
+      return PutText(control, key.F, text);
     }
   }
   return kOk;

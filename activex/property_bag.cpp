@@ -172,7 +172,7 @@ std::optional<MemoryPropertyBag> ParsePropertyBagText(std::string_view text, std
       if (!unquoted) return fail("malformed quoted value");
       utf8 = std::move(*unquoted);
     }
-    bag.Write(key, Variant::Text(Utf8ToUtf16(utf8)));
+    if (bag.Write(key, Variant::Text(Utf8ToUtf16(utf8))) != kOk) return fail("the value cannot be stored");
   }
   return bag;
 }

@@ -177,7 +177,7 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     const std::string error = WriteProperty(control, name, value);
     if (!error.empty()) return UsageError(error);
   }
-  if (haveStructuredAppend) control.SetStructuredAppend(kTrue, symbolID, symbolCount);
+  if (haveStructuredAppend) static_cast<void>(control.SetStructuredAppend(kTrue, symbolID, symbolCount));
 
   if (textMessage) {
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*textMessage))) != kOk)
@@ -265,7 +265,7 @@ int RunSave(const std::vector<std::string_view>& args) {
   SymbolControl* control = request.Symbol.get();
   control->SetScreen(&screen);
   if (size) {
-    control->SetSize(size->first, size->second);
+    static_cast<void>(control->SetSize(size->first, size->second));  // SetSize always succeeds
   } else {
     FitBoxToSymbol(*control, extension == "bmp" || extension == "png");
   }

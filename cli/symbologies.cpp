@@ -73,7 +73,7 @@ void FitBoxToSymbol(SymbolControl& control, bool asBitmap) {
   // without the factor gives the same box again).
   DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
   if (IsLargeBox(box)) box = fit(box);
-  control.SetSize(box.Width, box.Height);
+  static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken
 }
 
 }  // namespace tarn::cli

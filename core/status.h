@@ -5,11 +5,12 @@
 
 namespace tarn {
 
-using Status = int32_t;
-
-inline constexpr Status kOk = 0;
-// The request did nothing: no symbol fits, an edit refused by the host, a message not taken.
-inline constexpr Status kNothingDone = 1;
+// A status is a 32-bit code, as the interface passes it; a caller that drops one is told so.
+enum [[nodiscard]] Status : int32_t {
+  kOk = 0,
+  // The request did nothing: no symbol fits, an edit refused by the host, a message not taken.
+  kNothingDone = 1,
+};
 // Platform error codes (HRESULT values) for the few failures the interface reports.
 inline constexpr Status kInvalidPointer = static_cast<Status>(0x80004003u);
 inline constexpr Status kOutOfMemory = static_cast<Status>(0x8007000Eu);

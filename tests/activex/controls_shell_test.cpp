@@ -115,9 +115,9 @@ TEST(ControlsShellTest, StreamsAndBagsOfTheRealControlsRoundTrip) {
     SCOPED_TRACE(IdentityOf(kind).Library);
     auto original = MakeControl(kind);
     ControlShell originalShell(*original);
-    original->PutData(u"Round trip 1");
-    original->PutOrientation(2);
-    original->PutBackColor(0x00C0FFEE);
+    EXPECT_EQ(original->PutData(u"Round trip 1"), kOk);
+    EXPECT_EQ(original->PutOrientation(2), kOk);
+    EXPECT_EQ(original->PutBackColor(0x00C0FFEE), kOk);
     MemoryStream stream;
     ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
     MemoryPropertyBag bag;
@@ -191,8 +191,8 @@ TEST(TesseraShellTest, RendersIntoARegisteredDeviceAndSavesFiles) {
 TEST(TesseraShellTest, LoadedPropertiesDriveTheEncoder) {
   Tessera original;
   ControlShell originalShell(original);
-  original.PutPreferredFormat(5);  // 18 x 18
-  original.PutData(u"persisted");
+  EXPECT_EQ(original.PutPreferredFormat(5), kOk);  // 18 x 18
+  EXPECT_EQ(original.PutData(u"persisted"), kOk);
   MemoryPropertyBag bag;
   ASSERT_EQ(SaveToPropertyBag(originalShell, bag, true), kOk);
   std::string error;
@@ -218,7 +218,7 @@ TEST(TesseraShellTest, LoadedPropertiesDriveTheEncoder) {
   stream.Rewind();
   ASSERT_EQ(LoadFromStream(streamShell, stream), kOk);
   std::u16string data;
-  fromStream.GetData(&data);
+  EXPECT_EQ(fromStream.GetData(&data), kOk);
   EXPECT_EQ(data, u"persisted");
   ASSERT_EQ(fromStream.GetActualRC(&rows, &columns), kOk);
   EXPECT_EQ(rows, 18);

@@ -135,10 +135,10 @@ TEST(StreamTest, DataMatrixWritesHandleTildeAsOneAndAutoFormatAsMinusOne) {
   EXPECT_EQ(StreamBytes(tessera.Shell), expected);
 
   Hosted loaded(ControlKind::DataMatrix);
-  loaded.Control.PutPreferredFormat(7);
+  EXPECT_EQ(loaded.Control.PutPreferredFormat(7), kOk);
   ASSERT_EQ(LoadBytes(loaded.Shell, expected), kOk);
   int16_t preferred = -5;
-  loaded.Control.GetPreferredFormat(&preferred);
+  EXPECT_EQ(loaded.Control.GetPreferredFormat(&preferred), kOk);
   EXPECT_EQ(preferred, 0);
   EXPECT_TRUE(loaded.Control.State().HandleTilde);
   EXPECT_EQ(loaded.Shell.GetExtent(), (Extent{1000, 2000}));
@@ -233,7 +233,7 @@ TEST(StreamTest, RejectsForeignVersionsAndTextsLongerThanThePropertyKeeps) {
 
 TEST(StreamTest, AFailedVersionCheckKeepsTheFieldsAlreadyRead) {
   Hosted original(ControlKind::QrCode);
-  original.Control.PutData(u"kept");
+  EXPECT_EQ(original.Control.PutData(u"kept"), kOk);
   Bytes bytes = StreamBytes(original.Shell);
   PutU32(bytes, bytes.size() - 12, 2049);
   Hosted loaded(ControlKind::QrCode);
@@ -301,7 +301,7 @@ TEST(StreamTest, DesignModeWithoutStatisticsRestoresEachControlsFallbackValues) 
 
 TEST(StreamTest, ReadsTheFieldsInUserModeOrWhenTheStreamReportsStatistics) {
   Hosted source(ControlKind::DataMatrix);
-  source.Control.PutData(u"saved");
+  EXPECT_EQ(source.Control.PutData(u"saved"), kOk);
   const Bytes bytes = StreamBytes(source.Shell);
   struct Case {
     std::optional<bool> UserMode;
@@ -317,7 +317,7 @@ TEST(StreamTest, ReadsTheFieldsInUserModeOrWhenTheStreamReportsStatistics) {
 
 TEST(StorageTest, KeepsTheStreamFormatInContents) {
   Hosted original(ControlKind::Pdf417);
-  original.Control.PutData(u"in storage");
+  EXPECT_EQ(original.Control.PutData(u"in storage"), kOk);
   MemoryStorage storage;
   ASSERT_EQ(SaveToStorage(original.Shell, storage, true), kOk);
   ASSERT_NE(storage.Find(u"Contents"), nullptr);
@@ -382,8 +382,8 @@ TEST(PropertyBagTest, SavesStoredModesAndInterfaceFormats) {
   EXPECT_EQ(*bag.Find("SizeRatio"), Variant::R4(1.0f));
 
   Hosted tessera(ControlKind::DataMatrix);
-  tessera.Control.PutPreferredFormat(5);
-  tessera.Control.PutHandleTilde(kTrue);
+  EXPECT_EQ(tessera.Control.PutPreferredFormat(5), kOk);
+  EXPECT_EQ(tessera.Control.PutHandleTilde(kTrue), kOk);
   ASSERT_EQ(SaveToPropertyBag(tessera.Shell, bag, false), kOk);
   EXPECT_EQ(*bag.Find("PreferredFormat"), Variant::UI2(5));
   EXPECT_EQ(*bag.Find("HandleTilde"), Variant::Bool(true));
@@ -392,12 +392,12 @@ TEST(PropertyBagTest, SavesStoredModesAndInterfaceFormats) {
 
 TEST(PropertyBagTest, LoadStoresWhatItReadsWithoutTheWriteRules) {
   MemoryPropertyBag bag;
-  bag.Write("SizeRatio", Variant::R4(5.0f));  // outside 0.7 to 3.0
-  bag.Write("Mode", Variant::UI2(6));
-  bag.Write("Orientation", Variant::Text(u"north"));  // does not convert: Orientation stays
-  bag.Write("HandleTilde", Variant::BoolBits(1));     // only -1 is true
-  bag.Write("BarColor", Variant::I4(-1));
-  bag.Write("_cx", Variant::I4(300));
+  EXPECT_EQ(bag.Write("SizeRatio", Variant::R4(5.0f)), kOk);  // outside 0.7 to 3.0
+  EXPECT_EQ(bag.Write("Mode", Variant::UI2(6)), kOk);
+  EXPECT_EQ(bag.Write("Orientation", Variant::Text(u"north")), kOk);  // does not convert: Orientation stays
+  EXPECT_EQ(bag.Write("HandleTilde", Variant::BoolBits(1)), kOk);     // only -1 is true
+  EXPECT_EQ(bag.Write("BarColor", Variant::I4(-1)), kOk);
+  EXPECT_EQ(bag.Write("_cx", Variant::I4(300)), kOk);
   Hosted hexmark(ControlKind::Hexmark);
   hexmark.Control.MutableState().Orientation = 2;
   hexmark.Control.MutableState().HandleTilde = true;
@@ -414,10 +414,10 @@ TEST(PropertyBagTest, LoadStoresWhatItReadsWithoutTheWriteRules) {
   EXPECT_FALSE(s.SaveMark);
 
   MemoryPropertyBag formats;
-  formats.Write("PreferredFormat", Variant::UI2(0));
-  formats.Write("HandleTilde", Variant::I2(-1));
+  EXPECT_EQ(formats.Write("PreferredFormat", Variant::UI2(0)), kOk);
+  EXPECT_EQ(formats.Write("HandleTilde", Variant::I2(-1)), kOk);
   Hosted tessera(ControlKind::DataMatrix);
-  tessera.Control.PutPreferredFormat(9);
+  EXPECT_EQ(tessera.Control.PutPreferredFormat(9), kOk);
   ASSERT_EQ(LoadFromPropertyBag(tessera.Shell, formats), kOk);
   EXPECT_EQ(tessera.Control.State().DmSizeIndex, -1);
   EXPECT_TRUE(tessera.Control.State().HandleTilde);
@@ -426,10 +426,10 @@ TEST(PropertyBagTest, LoadStoresWhatItReadsWithoutTheWriteRules) {
 TEST(PropertyBagTest, TextsPassThroughThePropertyWriteAndItsNotifications) {
   RecordingHostSite site;
   Hosted tessera(ControlKind::DataMatrix, &site);
-  tessera.Control.PutFieldVal(u"field value");
+  EXPECT_EQ(tessera.Control.PutFieldVal(u"field value"), kOk);
   site.Events.clear();
   MemoryPropertyBag bag;
-  bag.Write("Data", Variant::Text(u"from the bag"));
+  EXPECT_EQ(bag.Write("Data", Variant::Text(u"from the bag")), kOk);
   ASSERT_EQ(LoadFromPropertyBag(tessera.Shell, bag), kOk);
   EXPECT_EQ(tessera.Control.State().Data, "from the bag");
   EXPECT_EQ(tessera.Control.State().Message, "from the bag");
@@ -449,21 +449,21 @@ TEST(PropertyBagTest, TextsLongerThanThePropertyKeepsFailTheLoad) {
                        Case{ControlKind::Pdf417, "Data", 15000}}) {
     SCOPED_TRACE(c.Key);
     MemoryPropertyBag bag;
-    bag.Write(c.Key, Variant::Text(std::u16string(c.Units, u'7')));
+    EXPECT_EQ(bag.Write(c.Key, Variant::Text(std::u16string(c.Units, u'7'))), kOk);
     Hosted hosted(c.Kind);
     hosted.Control.MutableState().SaveMark = true;
     EXPECT_EQ(LoadFromPropertyBag(hosted.Shell, bag), kFailed);
     EXPECT_EQ(hosted.Control.State().Data, "12");
     EXPECT_EQ(hosted.Control.State().ZipCode, "");
     EXPECT_TRUE(hosted.Control.State().SaveMark);
-    bag.Write(c.Key, Variant::Text(std::u16string(c.Units - 1, u'7')));
+    EXPECT_EQ(bag.Write(c.Key, Variant::Text(std::u16string(c.Units - 1, u'7'))), kOk);
     EXPECT_EQ(LoadFromPropertyBag(hosted.Shell, bag), kOk);
   }
 }
 
 TEST(PropertyBagTest, AnExtentThatDoesNotConvertFailsTheLoad) {
   MemoryPropertyBag bag;
-  bag.Write("_cy", Variant::Text(u"tall"));
+  EXPECT_EQ(bag.Write("_cy", Variant::Text(u"tall")), kOk);
   Hosted hosted(ControlKind::QrCode);
   hosted.Control.MutableState().SaveMark = true;
   EXPECT_EQ(LoadFromPropertyBag(hosted.Shell, bag), kTypeMismatch);
@@ -520,7 +520,7 @@ TEST(SaveMarkTest, InitNewSetsItAndSuccessfulSavesAndLoadsClearIt) {
   ASSERT_EQ(SaveToPropertyBag(hosted.Shell, bag, true), kOk);
   EXPECT_FALSE(hosted.Control.State().SaveMark);
 
-  hosted.Control.PutOrientation(1);
+  EXPECT_EQ(hosted.Control.PutOrientation(1), kOk);
   EXPECT_TRUE(hosted.Control.State().SaveMark);
   stream.Rewind();
   ASSERT_EQ(LoadFromStream(hosted.Shell, stream), kOk);

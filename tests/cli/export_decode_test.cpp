@@ -56,9 +56,11 @@ TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
   ASSERT_NE(control, nullptr);
   control->SetScreen(&screen);
   const std::string message = "Tarn 0123456789";
-  control->PutData(std::u16string_view(Utf8ToUtf16(message)));
-  control->PutOrientation(c.Orientation);
-  if (c.Symbology == "pdf417") control->PutNarrowBarWidth(0.03f);  // keep the printer-like raster small
+  EXPECT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
+  EXPECT_EQ(control->PutOrientation(c.Orientation), kOk);
+  if (c.Symbology == "pdf417") {
+    EXPECT_EQ(control->PutNarrowBarWidth(0.03f), kOk);  // keep the printer-like raster small
+  }
   cli::FitBoxToSymbol(*control, true);
   const DrawingBox box = control->State().Box;
   RasterSurface raster(box.Width, box.Height, c.Dpi, c.Dpi);

@@ -55,36 +55,43 @@ class RandomUse {
     return text;
   }
 
+  // Every write is taken (kOk) or, for a text longer than the control keeps, left alone (kNothingDone).
   void WriteSomeProperties(Control& control) {
     for (int writes = Pick(0, 10); writes > 0; --writes) {
+      Status status = kOk;
       switch (Pick(0, 19)) {
-        case 0: control.PutOrientation(Short()); break;
-        case 1: control.PutBorderStyle(Short()); break;
-        case 2: control.PutModuleSize(Float()); break;
-        case 3: control.PutNarrowBarWidth(Float()); break;
-        case 4: control.PutHandleTilde(Pick(0, 1) ? kTrue : 0); break;
-        case 5: control.PutTruncateSymbol(Pick(0, 1) ? kTrue : 0); break;
-        case 6: control.PutMode(Short()); break;
-        case 7: control.PutPreferredFormat(Short()); break;
-        case 8: control.PutVersion(Short()); break;
-        case 9: control.PutLevel(Short()); break;
-        case 10: control.PutMask(Short()); break;
-        case 11: control.PutErrorCorrectionLevel(Short()); break;
-        case 12: control.PutColumns(Short()); break;
-        case 13: control.PutRows(Short()); break;
-        case 14: control.PutY2XRatio(Float()); break;
-        case 15: control.PutRatio(Float()); break;
-        case 16: control.PutZipCode(std::u16string_view(Text(25))); break;
-        case 17: control.PutCountryCode(std::u16string_view(Text(5))); break;
-        case 18: control.SetStructuredAppend(Pick(0, 1) ? kTrue : 0, Short(), Short()); break;
-        default: control.SetSize(Pick(-10, 600), Pick(-10, 600)); break;
+        case 0: status = control.PutOrientation(Short()); break;
+        case 1: status = control.PutBorderStyle(Short()); break;
+        case 2: status = control.PutModuleSize(Float()); break;
+        case 3: status = control.PutNarrowBarWidth(Float()); break;
+        case 4: status = control.PutHandleTilde(Pick(0, 1) ? kTrue : 0); break;
+        case 5: status = control.PutTruncateSymbol(Pick(0, 1) ? kTrue : 0); break;
+        case 6: status = control.PutMode(Short()); break;
+        case 7: status = control.PutPreferredFormat(Short()); break;
+        case 8: status = control.PutVersion(Short()); break;
+        case 9: status = control.PutLevel(Short()); break;
+        case 10: status = control.PutMask(Short()); break;
+        case 11: status = control.PutErrorCorrectionLevel(Short()); break;
+        case 12: status = control.PutColumns(Short()); break;
+        case 13: status = control.PutRows(Short()); break;
+        case 14: status = control.PutY2XRatio(Float()); break;
+        case 15: status = control.PutRatio(Float()); break;
+        case 16: status = control.PutZipCode(std::u16string_view(Text(25))); break;
+        case 17: status = control.PutCountryCode(std::u16string_view(Text(5))); break;
+        case 18: status = control.SetStructuredAppend(Pick(0, 1) ? kTrue : 0, Short(), Short()); break;
+        default: status = control.SetSize(Pick(-10, 600), Pick(-10, 600)); break;
       }
+      EXPECT_TRUE(status == kOk || status == kNothingDone) << status;
     }
   }
 
  private:
   std::mt19937 random_;
 };
+
+// A member's answer to a random request: done, nothing done (no symbol, a text too long), or a
+// member the control does not implement.
+bool Answers(Status status) { return status == kOk || status == kNothingDone || status == kNotImplemented; }
 
 TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
   RandomUse use(2026);
@@ -100,26 +107,28 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     use.WriteSomeProperties(*control);
     const std::u16string message = use.Text(use.Pick(0, 1) ? 3000 : 8000);
     if (use.Pick(0, 1)) {
-      control->PutData(std::u16string_view(message));
+      EXPECT_TRUE(Answers(control->PutData(std::u16string_view(message))));
     } else {
-      control->PutFieldVal(std::u16string_view(message));
+      EXPECT_TRUE(Answers(control->PutFieldVal(std::u16string_view(message))));
     }
 
     int32_t a = 0, b = 0;
-    control->GetActualRC(&a, &b);
-    control->GetActualSize(kTrue, nullptr, &a, &b);
-    control->GetActualSize(0, &screen, &a, &b);
+    EXPECT_TRUE(Answers(control->GetActualRC(&a, &b)));
+    EXPECT_TRUE(Answers(control->GetActualSize(kTrue, nullptr, &a, &b)));
+    EXPECT_TRUE(Answers(control->GetActualSize(0, &screen, &a, &b)));
     int32_t size = static_cast<int32_t>(pattern.size());
     int16_t rows = 0, columns = 0;
     InterfaceBool result = 0;
-    control->GetPatternData(pattern.data(), &size, &rows, &columns, &result);
+    EXPECT_TRUE(Answers(control->GetPatternData(pattern.data(), &size, &rows, &columns, &result)));
     RasterSurface target(use.Pick(0, 300), use.Pick(0, 300));
-    symbol.Render(target, static_cast<int16_t>(use.Pick(-300, 300)), static_cast<int16_t>(use.Pick(-300, 300)));
-    symbol.Paint(target, use.Pick(-50, 50), use.Pick(-50, 50), use.Pick(-50, 400), use.Pick(-50, 400));
+    EXPECT_TRUE(Answers(symbol.Render(target, static_cast<int16_t>(use.Pick(-300, 300)), static_cast<int16_t>(use.Pick(-300, 300)))));
+    EXPECT_TRUE(Answers(symbol.Paint(target, use.Pick(-50, 50), use.Pick(-50, 50), use.Pick(-50, 400), use.Pick(-50, 400))));
     if (use.Pick(0, 7) == 0) {
       std::shared_ptr<Picture> picture;
-      symbol.GetImageData(&picture);
-      symbol.CopyToClipboard();
+      // A box with a side of 0 or less has no picture.
+      const Status imaged = symbol.GetImageData(&picture);
+      EXPECT_TRUE(Answers(imaged) || (imaged == kFailed && picture == nullptr)) << imaged;
+      EXPECT_TRUE(Answers(symbol.CopyToClipboard()));
     }
     cli::PaintCodewords(*control);
 
@@ -137,8 +146,10 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     }
     bytes.resize(static_cast<size_t>(use.Pick(0, static_cast<int>(bytes.size()))));
     activex::MemoryStream damaged(bytes);
-    activex::LoadFromStream(shell, damaged);
-    control->GetActualSize(kTrue, nullptr, &a, &b);
+    // A damaged stream loads or fails; it never reads past its bytes.
+    const Status loaded = activex::LoadFromStream(shell, damaged);
+    EXPECT_TRUE(loaded == kOk || loaded == kFailed) << loaded;
+    EXPECT_TRUE(Answers(control->GetActualSize(kTrue, nullptr, &a, &b)));
     cli::PaintCodewords(*control);
   }
 }

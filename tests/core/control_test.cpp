@@ -45,38 +45,38 @@ TEST(ControlWrites, SameBarColorIsNoChangeExceptOnQrCode) {
 TEST(ControlWrites, BooleansTakeOnlyMinusOneAsTrue) {
   BareControl control(ControlKind::Pdf417);
   InterfaceBool value = 0;
-  control.PutHandleTilde(1);
-  control.GetHandleTilde(&value);
+  EXPECT_EQ(control.PutHandleTilde(1), kOk);
+  EXPECT_EQ(control.GetHandleTilde(&value), kOk);
   EXPECT_EQ(value, kFalse);
-  control.PutHandleTilde(-1);
-  control.GetHandleTilde(&value);
+  EXPECT_EQ(control.PutHandleTilde(-1), kOk);
+  EXPECT_EQ(control.GetHandleTilde(&value), kOk);
   EXPECT_EQ(value, kTrue);
-  control.PutTruncateSymbol(-1);
-  control.GetTruncateSymbol(&value);
+  EXPECT_EQ(control.PutTruncateSymbol(-1), kOk);
+  EXPECT_EQ(control.GetTruncateSymbol(&value), kOk);
   EXPECT_EQ(value, kTrue);
-  control.PutEnabled(5);  // any non-zero value is true here
-  control.PutEnabled(0);
-  control.PutEnabled(5);
-  control.GetEnabled(&value);
+  EXPECT_EQ(control.PutEnabled(5), kOk);  // any non-zero value is true here
+  EXPECT_EQ(control.PutEnabled(0), kOk);
+  EXPECT_EQ(control.PutEnabled(5), kOk);
+  EXPECT_EQ(control.GetEnabled(&value), kOk);
   EXPECT_EQ(value, kTrue);
 }
 
 TEST(ControlWrites, StoredFormsOfModePreferredFormatAndRatio) {
   BareControl dm(ControlKind::DataMatrix);
   int16_t value = 99;
-  dm.GetPreferredFormat(&value);
+  EXPECT_EQ(dm.GetPreferredFormat(&value), kOk);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(dm.State().DmSizeIndex, -1);
-  dm.PutPreferredFormat(5);
-  dm.GetPreferredFormat(&value);
+  EXPECT_EQ(dm.PutPreferredFormat(5), kOk);
+  EXPECT_EQ(dm.GetPreferredFormat(&value), kOk);
   EXPECT_EQ(value, 5);
   EXPECT_EQ(dm.State().DmSizeIndex, 4);
 
   BareControl hex(ControlKind::Hexmark);
-  hex.GetMode(&value);
+  EXPECT_EQ(hex.GetMode(&value), kOk);
   EXPECT_EQ(value, 2);
   EXPECT_EQ(hex.State().Mode, 4);
-  hex.PutMode(1);
+  EXPECT_EQ(hex.PutMode(1), kOk);
   EXPECT_EQ(hex.State().Mode, 3);
 
   struct RatioCase {
@@ -85,7 +85,7 @@ TEST(ControlWrites, StoredFormsOfModePreferredFormatAndRatio) {
   };
   for (RatioCase c : {RatioCase{0.7f, 1.0f}, RatioCase{0.71f, 0.71f}, RatioCase{3.0f, 3.0f}, RatioCase{3.01f, 1.0f},
                       RatioCase{2.0f, 2.0f}}) {
-    hex.PutRatio(c.written);
+    EXPECT_EQ(hex.PutRatio(c.written), kOk);
     EXPECT_EQ(hex.State().Ratio, c.stored) << c.written;
   }
 }
@@ -126,23 +126,23 @@ TEST(ControlWrites, NullTextChangesNothingEmptyTextStoresEmpty) {
   EXPECT_TRUE(site.Events.empty());
   EXPECT_EQ(control.PutData(u""), kOk);
   std::u16string data = u"x";
-  control.GetData(&data);
+  EXPECT_EQ(control.GetData(&data), kOk);
   EXPECT_EQ(data, u"");
 }
 
 TEST(ControlWrites, DataMatrixFieldValChangesOnlyTheEncodedMessage) {
   BareControl dm(ControlKind::DataMatrix);
-  dm.PutFieldVal(u"ABC");
+  EXPECT_EQ(dm.PutFieldVal(u"ABC"), kOk);
   std::u16string data;
-  dm.GetData(&data);
+  EXPECT_EQ(dm.GetData(&data), kOk);
   EXPECT_EQ(data, u"12");
   EXPECT_EQ(dm.State().Message, "ABC");
-  dm.PutData(u"XY");
+  EXPECT_EQ(dm.PutData(u"XY"), kOk);
   EXPECT_EQ(dm.State().Message, "XY");
 
   BareControl qr(ControlKind::QrCode);
-  qr.PutFieldVal(u"ABC");
-  qr.GetData(&data);
+  EXPECT_EQ(qr.PutFieldVal(u"ABC"), kOk);
+  EXPECT_EQ(qr.GetData(&data), kOk);
   EXPECT_EQ(data, u"ABC");
   std::u16string untouched = u"keep";
   EXPECT_EQ(qr.GetFieldVal(&untouched), kOk);
@@ -155,7 +155,7 @@ TEST(ControlWrites, CarrierFieldsKeepAtMostTwentyBytes) {
   EXPECT_EQ(hex.PutZipCode(u"12345678901234567890"), kOk);
   EXPECT_EQ(hex.PutCountryCode(u"840"), kOk);
   std::u16string value;
-  hex.GetCountryCode(&value);
+  EXPECT_EQ(hex.GetCountryCode(&value), kOk);
   EXPECT_EQ(value, u"840");
   EXPECT_EQ(hex.State().ZipCode.size(), 20u);
 }
@@ -198,16 +198,16 @@ TEST(SetSize, ReplacesNonPositiveSidesExceptOnHexmark) {
   RecordingHostSite site;
   BareControl dm(ControlKind::DataMatrix, &site);
   EXPECT_EQ(dm.State().Box.Width, 100);
-  dm.SetSize(0, -5);
+  EXPECT_EQ(dm.SetSize(0, -5), kOk);
   EXPECT_EQ(dm.State().Box.Width, 100);
   EXPECT_EQ(dm.State().Box.Height, 100);
-  dm.SetSize(30, 40);
+  EXPECT_EQ(dm.SetSize(30, 40), kOk);
   EXPECT_EQ(dm.State().Box.Height, 40);
   EXPECT_TRUE(site.Events.empty());
 
   BareControl hex(ControlKind::Hexmark);
   hex.MutableState().Box.X0 = 7;
-  hex.SetSize(0, -5);
+  EXPECT_EQ(hex.SetSize(0, -5), kOk);
   EXPECT_EQ(hex.State().Box.Width, 0);
   EXPECT_EQ(hex.State().Box.Height, -5);
   EXPECT_EQ(hex.State().Box.X0, 0);
@@ -227,7 +227,7 @@ TEST(SetStructuredAppend, SwitchesOnOnlyForValidArguments) {
                  Case{ControlKind::DataMatrix, 1, 1, 2, false}, Case{ControlKind::Hexmark, -1, 8, 8, true},
                  Case{ControlKind::Hexmark, -1, 1, 9, false}}) {
     BareControl control(c.kind);
-    control.SetStructuredAppend(-1, 1, 2);
+    EXPECT_EQ(control.SetStructuredAppend(-1, 1, 2), kOk);
     EXPECT_EQ(control.SetStructuredAppend(c.allow, c.id, c.count), kOk);
     const auto& sa = control.State().StructuredAppend;
     EXPECT_EQ(sa.On, c.on) << c.id << "/" << c.count;

@@ -11,7 +11,7 @@ namespace {
 
 TEST(GridletControl, QueriesAnswerTheSideLength) {
   Gridlet control;
-  control.PutData(u"HELLO WORLD");
+  EXPECT_EQ(control.PutData(u"HELLO WORLD"), kOk);
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
   EXPECT_EQ(rows, 21);
@@ -23,9 +23,9 @@ TEST(GridletControl, QueriesAnswerTheSideLength) {
 }
 
 TEST(GridletControl, NoSymbolAnswersZeroWithStatusOne) {
-  for (auto configure : {+[](Gridlet& g) { g.PutLevel(4); }, +[](Gridlet& g) { g.PutVersion(-1); },
-                         +[](Gridlet& g) { g.PutMask(9); },
-                         +[](Gridlet& g) { g.PutFieldVal(std::u16string(7200, u'7')); }}) {
+  for (auto configure : {+[](Gridlet& g) { EXPECT_EQ(g.PutLevel(4), kOk); }, +[](Gridlet& g) { EXPECT_EQ(g.PutVersion(-1), kOk); },
+                         +[](Gridlet& g) { EXPECT_EQ(g.PutMask(9), kOk); },
+                         +[](Gridlet& g) { EXPECT_EQ(g.PutFieldVal(std::u16string(7200, u'7')), kOk); }}) {
     Gridlet control;
     configure(control);
     int32_t a = 5, b = 5;
@@ -48,7 +48,7 @@ TEST(GridletControl, NoSymbolAnswersZeroWithStatusOne) {
 
 TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
   Gridlet control;
-  control.PutLevel(0);
+  EXPECT_EQ(control.PutLevel(0), kOk);
   EXPECT_EQ(control.PutFieldVal(std::u16string(7089, u'7')), kOk);  // version 40-L holds 7089 digits
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
@@ -57,8 +57,8 @@ TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
 
 TEST(GridletControl, RenderTakesTheTargetsResolutionWithoutFallback) {
   Gridlet control;
-  control.PutData(u"Tarn");
-  control.SetSize(200, 200);
+  EXPECT_EQ(control.PutData(u"Tarn"), kOk);
+  EXPECT_EQ(control.SetSize(200, 200), kOk);
   RasterSurface printer(200, 200, 192, 192);
   EXPECT_EQ(control.Render(printer, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 5);  // 192 x 0.07 / 2.54 = 5.29
@@ -69,10 +69,10 @@ TEST(GridletControl, RenderTakesTheTargetsResolutionWithoutFallback) {
 
 TEST(GridletControl, PaintedSymbolDecodes) {
   Gridlet control;
-  control.PutData(u"https://example.org/tarn?q=1");
-  control.SetSize(160, 160);
+  EXPECT_EQ(control.PutData(u"https://example.org/tarn?q=1"), kOk);
+  EXPECT_EQ(control.SetSize(160, 160), kOk);
   RasterSurface raster(160, 160);
-  control.Paint(raster, 0, 0, 160, 160);
+  EXPECT_EQ(control.Paint(raster, 0, 0, 160, 160), kOk);
   testing::GrayImage image{160, 160, {}};
   for (uint32_t pixel : raster.Pixels()) image.Pixels.push_back(pixel == RasterSurface::kWhite ? 255 : 0);
   const auto decoded = testing::DecodeWithZxing(image, "QRCode");

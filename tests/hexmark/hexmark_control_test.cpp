@@ -13,8 +13,8 @@ namespace {
 
 TEST(HexmarkControl, RefusedSymbolDrawsNothingAndSaysSo) {
   Hexmark control;
-  control.PutMode(7);  // mode 9 does not exist
-  control.SetSize(200, 200);
+  EXPECT_EQ(control.PutMode(7), kOk);  // mode 9 does not exist
+  EXPECT_EQ(control.SetSize(200, 200), kOk);
   RasterSurface raster(200, 200);
   raster.FillRectangle(0, 0, 200, 200, 0x00123456);
   EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
@@ -36,14 +36,14 @@ TEST(HexmarkControl, SizeFollowsTheRuleOfEachEntryPoint) {
   EXPECT_EQ(width, 150);  // W = 5
   EXPECT_EQ(height, 133);
   const FixedDevice printer(600, 300);  // a target: its vertical resolution, no factor 15
-  control.GetActualSize(kFalse, &printer, &width, &height);
+  EXPECT_EQ(control.GetActualSize(kFalse, &printer, &width, &height), kOk);
   const int32_t targetWidth = width;
   const FixedDevice upright(300, 300);
-  control.GetActualSize(kFalse, &upright, &width, &height);
+  EXPECT_EQ(control.GetActualSize(kFalse, &upright, &width, &height), kOk);
   EXPECT_EQ(width, targetWidth);
   // The screen's paint rule reads the box: both sides beyond 1000 draw with the factor 15.
-  control.SetSize(1200, 1200);
-  control.GetActualSize(kTrue, nullptr, &width, &height);
+  EXPECT_EQ(control.SetSize(1200, 1200), kOk);
+  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
   EXPECT_GT(width, 150 * 10);
 }
 
@@ -52,7 +52,7 @@ TEST(HexmarkControl, BitmapExportUsesTheRenderRule) {
   // 300 dpi, so the symbol fits a 600 x 600 box and leaves the corners white.
   const FixedDevice screen(300, 300);
   Hexmark control(nullptr, &screen);
-  control.SetSize(600, 600);
+  EXPECT_EQ(control.SetSize(600, 600), kOk);
   const auto path = std::filesystem::path(::testing::TempDir()) / "hexmark.bmp";
   ASSERT_EQ(control.SaveAsBMP(path.u16string()), kOk);
   std::ifstream in(path, std::ios::binary);
@@ -64,13 +64,13 @@ TEST(HexmarkControl, BitmapExportUsesTheRenderRule) {
 
 TEST(HexmarkControl, NonDigitPostalCodeWritesModeThreeBack) {
   Hexmark control;
-  control.PutMode(0);  // mode 2
-  control.PutZipCode(u"A1B2C3");
-  control.PutCountryCode(u"840");
-  control.PutServiceClass(u"1");
+  EXPECT_EQ(control.PutMode(0), kOk);  // mode 2
+  EXPECT_EQ(control.PutZipCode(u"A1B2C3"), kOk);
+  EXPECT_EQ(control.PutCountryCode(u"840"), kOk);
+  EXPECT_EQ(control.PutServiceClass(u"1"), kOk);
   ASSERT_TRUE(control.Regenerate(EntryPoint::Paint));
   int16_t mode = 0;
-  control.GetMode(&mode);
+  EXPECT_EQ(control.GetMode(&mode), kOk);
   EXPECT_EQ(mode, 1);
 }
 

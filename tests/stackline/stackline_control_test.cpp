@@ -36,11 +36,11 @@ TEST(StacklineControl, FreshControlAnswersFourRowsOfThreeColumns) {
 
 TEST(StacklineControl, FailedEncodingDrawsOnlyBackgroundAndBorderAndSaysSo) {
   Stackline control;
-  control.PutMode(1);
-  control.PutData(std::u16string(2000, u'a'));  // 1010 codewords: more than a symbol holds
-  control.PutBorderStyle(2);
-  control.PutBackColor(0x00FF0000);
-  control.SetSize(50, 40);
+  EXPECT_EQ(control.PutMode(1), kOk);
+  EXPECT_EQ(control.PutData(std::u16string(2000, u'a')), kOk);  // 1010 codewords: more than a symbol holds
+  EXPECT_EQ(control.PutBorderStyle(2), kOk);
+  EXPECT_EQ(control.PutBackColor(0x00FF0000), kOk);
+  EXPECT_EQ(control.SetSize(50, 40), kOk);
   RasterSurface raster(60, 50);
   EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
   EXPECT_EQ(control.State().Columns, 12);  // the write-back happens also on failure
@@ -67,17 +67,17 @@ TEST(StacklineControl, FailedEncodingDrawsOnlyBackgroundAndBorderAndSaysSo) {
 }
 
 TEST(StacklineControl, OutOfRangeOptionsFailLikeAnOverlongMessage) {
-  for (auto configure : {+[](Stackline& s) { s.PutErrorCorrectionLevel(9); },
-                         +[](Stackline& s) { s.PutMode(3); }}) {
+  for (auto configure : {+[](Stackline& s) { EXPECT_EQ(s.PutErrorCorrectionLevel(9), kOk); },
+                         +[](Stackline& s) { EXPECT_EQ(s.PutMode(3), kOk); }}) {
     Stackline control;
     configure(control);
     int32_t rows = 0, columns = 0;
     EXPECT_EQ(control.GetActualRC(&rows, &columns), kNothingDone);
   }
   Stackline tall;
-  tall.PutRows(200);  // more than 90 rows are never built
-  tall.PutColumns(1);
-  tall.PutData(std::u16string(100, u'a'));
+  EXPECT_EQ(tall.PutRows(200), kOk);  // more than 90 rows are never built
+  EXPECT_EQ(tall.PutColumns(1), kOk);
+  EXPECT_EQ(tall.PutData(std::u16string(100, u'a')), kOk);
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(tall.GetActualRC(&rows, &columns), kOk);
   EXPECT_LE(rows, 90);
@@ -85,9 +85,9 @@ TEST(StacklineControl, OutOfRangeOptionsFailLikeAnOverlongMessage) {
 
 TEST(StacklineControl, RenderAndPaintRoundTheRowHeightDifferently) {
   Stackline control;
-  control.PutNarrowBarWidth(0.0794f);  // 3 pixels at 96 dpi
-  control.PutY2XRatio(2.5f);           // h = 7.5
-  control.SetSize(400, 100);
+  EXPECT_EQ(control.PutNarrowBarWidth(0.0794f), kOk);  // 3 pixels at 96 dpi
+  EXPECT_EQ(control.PutY2XRatio(2.5f), kOk);           // h = 7.5
+  EXPECT_EQ(control.SetSize(400, 100), kOk);
   // Dark pixels down the first bar of the start pattern (the 360-pixel symbol starts at x = 20).
   auto startBarHeight = [](const RasterSurface& raster) {
     int dark = 0;
@@ -95,13 +95,13 @@ TEST(StacklineControl, RenderAndPaintRoundTheRowHeightDifferently) {
     return dark;
   };
   RasterSurface rendered(400, 100);
-  control.Render(rendered, 0, 0);
+  EXPECT_EQ(control.Render(rendered, 0, 0), kOk);
   EXPECT_EQ(startBarHeight(rendered), 4 * 7);  // Render rounds a half down
   int32_t width = 0, height = 0;
-  control.GetActualSize(kTrue, nullptr, &width, &height);
+  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
   EXPECT_EQ(height, 4 * 7);
   RasterSurface painted(400, 100);
-  control.Paint(painted, 0, 0, 400, 100);
+  EXPECT_EQ(control.Paint(painted, 0, 0, 400, 100), kOk);
   EXPECT_EQ(startBarHeight(painted), 4 * 8);  // the paint rounds it up
 }
 

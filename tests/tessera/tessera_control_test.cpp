@@ -18,9 +18,9 @@ std::vector<std::string> PatternRows(Tessera& control) {
   int32_t size = 0;
   int16_t rows = 0, columns = 0;
   InterfaceBool result = 0;
-  control.GetPatternData(nullptr, &size, &rows, &columns, &result);
+  EXPECT_EQ(control.GetPatternData(nullptr, &size, &rows, &columns, &result), kOk);
   std::vector<uint16_t> buffer(static_cast<size_t>(size));
-  control.GetPatternData(buffer.data(), &size, &rows, &columns, &result);
+  EXPECT_EQ(control.GetPatternData(buffer.data(), &size, &rows, &columns, &result), kOk);
   std::vector<std::string> lines;
   for (int r = 0; r < rows; ++r) lines.emplace_back(buffer.begin() + r * columns, buffer.begin() + (r + 1) * columns);
   return lines;
@@ -77,9 +77,9 @@ TEST(TesseraControl, FreshControlAnswersTheTenByTenSymbolOf12) {
 TEST(TesseraControl, NoSymbolAnswersMinusOneAndKeepsTheMessage) {
   for (InterfaceBool tilde : {kFalse, kTrue}) {
     Tessera control;
-    control.PutHandleTilde(tilde);
+    EXPECT_EQ(control.PutHandleTilde(tilde), kOk);
     const std::u16string message(1600, u'A');  // 1600 ASCII codewords: more than 144 x 144 holds
-    control.PutMode(1);
+    EXPECT_EQ(control.PutMode(1), kOk);
     ASSERT_EQ(control.PutData(message), kOk);
     int32_t a = 0, b = 0;
     EXPECT_EQ(control.GetActualRC(&a, &b), kOk);
@@ -99,57 +99,57 @@ TEST(TesseraControl, NoSymbolAnswersMinusOneAndKeepsTheMessage) {
     EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
     EXPECT_EQ(raster.Pixel(0, 0), 0x123456u);  // not even the background
     std::u16string data;
-    control.GetData(&data);
+    EXPECT_EQ(control.GetData(&data), kOk);
     EXPECT_EQ(data, message);
   }
 }
 
 TEST(TesseraControl, EntryPointsEncodeByTheirOwnRules) {
   Tessera control;
-  control.PutMode(4);  // Base256 "12": 12 x 12 for the queries, at least 18 x 18 when painted
+  EXPECT_EQ(control.PutMode(4), kOk);  // Base256 "12": 12 x 12 for the queries, at least 18 x 18 when painted
   int32_t rows = 0, columns = 0;
-  control.GetActualRC(&rows, &columns);
+  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
   EXPECT_EQ(rows, 12);
   EXPECT_EQ(control.Regenerate(EntryPoint::Paint).Symbol.Rows, 18);
   EXPECT_EQ(control.Regenerate(EntryPoint::Export).Symbol.Rows, 18);
   EXPECT_EQ(control.Regenerate(EntryPoint::Render).Symbol.Rows, 12);
 
   Tessera appended;
-  appended.SetStructuredAppend(kTrue, 1, 2);  // the header makes "12" fill 12 x 12
-  appended.GetActualRC(&rows, &columns);
+  EXPECT_EQ(appended.SetStructuredAppend(kTrue, 1, 2), kOk);  // the header makes "12" fill 12 x 12
+  EXPECT_EQ(appended.GetActualRC(&rows, &columns), kOk);
   EXPECT_EQ(rows, 12);
   EXPECT_EQ(PatternRows(appended).size(), 10u);  // GetPatternData leaves the header out
 
   Tessera escaped;
-  escaped.PutHandleTilde(kTrue);
-  escaped.PutData(u"~1ABCD");
+  EXPECT_EQ(escaped.PutHandleTilde(kTrue), kOk);
+  EXPECT_EQ(escaped.PutData(u"~1ABCD"), kOk);
   EXPECT_EQ(escaped.Regenerate(EntryPoint::Paint).Codewords[0], 232);  // FNC1 as a function codeword on the paint path
   EXPECT_EQ(escaped.Regenerate(EntryPoint::PatternData).Codewords[0], 235);  // an upper-shifted byte elsewhere
 }
 
 TEST(TesseraControl, ModeOutsideItsRangeEncodesAsAuto) {
   Tessera automatic, odd;
-  automatic.PutData(u"ABCDEFGHIJ");
-  odd.PutData(u"ABCDEFGHIJ");
-  odd.PutMode(9);
+  EXPECT_EQ(automatic.PutData(u"ABCDEFGHIJ"), kOk);
+  EXPECT_EQ(odd.PutData(u"ABCDEFGHIJ"), kOk);
+  EXPECT_EQ(odd.PutMode(9), kOk);
   EXPECT_EQ(PatternRows(automatic), PatternRows(odd));
-  odd.PutPreferredFormat(31);  // no such size: automatic
+  EXPECT_EQ(odd.PutPreferredFormat(31), kOk);  // no such size: automatic
   EXPECT_EQ(PatternRows(automatic), PatternRows(odd));
 }
 
 TEST(TesseraControl, FieldValChangesTheSymbolButNotData) {
   Tessera control;
   const auto before = PatternRows(control);
-  control.PutFieldVal(u"Hello");
+  EXPECT_EQ(control.PutFieldVal(u"Hello"), kOk);
   EXPECT_NE(PatternRows(control), before);
   std::u16string data;
-  control.GetData(&data);
+  EXPECT_EQ(control.GetData(&data), kOk);
   EXPECT_EQ(data, u"12");
 }
 
 TEST(TesseraControl, RenderCentresTheSymbolAtTheTargetsResolution) {
   Tessera control;
-  control.SetSize(100, 100);
+  EXPECT_EQ(control.SetSize(100, 100), kOk);
   RasterSurface raster(100, 100);
   EXPECT_EQ(control.Render(raster, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 3);
@@ -164,39 +164,39 @@ TEST(TesseraControl, RenderCentresTheSymbolAtTheTargetsResolution) {
 
 TEST(TesseraControl, ResolutionRulesOfRenderPaintAndQueries) {
   Tessera control;
-  control.SetSize(1200, 1200);
+  EXPECT_EQ(control.SetSize(1200, 1200), kOk);
   CountingSurface screenLike(96, 96);
-  control.Paint(screenLike, 0, 0, 1200, 1200);
+  EXPECT_EQ(control.Paint(screenLike, 0, 0, 1200, 1200), kOk);
   EXPECT_EQ(control.State().ModulePixels, 40);  // the factor 15 for a very large box
-  control.Render(screenLike, 0, 0);
+  EXPECT_EQ(control.Render(screenLike, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 3);
   EXPECT_EQ(screenLike.UnitSwitches, 1);  // Render draws in pixel units and restores them
   EXPECT_EQ(screenLike.UnitRestores, 1);
 
-  control.SetSize(100, 100);
+  EXPECT_EQ(control.SetSize(100, 100), kOk);
   CountingSurface printer(600, 600);
-  control.Paint(printer, 0, 0, 100, 100);
+  EXPECT_EQ(control.Paint(printer, 0, 0, 100, 100), kOk);
   EXPECT_EQ(control.State().ModulePixels, 40);  // screen's 96 dpi x 15, not the printer's 600
-  control.Render(printer, 0, 0);
+  EXPECT_EQ(control.Render(printer, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 17);
 
   CountingSurface blind(0, 0);
-  control.Render(blind, 0, 0);
+  EXPECT_EQ(control.Render(blind, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 3);  // a target without resolution: the screen's
 
   CountingSurface tall(96, 120);  // the symbol's width runs along the vertical axis when turned
-  control.PutOrientation(1);
-  control.Render(tall, 0, 0);
+  EXPECT_EQ(control.PutOrientation(1), kOk);
+  EXPECT_EQ(control.Render(tall, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 3);  // 120 x 0.07 / 2.54 = 3.31
-  control.PutModuleSize(0.1f);
-  control.Render(tall, 0, 0);
+  EXPECT_EQ(control.PutModuleSize(0.1f), kOk);
+  EXPECT_EQ(control.Render(tall, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 5);  // 4.72
   int32_t width = 0, height = 0;
-  control.GetActualSize(kFalse, &tall, &width, &height);  // the other axis: horizontal when turned
+  EXPECT_EQ(control.GetActualSize(kFalse, &tall, &width, &height), kOk);  // the other axis: horizontal when turned
   EXPECT_EQ(width, 40);
 
-  control.PutModuleSize(0.0f);  // keeps the last pixel size
-  control.Render(tall, 0, 0);
+  EXPECT_EQ(control.PutModuleSize(0.0f), kOk);  // keeps the last pixel size
+  EXPECT_EQ(control.Render(tall, 0, 0), kOk);
   EXPECT_EQ(control.State().ModulePixels, 4);
 }
 
@@ -224,8 +224,8 @@ testing::GrayImage ReadOneBitBmp(const std::vector<uint8_t>& file) {
 TEST(TesseraControl, BitmapExportHasTheBoxSizeAndDecodes) {
   const auto path = std::filesystem::path(::testing::TempDir()) / "tessera_export.bmp";
   Tessera control;
-  control.PutData(u"Tarn 2026");
-  control.SetSize(100, 100);
+  EXPECT_EQ(control.PutData(u"Tarn 2026"), kOk);
+  EXPECT_EQ(control.SetSize(100, 100), kOk);
   ASSERT_EQ(control.SaveAsBMP(path.u16string()), kOk);
   const auto file = ReadFile(path);
   EXPECT_EQ(file.size(), 1662u);
@@ -233,7 +233,7 @@ TEST(TesseraControl, BitmapExportHasTheBoxSizeAndDecodes) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->Bytes, "Tarn 2026");
 
-  control.PutBackColor(0x00FFFFFE);
+  EXPECT_EQ(control.PutBackColor(0x00FFFFFE), kOk);
   ASSERT_EQ(control.SaveAsBMP(path.u16string()), kOk);
   EXPECT_EQ(ReadFile(path).size(), 5318u);
   std::filesystem::remove(path);
@@ -242,9 +242,9 @@ TEST(TesseraControl, BitmapExportHasTheBoxSizeAndDecodes) {
 TEST(TesseraControl, ExportOfAMessageThatFitsNoSymbolStillWritesTheBox) {
   const auto path = std::filesystem::path(::testing::TempDir()) / "tessera_empty.bmp";
   Tessera control;
-  control.PutMode(1);
-  control.PutData(std::u16string(1600, u'A'));
-  control.SetSize(100, 100);
+  EXPECT_EQ(control.PutMode(1), kOk);
+  EXPECT_EQ(control.PutData(std::u16string(1600, u'A')), kOk);
+  EXPECT_EQ(control.SetSize(100, 100), kOk);
   EXPECT_EQ(control.SaveAsBMP(path.u16string()), kNothingDone);
   EXPECT_EQ(ReadFile(path).size(), 1662u);
   std::filesystem::remove(path);
