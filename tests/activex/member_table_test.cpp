@@ -120,6 +120,8 @@ TEST(IdentityTest, IdentifiersAreDistinctAndWrittenAsTheRegistryAndIdlWantThem) 
   EXPECT_EQ(ToIdlString(tessera.Clsid), "b9511617-b11d-42b7-bbfb-73009f30d68b");
   EXPECT_EQ(FindIdentity("tessera"), &tessera);
   EXPECT_EQ(FindIdentity("Stackline.PDF417"), &IdentityOf(ControlKind::Pdf417));
+  EXPECT_EQ(FindIdentity("stackline.pdf417.1"), &IdentityOf(ControlKind::Pdf417));
+  EXPECT_EQ(FindIdentity("Stackline.PDF417.2"), nullptr);
   EXPECT_EQ(FindIdentity("qrcode"), &IdentityOf(ControlKind::QrCode));
   EXPECT_EQ(FindIdentity("code128"), nullptr);
 }
