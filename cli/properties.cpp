@@ -96,4 +96,13 @@ std::string WriteProperty(Control& control, std::string_view name, std::string_v
   return {};
 }
 
+bool IsFieldVal(ControlKind kind, std::string_view name) {
+  const activex::MemberRow* put = activex::FindMember(kind, name, activex::MemberKind::Put);
+  return put != nullptr && put->Id == activex::MemberId::FieldVal;
+}
+
+bool HasStructuredAppend(ControlKind kind) {
+  return activex::FindMember(kind, activex::MemberId::SetStructuredAppend) != nullptr;
+}
+
 }  // namespace tarn::cli

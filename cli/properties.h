@@ -14,4 +14,11 @@ namespace tarn::cli {
 // reason (no such property on this control, malformed value, or a value the control did not take).
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
 
+// Whether name is the control's FieldVal, the write-only property that replaces the message the
+// encoder reads.
+bool IsFieldVal(ControlKind kind, std::string_view name);
+
+// Whether the control's interface has SetStructuredAppend.
+bool HasStructuredAppend(ControlKind kind);
+
 }  // namespace tarn::cli
