@@ -15,8 +15,8 @@ namespace {
 
 // Every layout row names the ControlState member it persists through a pointer of the member's
 // own type, so a row cannot reach a member of another type, and there is no mapping from a field
-// name to a member that could miss a field. Each form of row has its own overload of every
-// operation, called through std::visit: a form without one does not compile.
+// name to a member that could miss a field. Each form of row has its own read and write
+// overloads, called through std::visit: a form without one does not compile.
 
 // A text property: its member, and the write through which bag loads pass the text.
 struct TextField {
