@@ -57,12 +57,30 @@ constexpr Accessor<std::u16string, TextArg> kTextAccessors[] = {
     {M::FieldVal, &Control::GetFieldVal, &Control::PutFieldVal},
 };
 
+// Every property whose value has the given type has exactly one row in table, and no other
+// member has one: a property added to the signatures without its accessors, or filed under the
+// wrong type, stops the build instead of reaching another property's accessors.
+template <typename T, typename In, size_t N>
+constexpr bool CoversExactly(ArgType type, const Accessor<T, In> (&table)[N]) {
+  for (size_t i = 0; i < kSignatures.size(); ++i) {
+    size_t rows = 0;
+    for (const auto& accessor : table) rows += accessor.Id == static_cast<MemberId>(i) ? 1 : 0;
+    if (rows != (kSignatures[i].Value == type ? 1u : 0u)) return false;
+  }
+  return true;
+}
+static_assert(CoversExactly(ArgType::Colour, kColourAccessors));
+static_assert(CoversExactly(ArgType::Short, kShortAccessors));
+static_assert(CoversExactly(ArgType::Float, kFloatAccessors));
+static_assert(CoversExactly(ArgType::Bool, kBoolAccessors));
+static_assert(CoversExactly(ArgType::Text, kTextAccessors));
+
 template <typename T, typename In, size_t N>
 constexpr const Accessor<T, In>& AccessorOf(const Accessor<T, In> (&table)[N], MemberId id) {
   for (const auto& accessor : table) {
     if (accessor.Id == id) return accessor;
   }
-  return table[0];  // unreachable: every property of a value type has a row of that type
+  return table[0];  // unreachable: the row's value type names the table (CoversExactly above)
 }
 
 // The row a late-bound call of this kind reaches. A put wins over everything; a host that asks

@@ -17,7 +17,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 const ControlIdentity* FindIdentity(std::string_view name) {
   for (const ControlIdentity& identity : kIdentities) {
     if (SameIgnoringCase(name, identity.Library) || SameIgnoringCase(name, identity.Coclass) ||
-        SameIgnoringCase(name, identity.VersionIndependentProgId)) {
+        SameIgnoringCase(name, identity.ProgId) || SameIgnoringCase(name, identity.VersionIndependentProgId)) {
       return &identity;
     }
   }

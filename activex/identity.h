@@ -59,8 +59,9 @@ constexpr const ControlIdentity& IdentityOf(ControlKind kind) {
   return kIdentities[0];  // unreachable: every kind has a row
 }
 
-// The identity whose library name, coclass or version-independent ProgID equals name (ASCII
-// case-insensitive): "tessera", "TarnTessera", "Tessera.TarnTessera". Null when none does.
+// The identity whose library name, coclass or ProgID (versioned or not) equals name (ASCII
+// case-insensitive): "tessera", "TarnTessera", "Tessera.TarnTessera.1", "Tessera.TarnTessera".
+// Null when none does.
 const ControlIdentity* FindIdentity(std::string_view name);
 
 }  // namespace tarn::activex

@@ -1,14 +1,19 @@
 #include "activex/member_table.h"
 
+#include <type_traits>
+
 namespace tarn::activex {
 namespace {
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
-bool SameNameIgnoringCase(std::u16string_view a, std::string_view b) {
+template <typename Char>
+bool SameNameIgnoringCase(std::basic_string_view<Char> a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < b.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(static_cast<char16_t>(b[i]))) return false;
+    // Bytes beyond ASCII (UTF-8 sequences) are compared unchanged: member names are ASCII.
+    const auto unit = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(a[i]));
+    if (LowerAscii(unit) != LowerAscii(static_cast<char16_t>(b[i]))) return false;
   }
   return true;
 }
@@ -20,6 +25,13 @@ std::optional<int32_t> FindDispid(ControlKind kind, std::u16string_view name) {
     if (SameNameIgnoringCase(name, row.Name())) return row.Dispid;
   }
   return std::nullopt;
+}
+
+const MemberRow* FindMember(ControlKind kind, std::string_view name, MemberKind memberKind) {
+  for (const MemberRow& row : MembersOf(kind)) {
+    if (row.Kind == memberKind && SameNameIgnoringCase(name, row.Name())) return &row;
+  }
+  return nullptr;
 }
 
 std::optional<std::string> HelpStringOf(const MemberRow& row) {

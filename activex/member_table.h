@@ -287,6 +287,10 @@ constexpr const MemberRow* FindMember(ControlKind kind, MemberId id) {
 // binding does; std::nullopt when the interface has no such member.
 std::optional<int32_t> FindDispid(ControlKind kind, std::u16string_view name);
 
+// The row of the member name with the given kind, the name compared as FindDispid does; null when
+// the interface lacks it (a property without a put has no Put row, a method no Get or Put row).
+const MemberRow* FindMember(ControlKind kind, std::string_view name, MemberKind memberKind);
+
 // "property Name" for a get or put, "method Name" for a method, the row's own text, or
 // std::nullopt for a member without a help string.
 std::optional<std::string> HelpStringOf(const MemberRow& row);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <span>
 #include <string>
+#include <variant>
 
 #include "activex/automation_status.h"
 #include "core/code_page.h"
@@ -12,123 +13,84 @@
 namespace tarn::activex {
 namespace {
 
-// The persisted properties, as the ControlState holds them.
-enum class Field : uint8_t {
-  BackColor, BarColor, Data, ZipCode, CountryCode, ServiceClass, Orientation, BorderStyle, ModuleSize,
-  NarrowBarWidth, Mode, DmSizeIndex, PreferredFormat, HandleTilde, TruncateSymbol, Version, Level, Mask,
-  ErrorCorrectionLevel, Columns, Rows, Y2XRatio, Ratio,
+// Every layout row names the ControlState member it persists through a pointer of the member's
+// own type, so a row cannot reach a member of another type, and there is no mapping from a field
+// name to a member that could miss a field. Each form of row has its own read and write
+// overloads, called through std::visit: a form without one does not compile.
+
+// A text property: its member, and the write through which bag loads pass the text.
+struct TextField {
+  std::string ControlState::*Member;
+  Status (Control::*Put)(TextArg);
 };
 
-// ---- Field access ----
+constexpr TextField kDataText{&ControlState::Data, &Control::PutData};
+constexpr TextField kZipCodeText{&ControlState::ZipCode, &Control::PutZipCode};
+constexpr TextField kCountryCodeText{&ControlState::CountryCode, &Control::PutCountryCode};
+constexpr TextField kServiceClassText{&ControlState::ServiceClass, &Control::PutServiceClass};
 
-template <typename State>
-auto* ColourField(State& s, Field f) { return f == Field::BackColor ? &s.BackColor : &s.BarColor; }
-
-template <typename State>
-auto* TextField(State& s, Field f) {
-  switch (f) {
-    case Field::ZipCode: return &s.ZipCode;
-    case Field::CountryCode: return &s.CountryCode;
-    case Field::ServiceClass: return &s.ServiceClass;
-    default: return &s.Data;
-  }
-}
-
-template <typename State>
-auto* ShortField(State& s, Field f) {
-  switch (f) {
-    case Field::BorderStyle: return &s.BorderStyle;
-    case Field::Mode: return &s.Mode;
-    case Field::DmSizeIndex:
-    case Field::PreferredFormat: return &s.DmSizeIndex;
-    case Field::Version: return &s.Version;
-    case Field::Level: return &s.Level;
-    case Field::Mask: return &s.Mask;
-    case Field::ErrorCorrectionLevel: return &s.ErrorCorrectionLevel;
-    case Field::Columns: return &s.Columns;
-    case Field::Rows: return &s.Rows;
-    default: return &s.Orientation;
-  }
-}
-
-// PreferredFormat is the interface value of the size index: one higher.
-constexpr int16_t ShortOffset(Field f) { return f == Field::PreferredFormat ? 1 : 0; }
-
-template <typename State>
-auto* FloatField(State& s, Field f) {
-  switch (f) {
-    case Field::NarrowBarWidth: return &s.NarrowBarWidth;
-    case Field::Y2XRatio: return &s.Y2XRatio;
-    case Field::Ratio: return &s.Ratio;
-    default: return &s.ModuleSize;
-  }
-}
-
-template <typename State>
-auto* FlagField(State& s, Field f) { return f == Field::TruncateSymbol ? &s.TruncateSymbol : &s.HandleTilde; }
+// Data is the message; the other texts are the Hexmark carrier fields.
+bool IsMessage(const TextField& field) { return field.Member == &ControlState::Data; }
 
 // The most bytes a text property keeps.
-int32_t TextLimit(const ControlRules& rules, Field f) {
-  return f == Field::Data ? rules.Limits.DataBytes : kCarrierFieldBytes;
-}
-
-// A text property's write, through which bag loads pass their texts.
-Status PutText(Control& control, Field f, std::u16string_view text) {
-  switch (f) {
-    case Field::ZipCode: return control.PutZipCode(text);
-    case Field::CountryCode: return control.PutCountryCode(text);
-    case Field::ServiceClass: return control.PutServiceClass(text);
-    default: return control.PutData(text);
-  }
+int32_t TextLimit(const ControlRules& rules, const TextField& field) {
+  return IsMessage(field) ? rules.Limits.DataBytes : kCarrierFieldBytes;
 }
 
 // Stores message bytes as a load does: the text ends at its first NUL, like the buffer it fills.
-void StoreText(ControlState& s, Field f, std::string bytes) {
+void StoreText(ControlState& s, const TextField& field, std::string bytes) {
   if (const size_t end = bytes.find('\0'); end != std::string::npos) bytes.resize(end);
-  if (f == Field::Data) s.Message = bytes;
-  *TextField(s, f) = std::move(bytes);
+  if (IsMessage(field)) s.Message = bytes;
+  s.*field.Member = std::move(bytes);
 }
 
-// ---- Layouts ----
+// ---- Stream layouts ----
 
-enum class StreamForm : uint8_t {
-  Colour,   // 4 bytes
-  Short,    // 2 bytes
-  Long,     // a 16-bit property in 4 bytes, sign-extended
-  Float,    // 4 bytes, IEEE single
-  Flag,     // a boolean in 4 bytes: 1 or 0 written, any non-zero read as true
-  Text,     // 4-byte count n, then n bytes without terminator
+struct StreamColour {  // 4 bytes
+  uint32_t ControlState::*Member;
+};
+struct StreamShort {  // 2 bytes
+  int16_t ControlState::*Member;
+};
+struct StreamLong {  // a 16-bit property in 4 bytes, sign-extended
+  int16_t ControlState::*Member;
+};
+struct StreamFloat {  // 4 bytes, IEEE single
+  float ControlState::*Member;
+};
+struct StreamFlag {  // a boolean in 4 bytes: 1 or 0 written, any non-zero read as true
+  bool ControlState::*Member;
+};
+struct StreamText {  // 4-byte count n, then n bytes without terminator
+  TextField Field;
 };
 
-struct StreamField {
-  Field F;
-  StreamForm Form;
-};
+using StreamField = std::variant<StreamColour, StreamShort, StreamLong, StreamFloat, StreamFlag, StreamText>;
 
-using F = Field;
-using S = StreamForm;
+using S = ControlState;
 
 constexpr StreamField kHexmarkStream[] = {
-    {F::BackColor, S::Colour}, {F::BarColor, S::Colour}, {F::Data, S::Text},   {F::ZipCode, S::Text},
-    {F::CountryCode, S::Text}, {F::ServiceClass, S::Text}, {F::Mode, S::Short}, {F::Ratio, S::Float},
-    {F::Orientation, S::Short}, {F::HandleTilde, S::Flag},
+    StreamColour{&S::BackColor}, StreamColour{&S::BarColor},    StreamText{kDataText},
+    StreamText{kZipCodeText},    StreamText{kCountryCodeText},  StreamText{kServiceClassText},
+    StreamShort{&S::Mode},       StreamFloat{&S::Ratio},        StreamShort{&S::Orientation},
+    StreamFlag{&S::HandleTilde},
 };
 constexpr StreamField kQrCodeStream[] = {
-    {F::BackColor, S::Colour}, {F::BarColor, S::Colour},  {F::BorderStyle, S::Short},
-    {F::Data, S::Text},        {F::Version, S::Short},    {F::ModuleSize, S::Float},
-    {F::Orientation, S::Short}, {F::Level, S::Short},     {F::Mask, S::Short},
+    StreamColour{&S::BackColor}, StreamColour{&S::BarColor},   StreamShort{&S::BorderStyle},
+    StreamText{kDataText},       StreamShort{&S::Version},     StreamFloat{&S::ModuleSize},
+    StreamShort{&S::Orientation}, StreamShort{&S::Level},      StreamShort{&S::Mask},
 };
 constexpr StreamField kDataMatrixStream[] = {
-    {F::BackColor, S::Colour},  {F::BarColor, S::Colour},   {F::BorderStyle, S::Short},
-    {F::Data, S::Text},         {F::Mode, S::Long},         {F::ModuleSize, S::Float},
-    {F::Orientation, S::Short}, {F::DmSizeIndex, S::Long},  {F::HandleTilde, S::Flag},
+    StreamColour{&S::BackColor},  StreamColour{&S::BarColor},  StreamShort{&S::BorderStyle},
+    StreamText{kDataText},        StreamLong{&S::Mode},        StreamFloat{&S::ModuleSize},
+    StreamShort{&S::Orientation}, StreamLong{&S::DmSizeIndex}, StreamFlag{&S::HandleTilde},
 };
 constexpr StreamField kPdf417Stream[] = {
-    {F::BackColor, S::Colour},      {F::BarColor, S::Colour},     {F::BorderStyle, S::Short},
-    {F::Data, S::Text},             {F::NarrowBarWidth, S::Float}, {F::Orientation, S::Long},
-    {F::ErrorCorrectionLevel, S::Long}, {F::Mode, S::Long},       {F::Columns, S::Long},
-    {F::Rows, S::Long},             {F::TruncateSymbol, S::Flag}, {F::HandleTilde, S::Flag},
-    {F::Y2XRatio, S::Float},
+    StreamColour{&S::BackColor},         StreamColour{&S::BarColor},      StreamShort{&S::BorderStyle},
+    StreamText{kDataText},               StreamFloat{&S::NarrowBarWidth}, StreamLong{&S::Orientation},
+    StreamLong{&S::ErrorCorrectionLevel}, StreamLong{&S::Mode},           StreamLong{&S::Columns},
+    StreamLong{&S::Rows},                StreamFlag{&S::TruncateSymbol},  StreamFlag{&S::HandleTilde},
+    StreamFloat{&S::Y2XRatio},
 };
 
 std::span<const StreamField> StreamLayout(ControlKind kind) {
@@ -141,45 +103,67 @@ std::span<const StreamField> StreamLayout(ControlKind kind) {
   return {};
 }
 
-enum class BagForm : uint8_t { Long, UShort, Float, Bool, Text };
+// ---- Property bag layouts ----
+
+struct BagLong {  // a colour as a 32-bit integer
+  static constexpr VarType kType = VarType::I4;
+  uint32_t ControlState::*Member;
+};
+struct BagUShort {  // a 16-bit property as a 16-bit unsigned integer, Offset above the stored value
+  static constexpr VarType kType = VarType::UI2;
+  int16_t ControlState::*Member;
+  int16_t Offset = 0;
+};
+struct BagFloat {
+  static constexpr VarType kType = VarType::R4;
+  float ControlState::*Member;
+};
+struct BagBool {  // -1 or 0; only -1 loads as true
+  static constexpr VarType kType = VarType::Bool;
+  bool ControlState::*Member;
+};
+struct BagText {
+  static constexpr VarType kType = VarType::Text;
+  TextField Field;
+};
 
 struct BagKey {
   std::string_view Name;
-  Field F;
-  BagForm Form;
+  std::variant<BagLong, BagUShort, BagFloat, BagBool, BagText> Value;
 };
 
-using B = BagForm;
+// PreferredFormat is the interface value of the size index: one higher.
+constexpr BagUShort kPreferredFormat{&S::DmSizeIndex, 1};
 
 constexpr BagKey kHexmarkBag[] = {
-    {"BackColor", F::BackColor, B::Long},       {"BarColor", F::BarColor, B::Long},
-    {"Data", F::Data, B::Text},                 {"ZipCode", F::ZipCode, B::Text},
-    {"CountryCode", F::CountryCode, B::Text},   {"ServiceClass", F::ServiceClass, B::Text},
-    {"Orientation", F::Orientation, B::UShort}, {"SizeRatio", F::Ratio, B::Float},
-    {"Mode", F::Mode, B::UShort},               {"HandleTilde", F::HandleTilde, B::Bool},
+    {"BackColor", BagLong{&S::BackColor}},         {"BarColor", BagLong{&S::BarColor}},
+    {"Data", BagText{kDataText}},                  {"ZipCode", BagText{kZipCodeText}},
+    {"CountryCode", BagText{kCountryCodeText}},    {"ServiceClass", BagText{kServiceClassText}},
+    {"Orientation", BagUShort{&S::Orientation}},   {"SizeRatio", BagFloat{&S::Ratio}},
+    {"Mode", BagUShort{&S::Mode}},                 {"HandleTilde", BagBool{&S::HandleTilde}},
 };
 constexpr BagKey kQrCodeBag[] = {
-    {"BackColor", F::BackColor, B::Long},       {"BarColor", F::BarColor, B::Long},
-    {"BorderStyle", F::BorderStyle, B::UShort}, {"Data", F::Data, B::Text},
-    {"ModuleSize", F::ModuleSize, B::Float},    {"Orientation", F::Orientation, B::UShort},
-    {"Version", F::Version, B::UShort},         {"Level", F::Level, B::UShort},
-    {"Mask", F::Mask, B::UShort},
+    {"BackColor", BagLong{&S::BackColor}},         {"BarColor", BagLong{&S::BarColor}},
+    {"BorderStyle", BagUShort{&S::BorderStyle}},   {"Data", BagText{kDataText}},
+    {"ModuleSize", BagFloat{&S::ModuleSize}},      {"Orientation", BagUShort{&S::Orientation}},
+    {"Version", BagUShort{&S::Version}},           {"Level", BagUShort{&S::Level}},
+    {"Mask", BagUShort{&S::Mask}},
 };
 constexpr BagKey kDataMatrixBag[] = {
-    {"BackColor", F::BackColor, B::Long},       {"BarColor", F::BarColor, B::Long},
-    {"BorderStyle", F::BorderStyle, B::UShort}, {"Data", F::Data, B::Text},
-    {"ModuleSize", F::ModuleSize, B::Float},    {"Orientation", F::Orientation, B::UShort},
-    {"Mode", F::Mode, B::UShort},               {"PreferredFormat", F::PreferredFormat, B::UShort},
-    {"HandleTilde", F::HandleTilde, B::Bool},
+    {"BackColor", BagLong{&S::BackColor}},         {"BarColor", BagLong{&S::BarColor}},
+    {"BorderStyle", BagUShort{&S::BorderStyle}},   {"Data", BagText{kDataText}},
+    {"ModuleSize", BagFloat{&S::ModuleSize}},      {"Orientation", BagUShort{&S::Orientation}},
+    {"Mode", BagUShort{&S::Mode}},                 {"PreferredFormat", kPreferredFormat},
+    {"HandleTilde", BagBool{&S::HandleTilde}},
 };
 constexpr BagKey kPdf417Bag[] = {
-    {"BackColor", F::BackColor, B::Long},         {"BarColor", F::BarColor, B::Long},
-    {"BorderStyle", F::BorderStyle, B::UShort},   {"Data", F::Data, B::Text},
-    {"ModuleWidth", F::NarrowBarWidth, B::Float}, {"Orientation", F::Orientation, B::UShort},
-    {"SecurityLevel", F::ErrorCorrectionLevel, B::UShort}, {"PDFMode", F::Mode, B::UShort},
-    {"PDFColumns", F::Columns, B::UShort},        {"PDFRows", F::Rows, B::UShort},
-    {"TruncateSymbol", F::TruncateSymbol, B::Bool}, {"HandleTilde", F::HandleTilde, B::Bool},
-    {"Y2XRatio", F::Y2XRatio, B::Float},
+    {"BackColor", BagLong{&S::BackColor}},         {"BarColor", BagLong{&S::BarColor}},
+    {"BorderStyle", BagUShort{&S::BorderStyle}},   {"Data", BagText{kDataText}},
+    {"ModuleWidth", BagFloat{&S::NarrowBarWidth}}, {"Orientation", BagUShort{&S::Orientation}},
+    {"SecurityLevel", BagUShort{&S::ErrorCorrectionLevel}}, {"PDFMode", BagUShort{&S::Mode}},
+    {"PDFColumns", BagUShort{&S::Columns}},        {"PDFRows", BagUShort{&S::Rows}},
+    {"TruncateSymbol", BagBool{&S::TruncateSymbol}}, {"HandleTilde", BagBool{&S::HandleTilde}},
+    {"Y2XRatio", BagFloat{&S::Y2XRatio}},
 };
 
 std::span<const BagKey> BagLayout(ControlKind kind) {
@@ -192,71 +176,65 @@ std::span<const BagKey> BagLayout(ControlKind kind) {
   return {};
 }
 
-constexpr VarType BagType(BagForm form) {
-  switch (form) {
-    case BagForm::Long: return VarType::I4;
-    case BagForm::UShort: return VarType::UI2;
-    case BagForm::Float: return VarType::R4;
-    case BagForm::Bool: return VarType::Bool;
-    case BagForm::Text: return VarType::Text;
-  }
-  return VarType::Empty;
-}
-
 constexpr std::string_view kExtentX = "_cx";
 constexpr std::string_view kExtentY = "_cy";
 
 // ---- Property bag ----
 
-Variant BagValue(const ControlState& s, const BagKey& key) {
-  switch (key.Form) {
-    case BagForm::Long: return Variant::I4(static_cast<int32_t>(*ColourField(s, key.F)));
-    case BagForm::UShort:
-      return Variant::UI2(static_cast<uint16_t>(*ShortField(s, key.F) + ShortOffset(key.F)));
-    case BagForm::Float: return Variant::R4(*FloatField(s, key.F));
-    case BagForm::Bool: return Variant::Bool(*FlagField(s, key.F));
-    case BagForm::Text: return Variant::Text(FromAnsi(*TextField(s, key.F)));
-  }
-  return Variant();
+Variant BagValue(const ControlState& s, const BagLong& key) { return Variant::I4(static_cast<int32_t>(s.*key.Member)); }
+Variant BagValue(const ControlState& s, const BagUShort& key) {
+  return Variant::UI2(static_cast<uint16_t>(s.*key.Member + key.Offset));
 }
+Variant BagValue(const ControlState& s, const BagFloat& key) { return Variant::R4(s.*key.Member); }
+Variant BagValue(const ControlState& s, const BagBool& key) { return Variant::Bool(s.*key.Member); }
+Variant BagValue(const ControlState& s, const BagText& key) { return Variant::Text(FromAnsi(s.*key.Field.Member)); }
 
 // Stores one read key. Only a text the property cannot keep fails (kFailed).
-Status StoreBagValue(Control& control, const BagKey& key, const Variant& value) {
-  ControlState& s = control.MutableState();
-  switch (key.Form) {
-    case BagForm::Long: *ColourField(s, key.F) = static_cast<uint32_t>(value.Integer()); return kOk;
-    case BagForm::UShort:
-      *ShortField(s, key.F) = static_cast<int16_t>(static_cast<int16_t>(value.Integer()) - ShortOffset(key.F));
-      return kOk;
-    case BagForm::Float: *FloatField(s, key.F) = static_cast<float>(value.Real()); return kOk;
-    case BagForm::Bool: *FlagField(s, key.F) = value.Integer() == kTrue; return kOk;
-    case BagForm::Text: {
-      const std::u16string text = value.TextOrNull().value_or(u"");
-      if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Rules(), key.F)) return kFailed;
-      // The converted text is stored, then the property's write takes it and notifies the host.
-      StoreText(s, key.F, ToAnsi(text));
-      return PutText(control, key.F, text);
-    }
-  }
+Status StoreBagValue(Control& control, const BagLong& key, const Variant& value) {
+  control.MutableState().*key.Member = static_cast<uint32_t>(value.Integer());
   return kOk;
+}
+Status StoreBagValue(Control& control, const BagUShort& key, const Variant& value) {
+  control.MutableState().*key.Member = static_cast<int16_t>(static_cast<int16_t>(value.Integer()) - key.Offset);
+  return kOk;
+}
+Status StoreBagValue(Control& control, const BagFloat& key, const Variant& value) {
+  control.MutableState().*key.Member = static_cast<float>(value.Real());
+  return kOk;
+}
+Status StoreBagValue(Control& control, const BagBool& key, const Variant& value) {
+  control.MutableState().*key.Member = value.Integer() == kTrue;
+  return kOk;
+}
+Status StoreBagValue(Control& control, const BagText& key, const Variant& value) {
+  const std::u16string text = value.TextOrNull().value_or(u"");
+  if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Rules(), key.Field)) return kFailed;
+  // The converted text is stored, then the property's write takes it and notifies the host.
+  StoreText(control.MutableState(), key.Field, ToAnsi(text));
+  return (control.*key.Field.Put)(std::u16string_view(text));
 }
 
 // ---- Stream ----
 
-void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamField& field) {
-  switch (field.Form) {
-    case StreamForm::Colour: le::PutU32(out, *ColourField(s, field.F)); break;
-    case StreamForm::Short: le::PutI16(out, *ShortField(s, field.F)); break;
-    case StreamForm::Long: le::PutI32(out, *ShortField(s, field.F)); break;
-    case StreamForm::Float: le::PutU32(out, std::bit_cast<uint32_t>(*FloatField(s, field.F))); break;
-    case StreamForm::Flag: le::PutU32(out, *FlagField(s, field.F) ? 1 : 0); break;
-    case StreamForm::Text: {
-      const std::string& text = *TextField(s, field.F);
-      le::PutU32(out, static_cast<uint32_t>(text.size()));
-      out.insert(out.end(), text.begin(), text.end());
-      break;
-    }
-  }
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamColour& field) {
+  le::PutU32(out, s.*field.Member);
+}
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamShort& field) {
+  le::PutI16(out, s.*field.Member);
+}
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamLong& field) {
+  le::PutI32(out, s.*field.Member);
+}
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamFloat& field) {
+  le::PutU32(out, std::bit_cast<uint32_t>(s.*field.Member));
+}
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamFlag& field) {
+  le::PutU32(out, s.*field.Member ? 1 : 0);
+}
+void WriteField(std::vector<uint8_t>& out, const ControlState& s, const StreamText& field) {
+  const std::string& text = s.*field.Field.Member;
+  le::PutU32(out, static_cast<uint32_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
 }
 
 // Reads exactly the bytes asked for, or fails.
@@ -285,51 +263,53 @@ class StreamReader {
   Stream& stream_;
 };
 
-bool ReadField(StreamReader& in, const ControlRules& rules, ControlState& s, const StreamField& field) {
+bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamColour& field) {
   uint32_t word = 0;
+  if (!in.U32(&word)) return false;
+  s.*field.Member = word;
+  return true;
+}
+bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamShort& field) {
   uint16_t half = 0;
-  switch (field.Form) {
-    case StreamForm::Colour:
-      if (!in.U32(&word)) return false;
-      *ColourField(s, field.F) = word;
-      return true;
-    case StreamForm::Short:
-      if (!in.U16(&half)) return false;
-      *ShortField(s, field.F) = static_cast<int16_t>(half);
-      return true;
-    case StreamForm::Long:
-      if (!in.U32(&word)) return false;
-      *ShortField(s, field.F) = static_cast<int16_t>(word);
-      return true;
-    case StreamForm::Float:
-      if (!in.U32(&word)) return false;
-      *FloatField(s, field.F) = std::bit_cast<float>(word);
-      return true;
-    case StreamForm::Flag:
-      if (!in.U32(&word)) return false;
-      *FlagField(s, field.F) = word != 0;
-      return true;
-    case StreamForm::Text: {
-      // The count is checked against what the property keeps before anything is allocated or read.
-      if (!in.U32(&word) || word > static_cast<uint32_t>(TextLimit(rules, field.F))) return false;
-      std::string bytes(word, '\0');
-      if (!in.Bytes(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()))) return false;
-      StoreText(s, field.F, std::move(bytes));
-      return true;
-    }
-  }
-  return false;
+  if (!in.U16(&half)) return false;
+  s.*field.Member = static_cast<int16_t>(half);
+  return true;
+}
+bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamLong& field) {
+  uint32_t word = 0;
+  if (!in.U32(&word)) return false;
+  s.*field.Member = static_cast<int16_t>(word);
+  return true;
+}
+bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamFloat& field) {
+  uint32_t word = 0;
+  if (!in.U32(&word)) return false;
+  s.*field.Member = std::bit_cast<float>(word);
+  return true;
+}
+bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamFlag& field) {
+  uint32_t word = 0;
+  if (!in.U32(&word)) return false;
+  s.*field.Member = word != 0;
+  return true;
+}
+bool ReadField(StreamReader& in, const ControlRules& rules, ControlState& s, const StreamText& field) {
+  // The count is checked against what the property keeps before anything is allocated or read.
+  uint32_t word = 0;
+  if (!in.U32(&word) || word > static_cast<uint32_t>(TextLimit(rules, field.Field))) return false;
+  std::string bytes(word, '\0');
+  if (!in.Bytes(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()))) return false;
+  StoreText(s, field.Field, std::move(bytes));
+  return true;
 }
 
-void CopyField(const ControlState& from, ControlState& to, const StreamField& field) {
-  switch (field.Form) {
-    case StreamForm::Colour: *ColourField(to, field.F) = *ColourField(from, field.F); break;
-    case StreamForm::Short:
-    case StreamForm::Long: *ShortField(to, field.F) = *ShortField(from, field.F); break;
-    case StreamForm::Float: *FloatField(to, field.F) = *FloatField(from, field.F); break;
-    case StreamForm::Flag: *FlagField(to, field.F) = *FlagField(from, field.F); break;
-    case StreamForm::Text: StoreText(to, field.F, *TextField(from, field.F)); break;
-  }
+// Copies one field as a load would store it.
+template <typename Field>
+void CopyField(const ControlState& from, ControlState& to, const Field& field) {
+  to.*field.Member = from.*field.Member;
+}
+void CopyField(const ControlState& from, ControlState& to, const StreamText& field) {
+  StoreText(to, field.Field, from.*field.Field.Member);
 }
 
 // The values a load restores when it may not read the fields (a designing host whose stream
@@ -337,14 +317,17 @@ void CopyField(const ControlState& from, ControlState& to, const StreamField& fi
 void RestoreDesignValues(const ControlRules& rules, ControlState& s) {
   const ControlKind kind = rules.Kind;
   if (kind == ControlKind::Pdf417) {
+    // Every field to its initial value except HandleTilde.
     const ControlState initial = InitialState(rules);
+    const bool handleTilde = s.HandleTilde;
     for (const StreamField& field : kPdf417Stream) {
-      if (field.F != Field::HandleTilde) CopyField(initial, s, field);
+      std::visit([&](const auto& f) { CopyField(initial, s, f); }, field);
     }
+    s.HandleTilde = handleTilde;
   } else if (kind == ControlKind::DataMatrix) {
     s.BorderStyle = 0;
     s.Orientation = 0;
-    StoreText(s, Field::Data, "12");
+    StoreText(s, kDataText, "12");
     s.BackColor = 0xFFFFFF;
     s.BarColor = 0x000000;
     s.HandleTilde = false;
@@ -367,7 +350,8 @@ void InitNew(ControlShell& shell) { shell.Core().MutableState().SaveMark = true;
 Status SaveToPropertyBag(ControlShell& shell, PropertyBag& bag, bool clearSaveMark) {
   const ControlState& s = shell.Core().State();
   for (const BagKey& key : BagLayout(shell.Kind())) {
-    if (Status status = bag.Write(key.Name, BagValue(s, key)); status != kOk) return status;
+    const Variant value = std::visit([&](const auto& field) { return BagValue(s, field); }, key.Value);
+    if (Status status = bag.Write(key.Name, value); status != kOk) return status;
   }
   const Extent extent = shell.GetExtent();
   if (Status status = bag.Write(kExtentX, Variant::UI4(extent.Cx)); status != kOk) return status;
@@ -379,9 +363,11 @@ Status SaveToPropertyBag(ControlShell& shell, PropertyBag& bag, bool clearSaveMa
 Status LoadFromPropertyBag(ControlShell& shell, PropertyBag& bag) {
   Control& control = shell.Core();
   for (const BagKey& key : BagLayout(shell.Kind())) {
+    const VarType type = std::visit([](const auto& field) { return field.kType; }, key.Value);
     Variant value;
-    if (bag.Read(key.Name, BagType(key.Form), &value) != kOk) continue;
-    if (Status status = StoreBagValue(control, key, value); status != kOk) return status;
+    if (bag.Read(key.Name, type, &value) != kOk) continue;
+    auto store = [&](const auto& field) { return StoreBagValue(control, field, value); };
+    if (Status status = std::visit(store, key.Value); status != kOk) return status;
   }
   Extent extent = shell.GetExtent();
   if (Status status = ReadExtent(bag, kExtentX, &extent.Cx); status != kOk) return status;
@@ -394,7 +380,8 @@ Status LoadFromPropertyBag(ControlShell& shell, PropertyBag& bag) {
 Status SaveToStream(ControlShell& shell, Stream& stream, bool clearSaveMark) {
   const ControlState& s = shell.Core().State();
   std::vector<uint8_t> bytes;
-  for (const StreamField& field : StreamLayout(shell.Kind())) WriteField(bytes, s, field);
+  for (const StreamField& field : StreamLayout(shell.Kind()))
+    std::visit([&](const auto& f) { WriteField(bytes, s, f); }, field);
   le::PutU32(bytes, kFrameworkStreamVersion);
   le::PutU32(bytes, shell.GetExtent().Cx);
   le::PutU32(bytes, shell.GetExtent().Cy);
@@ -408,7 +395,7 @@ Status LoadFromStream(ControlShell& shell, Stream& stream) {
   StreamReader in(stream);
   if (stream.HasStatistics() || shell.UserMode()) {
     for (const StreamField& field : StreamLayout(shell.Kind())) {
-      if (!ReadField(in, shell.Core().Rules(), s, field)) return kFailed;
+      if (!std::visit([&](const auto& f) { return ReadField(in, shell.Core().Rules(), s, f); }, field)) return kFailed;
     }
   } else {
     RestoreDesignValues(shell.Core().Rules(), s);

@@ -1,9 +1,12 @@
 // tarn: drives the barcode controls from the command line.
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +60,8 @@ Commands:
              "Key = Value" lines (the property bag keys, "_cx" and "_cy" included, the form
              --properties reads), --write-stream as the bytes of its stream save.
   registry   Prints the registry script of a control library (CONTROL is a SYMBOLOGY, a
-             library name such as Tessera, or a ProgID) as registry editor text for the
-             module at PATH; --unregister prints what unregistration removes.
+             library name such as Tessera, or a ProgID, versioned or not) as registry editor
+             text for the module at PATH; --unregister prints what unregistration removes.
   demo       Prints a sample symbol, then writes image files of every symbology into DIR
              (default "out").
 
@@ -67,13 +70,15 @@ SYMBOLOGY: )" << JoinedSymbologies()
 
 Options:
   --properties FILE           Loads the control's properties from FILE, "Key = Value" lines
-                              with the property bag keys (Data, Orientation, ...; '#' starts a
-                              comment line), before the other options.
+                              with the property bag keys (Data, Orientation, ..., and the
+                              extent _cx, _cy; '#' starts a comment line), before the other
+                              options.
   --set NAME=VALUE            Writes a property by its interface name before encoding
                               (Mode, PreferredFormat, HandleTilde, ModuleSize, ...).
                               Booleans are -1 (true) or 0 (false); colours decimal or 0x-hex.
+                              FieldVal=TEXT gives the message: no MESSAGE or --hex then.
   --structured-append ID/COUNT
-                              SetStructuredAppend(-1, ID, COUNT).
+                              SetStructuredAppend(-1, ID, COUNT); datamatrix and hexmark.
   --hex HEX                   The message as raw bytes in hex (either case; '' is the empty
                               message), taken into the message buffer unconverted; the message
                               ends at the first 00 byte.
@@ -109,82 +114,95 @@ bool ParseHex(std::string_view text, std::string& bytes) {
   return true;
 }
 
+// Whole decimal numbers as the options take them: digits with an optional '-', nothing else.
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// "A<separator>B" as two whole numbers.
+template <typename T>
+bool ParsePair(std::string_view text, char separator, T& first, T& second) {
+  const size_t at = text.find(separator);
+  return at != std::string_view::npos && ParseWhole(text.substr(0, at), first) &&
+         ParseWhole(text.substr(at + 1), second);
+}
+
+// The options of a symbol request as the command line gives them.
+struct RequestOptions {
+  std::vector<std::pair<std::string_view, std::string_view>> Settings;  // --set NAME=VALUE
+  std::optional<std::pair<int16_t, int16_t>> StructuredAppend;         // ID, COUNT
+  std::optional<std::string> HexMessage;
+  std::optional<std::string_view> TextMessage;
+  std::optional<std::string> PropertiesFile;
+};
+
 // A symbol request parsed from the command line and applied to a fresh control.
 struct Request {
   std::unique_ptr<tarn::SymbolControl> Symbol;
+  // The host's extent of the control: a property file may give it, the persisted forms write it.
+  activex::Extent Extent = activex::kInitialExtent;
 };
 
-// Parses SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE) into a configured control. Returns an exit
-// status other than 0 when the request cannot be built. The message may be left out when a
-// property file gives the Data, or without messageRequired; the control keeps its Data then.
-int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
-  if (args.empty()) return UsageError("missing SYMBOLOGY");
-  request.Symbol = CreateControl(args[0]);
-  if (!request.Symbol)
-    return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
-  tarn::SymbolControl& control = *request.Symbol;
-
-  std::vector<std::pair<std::string_view, std::string_view>> settings;
-  bool haveStructuredAppend = false;
-  int16_t symbolID = 0, symbolCount = 0;
-  std::optional<std::string> hexMessage;
-  std::optional<std::string_view> textMessage;
-  std::optional<std::string> propertiesFile;
-  for (size_t i = 1; i < args.size(); ++i) {
+// Parses [OPTIONS] (--hex HEX | MESSAGE), the arguments after SYMBOLOGY. Returns an exit status
+// other than 0 for a malformed command line.
+int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool hasValue = i + 1 < args.size();
     if (arg == "--properties") {
       if (!hasValue) return UsageError("--properties needs FILE");
-      propertiesFile = std::string(args[++i]);
+      options.PropertiesFile = std::string(args[++i]);
     } else if (arg == "--set") {
       if (!hasValue) return UsageError("--set needs NAME=VALUE");
       const std::string_view setting = args[++i];
       const size_t equals = setting.find('=');
       if (equals == std::string_view::npos || equals == 0) return UsageError("--set needs NAME=VALUE");
-      settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+      options.Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
     } else if (arg == "--structured-append") {
-      if (!hasValue) return UsageError("--structured-append needs ID/COUNT");
-      const std::string value(args[++i]);
-      int id = 0, count = 0;
-      char extra = 0;
-      if (std::sscanf(value.c_str(), "%d/%d%c", &id, &count, &extra) != 2 || id < -32768 || id > 32767 ||
-          count < -32768 || count > 32767)
-        return UsageError("--structured-append needs ID/COUNT");
-      haveStructuredAppend = true;
-      symbolID = static_cast<int16_t>(id);
-      symbolCount = static_cast<int16_t>(count);
+      int16_t id = 0, count = 0;
+      if (!hasValue || !ParsePair(args[++i], '/', id, count)) return UsageError("--structured-append needs ID/COUNT");
+      options.StructuredAppend.emplace(id, count);
     } else if (arg == "--hex") {
       if (!hasValue) return UsageError("--hex needs HEX");
       std::string bytes;
       if (!ParseHex(args[++i], bytes)) return UsageError("--hex needs an even number of hex digits");
-      hexMessage = std::move(bytes);
+      options.HexMessage = std::move(bytes);
     } else if (arg.size() > 1 && arg[0] == '-' && arg.substr(0, 2) == "--") {
       return UsageError("unknown option " + std::string(arg));
     } else {
-      if (textMessage) return UsageError("more than one MESSAGE");
-      textMessage = arg;
+      if (options.TextMessage) return UsageError("more than one MESSAGE");
+      options.TextMessage = arg;
     }
   }
-  if (hexMessage && textMessage) return UsageError("give either --hex or MESSAGE, not both");
-  if (messageRequired && !propertiesFile && !hexMessage && !textMessage)
+  if (options.HexMessage && options.TextMessage) return UsageError("give either --hex or MESSAGE, not both");
+  return 0;
+}
+
+// Usage errors that depend on the control: options it has no member for, and a FieldVal write,
+// which gives the message itself, beside a MESSAGE or --hex.
+int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool messageRequired) {
+  if (options.StructuredAppend && !HasStructuredAppend(kind))
+    return UsageError("--structured-append: this symbology has no structured append");
+  const bool fieldVal = std::any_of(options.Settings.begin(), options.Settings.end(),
+                                    [kind](const auto& setting) { return IsFieldVal(kind, setting.first); });
+  const bool message = options.HexMessage || options.TextMessage;
+  if (fieldVal && message) return UsageError("--set FieldVal=TEXT gives the message: leave out MESSAGE and --hex");
+  if (messageRequired && !options.PropertiesFile && !message && !fieldVal)
     return UsageError("missing MESSAGE (or --hex)");
+  return 0;
+}
 
-  if (propertiesFile) {
-    const std::string error = LoadPropertiesFile(control, *propertiesFile);
-    if (!error.empty()) return Failure(error);
-  }
-  for (const auto& [name, value] : settings) {
-    const std::string error = WriteProperty(control, name, value);
-    if (!error.empty()) return UsageError(error);
-  }
-  if (haveStructuredAppend) static_cast<void>(control.SetStructuredAppend(kTrue, symbolID, symbolCount));
-
-  if (textMessage) {
-    if (control.PutData(std::u16string_view(Utf8ToUtf16(*textMessage))) != kOk)
+// Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes.
+int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
+  if (options.TextMessage) {
+    if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
       return Failure("the control does not take a message this long");
-  } else if (hexMessage) {
+  } else if (options.HexMessage) {
     // Raw bytes go into the message buffer unconverted; the buffer ends at the first NUL.
-    std::string bytes = *hexMessage;
+    std::string bytes = *options.HexMessage;
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));
     if (static_cast<int64_t>(bytes.size()) > control.Rules().Limits.DataBytes)
       return Failure("the control does not take a message this long");
@@ -192,6 +210,34 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     control.MutableState().Message = bytes;
   }
   return 0;
+}
+
+// Parses SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE) into a configured control. Returns an exit
+// status other than 0 when the request cannot be built. The message may be left out when a
+// property file gives the Data, when --set FieldVal gives it, or without messageRequired; the
+// control keeps its Data then.
+int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
+  if (args.empty()) return UsageError("missing SYMBOLOGY");
+  request.Symbol = CreateControl(args[0]);
+  if (!request.Symbol)
+    return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
+  tarn::SymbolControl& control = *request.Symbol;
+  RequestOptions options;
+  if (int status = ParseRequestOptions(std::span(args).subspan(1), options)) return status;
+  if (int status = CheckOptionsFitControl(options, control.Kind(), messageRequired)) return status;
+
+  if (options.PropertiesFile) {
+    const std::string error = LoadPropertiesFile(control, *options.PropertiesFile, request.Extent);
+    if (!error.empty()) return Failure(error);
+  }
+  for (const auto& [name, value] : options.Settings) {
+    const std::string error = WriteProperty(control, name, value);
+    if (!error.empty()) return UsageError(error);
+  }
+  if (options.StructuredAppend)
+    static_cast<void>(control.SetStructuredAppend(kTrue, options.StructuredAppend->first,
+                                                  options.StructuredAppend->second));  // always taken
+  return ApplyMessage(options, control);
 }
 
 int RunPattern(const std::vector<std::string_view>& args) {
@@ -218,12 +264,6 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-bool ParseSize(std::string_view text, int32_t& width, int32_t& height) {
-  const std::string value(text);
-  char extra = 0;
-  return std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) == 2;
-}
-
 std::string LowerExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
@@ -240,12 +280,10 @@ int RunSave(const std::vector<std::string_view>& args) {
     const bool hasValue = i + 1 < args.size();
     if (args[i] == "--size") {
       int32_t width = 0, height = 0;
-      if (!hasValue || !ParseSize(args[++i], width, height)) return UsageError("--size needs WxH");
+      if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
       size.emplace(width, height);
     } else if (args[i] == "--dpi") {
-      const std::string value = hasValue ? std::string(args[++i]) : "";
-      char extra = 0;
-      if (std::sscanf(value.c_str(), "%d%c", &dpi, &extra) != 1 || dpi <= 0 || dpi > 100000)
+      if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
         return UsageError("--dpi needs a positive resolution");
     } else if (args[i] == "-o") {
       if (!hasValue) return UsageError("-o needs FILE");
@@ -312,11 +350,13 @@ int RunProperties(const std::vector<std::string_view>& args) {
   if (int status = BuildRequest(rest, request, false)) return status;
   Status status = kOk;
   if (!bagFile.empty()) {
-    const std::string text = PropertiesText(*request.Symbol);
-    status = WriteFileReplacing(bagFile, {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())});
+    const std::optional<std::string> text = PropertiesText(*request.Symbol, request.Extent);
+    if (!text) return Failure("the control could not save its properties");
+    status = WriteFileReplacing(bagFile, {std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size())});
   } else {
-    const std::vector<uint8_t> bytes = StreamBytes(*request.Symbol);
-    status = WriteFileReplacing(streamFile, {std::span(bytes)});
+    const std::optional<std::vector<uint8_t>> bytes = StreamBytes(*request.Symbol, request.Extent);
+    if (!bytes) return Failure("the control could not save its properties");
+    status = WriteFileReplacing(streamFile, {std::span(*bytes)});
   }
   if (status != kOk) return Failure("cannot write " + (bagFile.empty() ? streamFile : bagFile));
   return 0;

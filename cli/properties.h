@@ -7,12 +7,18 @@
 
 namespace tarn::cli {
 
-// Writes one property. VALUE is read as the interface takes it: booleans -1 / 0, colours decimal
-// or 0x-hex, 16-bit integers, floats, text as UTF-8. Returns an empty string on success, else the
-// reason (unknown name for this control, malformed value, or a value the control did not take).
+// Writes one property as a late-bound put of the control's interface: the name is looked up in
+// the control's member table, the value read as the member's type, the put made through the
+// automation shell. VALUE is read as the interface takes it: booleans -1 / 0, colours decimal or
+// 0x-hex, 16-bit integers, floats, text as UTF-8. Returns an empty string on success, else the
+// reason (no such property on this control, malformed value, or a value the control did not take).
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
 
-// The property names the control's interface has, for the help text.
-std::string PropertyNames(ControlKind kind);
+// Whether name is the control's FieldVal, the write-only property that replaces the message the
+// encoder reads.
+bool IsFieldVal(ControlKind kind, std::string_view name);
+
+// Whether the control's interface has SetStructuredAppend.
+bool HasStructuredAppend(ControlKind kind);
 
 }  // namespace tarn::cli

@@ -1,40 +1,93 @@
 #include "cli/shell_commands.h"
 
-#include <fstream>
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
-#include <sstream>
+#include <memory>
+#include <system_error>
 
 #include "activex/identity.h"
 #include "activex/persistence.h"
 #include "activex/registry_script.h"
 #include "cli/symbologies.h"
+#include "core/code_page.h"
 
 namespace tarn::cli {
 
-std::string LoadPropertiesFile(Control& control, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read " + path;
-  std::stringstream text;
-  text << in.rdbuf();
+namespace {
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// The whole file at path into text; the reason when it cannot be opened or read.
+std::string ReadWholeFile(const std::string& path, std::string& text) {
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return "cannot open " + path + ": " + SystemReason(errno);
+  std::array<char, 4096> buffer{};
+  size_t count = 0;
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) text.append(buffer.data(), count);
+  if (std::ferror(file.get())) return "cannot read " + path + ": " + SystemReason(errno);
+  return {};
+}
+
+// A property bag that remembers the last key read and how the read went, so that a failed load
+// can name the key it stopped at.
+class ReadRecordingBag final : public activex::PropertyBag {
+ public:
+  explicit ReadRecordingBag(activex::MemoryPropertyBag& bag) : bag_(bag) {}
+
+  Status Read(std::string_view name, activex::VarType type, activex::Variant* value) override {
+    lastKey_ = name;
+    lastStatus_ = bag_.Read(name, type, value);
+    return lastStatus_;
+  }
+  Status Write(std::string_view name, const activex::Variant& value) override { return bag_.Write(name, value); }
+
+  // Why the load stopped at the last key: its value read but did not fit (a text longer than the
+  // property keeps), or it did not convert to the key's type (only the extent fails a load so).
+  std::string FailedKeyReason() const {
+    const activex::Variant* stored = bag_.Find(lastKey_);
+    const std::string given = stored != nullptr ? Utf16ToUtf8(stored->TextOrNull().value_or(u"")) : "";
+    if (lastStatus_ == kOk) return "the value of " + lastKey_ + " is too long for the control";
+    return lastKey_ + " needs a whole number from 0 to 4294967295, not '" + given + "'";
+  }
+
+ private:
+  activex::MemoryPropertyBag& bag_;
+  std::string lastKey_;
+  Status lastStatus_ = kOk;
+};
+
+}  // namespace
+
+std::string LoadPropertiesFile(Control& control, const std::string& path, activex::Extent& extent) {
+  std::string text;
+  if (std::string error = ReadWholeFile(path, text); !error.empty()) return error;
   std::string error;
-  auto bag = activex::ParsePropertyBagText(text.str(), &error);
+  auto bag = activex::ParsePropertyBagText(text, &error);
   if (!bag) return path + ": " + error;
   activex::ControlShell shell(control);
-  if (activex::LoadFromPropertyBag(shell, *bag) != kOk) return path + ": a value is too long for the control";
+  shell.SetExtent(extent);
+  ReadRecordingBag recording(*bag);
+  if (activex::LoadFromPropertyBag(shell, recording) != kOk) return path + ": " + recording.FailedKeyReason();
+  extent = shell.GetExtent();
   return "";
 }
 
-std::string PropertiesText(Control& control) {
+std::optional<std::string> PropertiesText(Control& control, activex::Extent extent) {
   activex::ControlShell shell(control);
+  shell.SetExtent(extent);
   activex::MemoryPropertyBag bag;
-  activex::SaveToPropertyBag(shell, bag, false);
+  if (activex::SaveToPropertyBag(shell, bag, false) != kOk) return std::nullopt;
   return activex::PropertyBagText(bag);
 }
 
-std::vector<uint8_t> StreamBytes(Control& control) {
+std::optional<std::vector<uint8_t>> StreamBytes(Control& control, activex::Extent extent) {
   activex::ControlShell shell(control);
+  shell.SetExtent(extent);
   activex::MemoryStream stream;
-  activex::SaveToStream(shell, stream, false);
+  if (activex::SaveToStream(shell, stream, false) != kOk) return std::nullopt;
   return stream.Bytes();
 }
 

@@ -2,26 +2,32 @@
 // The command-line side of the automation shell: registry scripts, and controls' persisted
 // properties as "Key = Value" text (the property bag form a form designer writes).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "activex/control_shell.h"
 #include "core/control.h"
 
 namespace tarn::cli {
 
 // Loads the property file at path into the control through the property bag load (keys the
-// control does not have are ignored). Empty string on success, else the reason.
-std::string LoadPropertiesFile(Control& control, const std::string& path);
+// control does not have are ignored); the file's "_cx" / "_cy" replace extent. Empty string on
+// success, else the reason: the file cannot be opened or read (the system's reason), a line is
+// malformed (its number), a key's value is too long for the control or does not convert.
+std::string LoadPropertiesFile(Control& control, const std::string& path, activex::Extent& extent);
 
-// The control's property bag save as "Key = Value" lines, "_cx" and "_cy" included.
-std::string PropertiesText(Control& control);
+// The control's property bag save as "Key = Value" lines, "_cx" and "_cy" (extent) included;
+// nothing when the save fails.
+std::optional<std::string> PropertiesText(Control& control, activex::Extent extent);
 
-// The bytes of the control's stream save.
-std::vector<uint8_t> StreamBytes(Control& control);
+// The bytes of the control's stream save, extent included; nothing when the save fails.
+std::optional<std::vector<uint8_t>> StreamBytes(Control& control, activex::Extent extent);
 
 // `tarn registry CONTROL --module PATH [--unregister]`: prints the registry editor text of the
-// library's registry script. CONTROL is a symbology name, a library name or a ProgID.
+// library's registry script. CONTROL is a symbology name, a library name, a coclass or a ProgID
+// (versioned or not).
 int RunRegistry(const std::vector<std::string_view>& args);
 
 }  // namespace tarn::cli

@@ -211,14 +211,6 @@ uint8_t GetBit(const QrBitMatrix& m, int32_t row, int32_t column) {
   return static_cast<uint8_t>((m.Rows[row][column >> 6] >> (column & 63)) & 1u);
 }
 
-// Number of set bits, without relying on a population count instruction.
-inline uint64_t CountBits(uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return (x * 0x0101010101010101u) >> 56;
-}
-
 struct LineTotals {
   uint64_t Runs = 0;
   uint64_t FinderLike = 0;
@@ -243,11 +235,11 @@ LineTotals ScoreLines(const QrBitMatrix& m) {
       const uint64_t r0 = m.Rows[i][w], r1 = m.Rows[i + 1][w], r2 = m.Rows[i + 2][w];
       const uint64_t r3 = m.Rows[i + 3][w], r4 = m.Rows[i + 4][w];
       const uint64_t agree = ~((r0 ^ r1) | (r1 ^ r2) | (r2 ^ r3) | (r3 ^ r4)) & valid;
-      totals.Runs += CountBits(agree) + 2 * CountBits(agree & ~previous);
+      totals.Runs += std::popcount(agree) + 2 * std::popcount(agree & ~previous);
       previous = agree;
       if (i + 6 < n) {
         const uint64_t r5 = m.Rows[i + 5][w], r6 = m.Rows[i + 6][w];
-        totals.FinderLike += CountBits(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
+        totals.FinderLike += std::popcount(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
       }
     }
   }
@@ -257,7 +249,7 @@ LineTotals ScoreLines(const QrBitMatrix& m) {
 uint64_t CountDark(const QrBitMatrix& m) {
   uint64_t dark = 0;
   for (int32_t i = 0; i < m.Size; ++i)
-    for (uint64_t word : m.Rows[i]) dark += CountBits(word);
+    for (uint64_t word : m.Rows[i]) dark += std::popcount(word);
   return dark;
 }
 
@@ -276,16 +268,6 @@ int32_t RunEnd(const QrBitRow& row, int32_t x, uint8_t colour, int32_t limit) {
   return end;
 }
 
-// The block term. For a candidate corner (y, x) of colour c, the widest one-colour rectangle
-// with rows y..y2 reaches the column x2(y2) = min over rows y..y2 of the end of the run of c that
-// starts at x; x2 can only shrink as y2 grows, so one downward pass yields all rectangles of the
-// corner. A rectangle adds to the term unless a rectangle found earlier contains it. Such a
-// container must end in the same column x2 (the rectangle is already as wide as it can be), and
-// either it is the same corner's rectangle one row deeper with the same x2, or (shrunk to the
-// same bottom row, which keeps it a found rectangle) it has the same bottom-right corner and a
-// top-left corner at or above and at or left of (y, x). Every rectangle found before has a corner
-// at or left of x, so for the second case it suffices to remember, per bottom-right corner, the
-// smallest top row seen so far.
 // Bits y of a transposed row x (column x of the matrix) where the 2 x 2 block with top-left
 // module (y, x) has one colour: only there can a rectangle of at least 2 x 2 start.
 QrBitRow BlockStarts(const QrBitMatrix& transposed, int32_t x) {

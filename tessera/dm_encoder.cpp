@@ -27,7 +27,8 @@ int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, 
       break;
     }
   }
-  if (paintPath && mode == 4 && chosen >= 0 && chosen < kMinBase256PaintIndex) chosen = kMinBase256PaintIndex;
+  const bool base256 = mode == static_cast<int32_t>(DmScheme::Base256);
+  if (paintPath && base256 && chosen >= 0 && chosen < kMinBase256PaintIndex) chosen = kMinBase256PaintIndex;
   return chosen;
 }
 

@@ -2,12 +2,16 @@
 """Turns the hexagonal module numbering grid (33 rows x 30 columns of integers) into the
 constexpr table HexModuleMap of hexmark/hex_module_map.h.
 
-Usage: generate_hex_module_map.py GRID_FILE [OUTPUT_HEADER]
-Without OUTPUT_HEADER the header goes to standard output. The grid is checked before anything
-is written: 33 rows of 30 entries, every bit number 1..864 exactly once, the remaining entries
--2 (bullseye centre, exactly once), -1 (always dark) or 0 (never dark).
+Usage: generate_hex_module_map.py [OUTPUT_HEADER]
+The grid is hexagonal-module-grid.txt beside this script. Without OUTPUT_HEADER the header goes
+to standard output. The grid is checked before anything is written: 33 rows of 30 entries,
+every bit number 1..864 exactly once, the remaining entries -2 (bullseye centre, exactly once),
+-1 (always dark) or 0 (never dark).
 """
 import sys
+from pathlib import Path
+
+GRID_FILE = Path(__file__).resolve().parent / "hexagonal-module-grid.txt"
 
 ROWS, COLUMNS, BITS = 33, 30, 864
 
@@ -67,14 +71,14 @@ def render_header(rows):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) > 2:
         sys.stderr.write(__doc__)
         return 2
-    rows = read_grid(argv[1])
+    rows = read_grid(GRID_FILE)
     check_grid(rows)
     header = render_header(rows)
-    if len(argv) == 3:
-        with open(argv[2], "w", encoding="ascii", newline="\n") as out:
+    if len(argv) == 2:
+        with open(argv[1], "w", encoding="ascii", newline="\n") as out:
             out.write(header)
     else:
         sys.stdout.write(header)

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Turns the PDF417 codeword pattern table into stackline/pdf417_patterns.h.
 
-Input: a text file with one line "value c0 c3 c6" per codeword value 0..928, each pattern a
-17-bit number in hex (first module in the most significant bit); lines starting with '#' are
-comments. Output: a C++ header with the three cluster tables as constexpr arrays.
+Input: pdf417-patterns.txt beside this script, one line "value c0 c3 c6" per codeword value
+0..928, each pattern a 17-bit number in hex (first module in the most significant bit); lines
+starting with '#' are comments. Output: a C++ header with the three cluster tables as constexpr
+arrays.
 
-Usage: generate_pdf417_patterns.py INPUT.txt OUTPUT.h
+Usage: generate_pdf417_patterns.py OUTPUT.h
 """
 import sys
+from pathlib import Path
+
+PATTERN_FILE = Path(__file__).resolve().parent / "pdf417-patterns.txt"
 
 CODEWORDS = 929
 
@@ -84,10 +88,10 @@ def write_header(path, clusters):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 2:
         sys.stderr.write(__doc__)
         return 2
-    write_header(argv[2], read_table(argv[1]))
+    write_header(argv[1], read_table(PATTERN_FILE))
     return 0
 
 

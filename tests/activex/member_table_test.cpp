@@ -98,6 +98,17 @@ TEST(MemberTableTest, NamesFindDispidsWithoutRegardToCase) {
   EXPECT_EQ(FindDispid(ControlKind::QrCode, u"BarColour"), std::nullopt);
 }
 
+TEST(MemberTableTest, NamesFindRowsOfTheAskedKind) {
+  const MemberRow* put = FindMember(ControlKind::Pdf417, "y2xratio", MemberKind::Put);
+  ASSERT_NE(put, nullptr);
+  EXPECT_EQ(put->Dispid, 8);
+  EXPECT_EQ(put->Kind, MemberKind::Put);
+  EXPECT_NE(FindMember(ControlKind::Pdf417, "ImageData", MemberKind::Get), nullptr);
+  EXPECT_EQ(FindMember(ControlKind::Pdf417, "ImageData", MemberKind::Put), nullptr);  // read-only
+  EXPECT_EQ(FindMember(ControlKind::Pdf417, "SaveAsBMP", MemberKind::Put), nullptr);  // a method
+  EXPECT_EQ(FindMember(ControlKind::QrCode, "Mode", MemberKind::Put), nullptr);
+}
+
 TEST(IdentityTest, IdentifiersAreDistinctAndWrittenAsTheRegistryAndIdlWantThem) {
   std::set<std::string> all;
   for (const ControlIdentity& id : kIdentities) {
@@ -109,6 +120,8 @@ TEST(IdentityTest, IdentifiersAreDistinctAndWrittenAsTheRegistryAndIdlWantThem) 
   EXPECT_EQ(ToIdlString(tessera.Clsid), "b9511617-b11d-42b7-bbfb-73009f30d68b");
   EXPECT_EQ(FindIdentity("tessera"), &tessera);
   EXPECT_EQ(FindIdentity("Stackline.PDF417"), &IdentityOf(ControlKind::Pdf417));
+  EXPECT_EQ(FindIdentity("stackline.pdf417.1"), &IdentityOf(ControlKind::Pdf417));
+  EXPECT_EQ(FindIdentity("Stackline.PDF417.2"), nullptr);
   EXPECT_EQ(FindIdentity("qrcode"), &IdentityOf(ControlKind::QrCode));
   EXPECT_EQ(FindIdentity("code128"), nullptr);
 }

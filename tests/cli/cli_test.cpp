@@ -99,6 +99,13 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
            Case{"pattern hexmark --set Mode=1 --set ZipCode=ab1 12", 1},  // mode 3 postal codes are code set A
            Case{"save datamatrix 12", 2},
            Case{"save datamatrix -o x.gif 12", 2},
+           // Only the Data Matrix and Hexmark controls have structured append.
+           Case{"codewords qrcode --structured-append 1/2 12", 2},
+           Case{"pattern pdf417 --structured-append 1/2 12", 2},
+           // FieldVal gives the message itself.
+           Case{"codewords datamatrix --set FieldVal=123456 12", 2},
+           Case{"codewords qrcode --set fieldval=123456 --hex 3132", 2},
+           Case{"properties hexmark --set FieldVal=1 Hi --write-bag x.txt", 2},
        }) {
     const ToolRun run = Tarn(c.arguments);
     EXPECT_EQ(run.ExitStatus, c.status) << c.arguments.substr(0, 60);
@@ -108,6 +115,47 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
       EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
     }
   }
+}
+
+TEST(TarnTool, NumericOptionsTakeWholeNumbersOnly) {
+  struct Case {
+    std::string options;
+    int status;
+  };
+  const std::string path = ::testing::TempDir() + "tarn_numeric_options.bmp";
+  for (const Case& c : {
+           Case{"--size 40x30 --dpi 120", 0},
+           Case{"--size -5x0", 0},  // SetSize takes any box; the control replaces 0 or less by 100
+           Case{"--size 40x", 2},
+           Case{"--size x30", 2},
+           Case{"--size 40x30x", 2},
+           Case{"--size 40X30", 2},
+           Case{"--size 99999999999x30", 2},
+           Case{"--dpi 96dpi", 2},
+           Case{"--dpi ''", 2},
+           Case{"--dpi 0", 2},
+           Case{"--dpi 100001", 2},
+           Case{"--structured-append 1/2", 0},
+           Case{"--structured-append 1/", 2},
+           Case{"--structured-append /2", 2},
+           Case{"--structured-append 1/2/3", 2},
+           Case{"--structured-append 1/40000", 2},
+       }) {
+    const ToolRun run = Tarn("save datamatrix " + c.options + " -o " + path + " 12");
+    EXPECT_EQ(run.ExitStatus, c.status) << c.options << run.Err;
+  }
+  remove(path.c_str());
+}
+
+TEST(TarnTool, FieldValWithoutAMessageIsTheMessage) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
+    const ToolRun run = Tarn(std::string("codewords ") + symbology + " --set FieldVal=0123456789");
+    EXPECT_EQ(run.ExitStatus, 0) << symbology << run.Err;
+    EXPECT_EQ(run.Out, Tarn(std::string("codewords ") + symbology + " 0123456789").Out) << symbology;
+    EXPECT_NE(run.Out, Tarn(std::string("codewords ") + symbology + " --set Data=12 12").Out) << symbology;
+  }
+  // Hexmark takes structured append too.
+  EXPECT_EQ(Tarn("codewords hexmark --structured-append 1/2 12").ExitStatus, 0);
 }
 
 TEST(TarnTool, HexmarkPrintsItsGridAndItsSymbolWords) {
@@ -205,6 +253,54 @@ TEST(TarnTool, PropertiesFileErrorsAndStreamOutput) {
   remove(stream.c_str());
 }
 
+void WriteTextFile(const std::string& path, const std::string& text) {
+  if (FILE* file = fopen(path.c_str(), "wb")) {
+    fputs(text.c_str(), file);
+    fclose(file);
+  }
+}
+
+TEST(TarnTool, AFailedPropertiesLoadNamesItsCause) {
+  struct Case {
+    std::string content;  // written to the file; "" for a path that is not a readable file
+    std::string path;
+    std::string cause;
+  };
+  const std::string file = ::testing::TempDir() + "tarn_load_cause.txt";
+  for (const Case& c : {
+           Case{"", "/nonexistent/tarn.txt", "No such file or directory"},
+           Case{"", ::testing::TempDir(), "cannot read"},  // a folder
+           Case{"Data = \"Hi\"\nOrientation 1\n", file, "line 2: expected Key = Value"},
+           Case{"Data = \"" + std::string(2000, 'A') + "\"\n", file, "the value of Data is too long"},
+           Case{"Data = \"Hi\"\n_cy = -1\n", file, "_cy needs a whole number"},
+       }) {
+    if (!c.content.empty()) WriteTextFile(c.path, c.content);
+    const ToolRun run = Tarn("codewords datamatrix --properties " + c.path);
+    EXPECT_EQ(run.ExitStatus, 1) << c.cause;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+  }
+  remove(file.c_str());
+}
+
+TEST(TarnTool, PersistedFormsKeepTheExtentOfALoadedFile) {
+  const std::string loaded = ::testing::TempDir() + "tarn_extent_in.txt";
+  const std::string bag = ::testing::TempDir() + "tarn_extent_out.txt";
+  const std::string stream = ::testing::TempDir() + "tarn_extent_out.bin";
+  WriteTextFile(loaded, "Data = \"Hi\"\n_cx = 1234\n_cy = 777\n");
+  ASSERT_EQ(Tarn("properties qrcode --properties " + loaded + " --write-bag " + bag).ExitStatus, 0);
+  const std::string text = ReadFile(bag);
+  EXPECT_NE(text.find("_cx = 1234\n_cy = 777\n"), std::string::npos) << text;
+  // The stream ends in the version 0x0800 and the extent, little-endian.
+  ASSERT_EQ(Tarn("properties qrcode --properties " + loaded + " --write-stream " + stream).ExitStatus, 0);
+  const std::string bytes = ReadFile(stream);
+  ASSERT_GE(bytes.size(), 12u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 12), std::string("\x00\x08\x00\x00\xd2\x04\x00\x00\x09\x03\x00\x00", 12));
+  // Without a file the framework's initial two inches square.
+  ASSERT_EQ(Tarn("properties qrcode --write-bag " + bag).ExitStatus, 0);
+  EXPECT_NE(ReadFile(bag).find("_cx = 5080\n_cy = 5080\n"), std::string::npos);
+  for (const std::string& path : {loaded, bag, stream}) remove(path.c_str());
+}
+
 TEST(TarnTool, RegistryPrintsTheLibrarysScript) {
   const ToolRun run = Tarn("registry Tessera --module 'C:\\Tarn\\Tessera.dll'");
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
@@ -212,6 +308,9 @@ TEST(TarnTool, RegistryPrintsTheLibrarysScript) {
   EXPECT_NE(run.Out.find("Tessera.TarnTessera.1"), std::string::npos);
   EXPECT_NE(run.Out.find("C:\\\\Tarn\\\\Tessera.dll"), std::string::npos) << run.Out;
   EXPECT_EQ(Tarn("registry qrcode --module x.dll").ExitStatus, 0);
+  // The versioned and the version-independent ProgID name the same library.
+  for (const char* name : {"Tessera.TarnTessera.1", "tessera.tarntessera"})
+    EXPECT_EQ(Tarn(std::string("registry ") + name + " --module 'C:\\Tarn\\Tessera.dll'").Out, run.Out) << name;
   EXPECT_EQ(Tarn("registry Tessera").ExitStatus, 2);
   EXPECT_EQ(Tarn("registry nothing --module x.dll").ExitStatus, 2);
   const ToolRun removal = Tarn("registry Tessera --unregister");
