@@ -148,7 +148,7 @@ TEST(MaxiEncoder, Mode2PostalCodeWithNonDigitSwitchesToMode3) {
 
 TEST(MaxiEncoder, ModesWriteTheirNumberIntoThePrimary) {
   MaxiEncoder encoder;
-  for (int16_t mode : {4, 5, 6}) {
+  for (int16_t mode : std::initializer_list<int16_t>{4, 5, 6}) {
     MaxiOptions options{.Mode = mode};
     ASSERT_TRUE(encoder.Encode("ABC", options));
     EXPECT_EQ(encoder.SymbolWords()[0], mode);
