@@ -33,21 +33,21 @@ deps:
 	fi
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON
 	cmake --build build -j$(JOBS)
 
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
 	cmake --build build-asan -j$(JOBS)
 
 # The message buffer in UTF-8 instead of Windows-1252: the core's conversions and buffer limits.
 build-utf8:
-	cmake -S . -B build-utf8 -DCMAKE_BUILD_TYPE=Release -DTARN_CODE_PAGE=65001 -DTARN_BUILD_BENCH=OFF
+	cmake -S . -B build-utf8 -DCMAKE_BUILD_TYPE=Release -DTARN_CODE_PAGE=65001 -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
 	cmake --build build-utf8 -j$(JOBS) --target tarn_core_tests
 
 build-mingw:
 	cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DTARN_PORTABLE_ONLY=ON
+		-DTARN_PORTABLE_ONLY=ON -DTARN_WERROR=ON
 	cmake --build build-mingw -j$(JOBS)
 
 clean:

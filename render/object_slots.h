@@ -1,6 +1,7 @@
 #pragma once
 // The object table of a metafile recording: a created pen or brush takes the lowest free index,
 // as the platform's recorder assigns them, and a deleted one frees it again.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

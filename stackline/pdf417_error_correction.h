@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "stackline/pdf417_ec_coefficients.h"
+
 namespace tarn {
 
 inline constexpr int32_t kPdf417Prime = 929;
@@ -18,28 +20,8 @@ namespace pdf417_detail {
 constexpr int32_t CoefficientOffset(int32_t level) { return Pdf417EcCount(level) - 2; }
 inline constexpr int32_t kCoefficientTotal = CoefficientOffset(kPdf417MaxEcLevel + 1);  // 1022
 
-// Multiplies out g(x) = (x - 3)(x - 3^2)...(x - 3^k) modulo 929 for every level and keeps the
-// coefficients from the constant term upward, without the leading 1.
-constexpr std::array<uint16_t, kCoefficientTotal> GeneratorCoefficients() {
-  std::array<uint16_t, kCoefficientTotal> table{};
-  for (int32_t level = 0; level <= kPdf417MaxEcLevel; ++level) {
-    const int32_t k = Pdf417EcCount(level);
-    std::array<int32_t, 513> g{};  // g[j] is the coefficient of x^j
-    g[0] = 1;
-    int32_t root = 1;
-    for (int32_t degree = 1; degree <= k; ++degree) {
-      root = root * 3 % kPdf417Prime;
-      // g(x) * (x - root): shift up by one and subtract root * g(x).
-      for (int32_t j = degree; j >= 1; --j)
-        g[j] = (g[j - 1] + kPdf417Prime - root * g[j] % kPdf417Prime) % kPdf417Prime;
-      g[0] = (kPdf417Prime - root * g[0] % kPdf417Prime) % kPdf417Prime;
-    }
-    for (int32_t j = 0; j < k; ++j) table[CoefficientOffset(level) + j] = static_cast<uint16_t>(g[j]);
-  }
-  return table;
-}
-
-inline constexpr std::array<uint16_t, kCoefficientTotal> kGeneratorCoefficients = GeneratorCoefficients();
+// kGeneratorCoefficients (generated) holds every level's coefficients at CoefficientOffset(level).
+static_assert(kGeneratorCoefficients.size() == static_cast<size_t>(kCoefficientTotal));
 
 }  // namespace pdf417_detail
 

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"NegativeOrientation", ControlKind::Pdf417, u"Orientation", -1, std::nullopt},
         DisplayCase{"NoListForData", ControlKind::DataMatrix, u"Data", std::nullopt, std::nullopt},
         DisplayCase{"NoListForHexmarkRatio", ControlKind::Hexmark, u"Ratio", std::nullopt, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 struct ListCase {
   ControlKind Kind;

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"NullTextStaysNull", Variant::NullText(), VarType::Text, kOk, Variant::NullText()},
         Conversion{"PictureIsNoNumber", Variant::PictureObject(nullptr), VarType::I4, kTypeMismatch, {}},
         Conversion{"NothingBecomesEmpty", Variant::I2(1), VarType::Empty, kTypeMismatch, {}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 TEST(VariantTest, ByReferenceFormsReadThroughAndConvertToValues) {
   int16_t shortValue = 7;

@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"pdf417", "PDF417", 0, 96}, Case{"pdf417", "PDF417", 1, 96},
                       Case{"pdf417", "PDF417", 0, 300}, Case{"hexmark", "MaxiCode", 0, 96}, Case{"hexmark", "MaxiCode", 0, 150},
                       Case{"hexmark", "MaxiCode", 1, 150}, Case{"hexmark", "MaxiCode", 0, 300}),
-    [](const auto& info) {
-      return info.param.Symbology + "_" + std::to_string(info.param.Orientation) + "_" +
-             std::to_string(info.param.Dpi);
+    [](const auto& param_info) {
+      return param_info.param.Symbology + "_" + std::to_string(param_info.param.Orientation) + "_" +
+             std::to_string(param_info.param.Dpi);
     });
 
 }  // namespace

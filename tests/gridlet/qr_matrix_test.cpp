@@ -348,7 +348,7 @@ TEST(QrScore, MatchesTheLiteralScoringOnRandomMatrices) {
     const int n = m.Size;
     const int kind = small ? trial % 4 : trial % 2;
     if (kind < 2) {
-      const unsigned percent = kind == 0 ? 50 : 15 + random() % 70;
+      const unsigned percent = kind == 0 ? 50u : static_cast<unsigned>(15 + random() % 70);
       for (int k = 0; k < n * n; ++k) m.Dark[k] = random() % 100 < percent;
     } else {
       std::fill(m.Dark.begin(), m.Dark.begin() + n * n, static_cast<uint8_t>(random() % 2));

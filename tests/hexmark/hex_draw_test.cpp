@@ -203,7 +203,7 @@ TEST_F(HexDrawing, SmallModulesArePixelMasks) {
 }
 
 TEST_F(HexDrawing, BackgroundOnlyForUndefinedTurnsAndResolutionZero) {
-  for (int16_t orientation : {-1, 4, 90}) EXPECT_EQ(Record(96, orientation).Calls.size(), 1u) << orientation;
+  for (int16_t orientation : std::initializer_list<int16_t>{-1, 4, 90}) EXPECT_EQ(Record(96, orientation).Calls.size(), 1u) << orientation;
   EXPECT_EQ(Record(0, 0).Calls.size(), 1u);
 }
 

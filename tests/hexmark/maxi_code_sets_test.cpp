@@ -29,7 +29,7 @@ std::vector<int> Needed(const std::string& text) {
 TEST(HexCodeSets, EveryByteBelongsToSomeSet) {
   for (int byte = 0; byte < 256; ++byte) {
     bool found = false;
-    for (int set = 0; set < kCodeSetCount; ++set) found = found || InCodeSet(static_cast<CodeSet>(set), byte);
+    for (int set = 0; set < kCodeSetCount; ++set) found = found || InCodeSet(static_cast<CodeSet>(set), static_cast<uint8_t>(byte));
     EXPECT_TRUE(found) << byte;
   }
 }

@@ -151,7 +151,7 @@ TEST(MaxiEncoder, Mode2PostalCodeWithNonDigitSwitchesToMode3) {
 
 TEST(MaxiEncoder, ModesWriteTheirNumberIntoThePrimary) {
   MaxiEncoder encoder;
-  for (int16_t mode : {4, 5, 6}) {
+  for (int16_t mode : std::initializer_list<int16_t>{4, 5, 6}) {
     MaxiOptions options{.Mode = mode};
     const EncodeResult result = encoder.Encode("ABC", options);
     ASSERT_TRUE(result);

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nearest entries of the 16-colour table: pure red, and yellow for a pale yellow.
                       BmpCase{"Coloured", 0x0000FF, 0x20E0E0, 4, 5318, 118, 0x0000FF, 0x00FFFF},
                       BmpCase{"BlackOnGrey", kBlack, 0xC0C0C0, 4, 5318, 118, kBlack, 0xC0C0C0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Row packing at widths that end inside a byte or a 32-bit word, in both depths, read back.
 TEST(BmpExport, PacksRowsOfAnyWidth) {
@@ -265,7 +265,7 @@ TEST(Clipboard, ThatCannotBeOpenedIsLeftAlone) {
 }
 
 TEST(ImageData, PictureHoldsThePlaceableMetafileAndRendersTheSymbol) {
-  for (int16_t orientation : {0, 1, 2, 3}) {
+  for (int16_t orientation : std::initializer_list<int16_t>{0, 1, 2, 3}) {
     const SymbolDraw draw{100, 80, 0x3010F0, 0xF0E0D0, true, orientation, kBorderDashed};
     std::unique_ptr<Picture> picture;
     ASSERT_EQ(MakeImageData(100, 80, kScreen, draw, picture), kOk);

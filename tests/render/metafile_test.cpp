@@ -155,7 +155,7 @@ TEST(WmfOracle, LibwmfShowsTheSameModules) {
   if (!testing::HaveTool("wmf2gd")) GTEST_SKIP() << "wmf2gd (libwmf-bin) not installed";
   constexpr int32_t kScale = 4;
   const std::string dir = testing::ScratchDirectory();
-  for (int16_t orientation : {0, 1, 2, 3}) {
+  for (int16_t orientation : std::initializer_list<int16_t>{0, 1, 2, 3}) {
     const std::string wmfPath = dir + "/symbol" + std::to_string(orientation) + ".wmf";
     const std::string pngPath = dir + "/symbol" + std::to_string(orientation) + ".png";
     auto draw = [&](DrawSurface& s) { return DrawSymbol(s, orientation, kBorderSolid); };

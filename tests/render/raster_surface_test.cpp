@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"FromFarOutside", {-1000000, 1}, {3, 1}, {".....", "###..", "....."}},
                       LineCase{"ToFarOutside", {1, 2}, {1, -2000000000}, {".#...", ".#...", ".#..."}},
                       LineCase{"SinglePointIsEmpty", {2, 1}, {2, 1}, {".....", ".....", "....."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RasterSurface, LineToMovesTheCurrentPointAndUsesThePenColour) {
   RasterSurface raster(4, 2);

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "#..............#", "#..............#", "#..............#", "####....#######."}},
         BorderCase{"None", {0, 0, 4, 2}, kBorderNone, {"....", "...."}},
         BorderCase{"UnknownStyle", {0, 0, 4, 2}, 3, {"....", "...."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct ModuleSizeCase {
   const char* name;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModuleSizeCase{"VerticalAxisAtQuarterTurn", {96, 200}, {96, 600}, {0, 0, 100, 100}, 1, 0.07f, 83},
         ModuleSizeCase{"HorizontalAxisUpright", {96, 200}, {96, 600}, {0, 0, 100, 100}, 2, 0.07f, 3},
         ModuleSizeCase{"ZeroSizeKeepsPrevious", kScreen, {600, 600}, {0, 0, 100, 100}, 0, 0.0f, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RenderModuleSize, UsesTheTargetAndFallsBackOnlyForDataMatrix) {
   const FixedDevice blind(0, 0), printer(300, 600);

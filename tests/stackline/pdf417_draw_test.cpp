@@ -106,7 +106,7 @@ TEST(Pdf417Pixels, ResolutionPerEntryPoint) {
   const FixedDevice printer(300, 600);
   const FixedDevice blind(0, 0);
   const FixedDevice screen(96, 120);
-  for (const int16_t orientation : {0, 1, 2, 3, 7}) {
+  for (const int16_t orientation : std::initializer_list<int16_t>{0, 1, 2, 3, 7}) {
     const bool rowsAcross = orientation == 0 || orientation == 2;
     EXPECT_EQ(Pdf417RenderResolution(printer, screen, orientation), rowsAcross ? 300 : 600);
     EXPECT_EQ(Pdf417RenderResolution(blind, screen, orientation), rowsAcross ? 96 : 120);
@@ -184,7 +184,7 @@ TEST_F(Pdf417DrawTest, AllOrientationsDrawTheModulePattern) {
   const DrawingBox box{10, 20, 301, 321};
   const int32_t p = 2, h = 5;
   const int32_t symbolW = modules.Columns * p, symbolH = modules.Rows * h;
-  for (const int16_t orientation : {0, 1, 2, 3, 4, -1}) {
+  for (const int16_t orientation : std::initializer_list<int16_t>{0, 1, 2, 3, 4, -1}) {
     SCOPED_TRACE(orientation);
     RecordingSurface surface;
     Pdf417Appearance appearance;
@@ -292,7 +292,7 @@ TEST(Pdf417Border, SolidAndDashed) {
                                                 {{0, 4}, {0, 11}},
                                                 {{11, 4}, {11, 11}}}));
 
-  for (const int16_t none : {0, 3, -1}) {
+  for (const int16_t none : std::initializer_list<int16_t>{0, 3, -1}) {
     RecordingSurface surface;
     DrawBorder(surface, DrawingBox{0, 0, 12, 12}, none);
     EXPECT_TRUE(surface.lines.empty());

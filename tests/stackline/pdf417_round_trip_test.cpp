@@ -100,7 +100,7 @@ TEST_F(Pdf417RoundTrip, TildeEscapesAndBinaryData) {
 }
 
 TEST_F(Pdf417RoundTrip, TruncatedSymbol) {
-  for (const int16_t columns : {1, 4, 12}) {
+  for (const int16_t columns : std::initializer_list<int16_t>{1, 4, 12}) {
     Pdf417Options options;
     options.Mode = 2;
     options.Columns = columns;

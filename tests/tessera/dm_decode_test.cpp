@@ -151,7 +151,7 @@ TEST_F(DmDecodeTest, StructuredAppendPositionReadsBack) {
   for (const auto& [id, count] : {std::pair<int16_t, int16_t>{1, 2}, {2, 7}, {16, 16}}) {
     DmEncodeOptions options;
     options.StructuredAppend = {true, id, count};
-    for (int16_t mode : {0, 4}) {
+    for (int16_t mode : std::initializer_list<int16_t>{0, 4}) {
       options.Mode = mode;
       const auto symbol = encoder_->Encode(std::string_view("part of a set"), options);
       ASSERT_TRUE(symbol);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodationCase{"NegativeModeIsAuto", -1, B("12"), {142}},
         EncodationCase{"ModeAliasingAsciiInLowBitsIsAuto", 65537, B("ABCDEFGHIJ"),
                        {230, 89, 233, 109, 36, 128, 95, 254, 75}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 TEST(Base256Test, LongFieldHasTwoLengthCodewords) {
   const std::vector<uint8_t> message(300, 'x');

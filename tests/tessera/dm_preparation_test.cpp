@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         TildeCase{"UnknownEscapeIsLiteral", "~xABCD", B("~xABCD"), false},
         TildeCase{"Fnc1InTheMiddle", "AB~1CDEF", Concat(Concat({}, "AB"), "\xE8" "CDEF"), true},
         TildeCase{"Empty", "", {}, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 struct HeaderCase {
   int32_t Id;

@@ -158,7 +158,7 @@ void ExpectFrames(const ModulePattern& p, int32_t regionRows, int32_t regionColu
 }
 
 TEST_F(DmSymbolTest, FramesOfEveryRegionLayout) {
-  for (int16_t index : {0, 9, 15, 21, 24, 25}) {
+  for (int16_t index : std::initializer_list<int16_t>{0, 9, 15, 21, 24, 25}) {
     DmEncodeOptions options;
     options.SizeIndex = index;
     const auto symbol = encoder_->Encode(std::string_view("AB"), options);
@@ -218,7 +218,7 @@ TEST_F(DmSymbolTest, PaintPathForcesAsciiAfterAnEscape) {
   DmEncodeOptions options;
   options.HandleTilde = true;
   options.PaintPath = true;
-  for (int16_t mode : {0, 2, 3, 4}) {
+  for (int16_t mode : std::initializer_list<int16_t>{0, 2, 3, 4}) {
     options.Mode = mode;
     const std::vector<int> painted = CodewordsOf("~1ABCD", options);
     EXPECT_EQ(std::vector<int>(painted.begin(), painted.begin() + 5), (std::vector<int>{232, 66, 67, 68, 69})) << mode;
