@@ -5,13 +5,13 @@
 
 namespace tarn::activex {
 
-inline constexpr Status kMemberNotFound = static_cast<Status>(0x80020003u);  // no such DISPID / kind
-inline constexpr Status kTypeMismatch = static_cast<Status>(0x80020005u);    // argument not convertible
-inline constexpr Status kUnknownName = static_cast<Status>(0x80020006u);     // name without a DISPID
-inline constexpr Status kOverflow = static_cast<Status>(0x8002000Au);        // value outside the type's range
-inline constexpr Status kBadParamCount = static_cast<Status>(0x8002000Eu);   // wrong number of arguments
-inline constexpr Status kInvalidArgument = static_cast<Status>(0x80070057u);
+inline constexpr Status kMemberNotFound = PlatformStatus(0x80020003u);  // no such DISPID / kind
+inline constexpr Status kTypeMismatch = PlatformStatus(0x80020005u);    // argument not convertible
+inline constexpr Status kUnknownName = PlatformStatus(0x80020006u);     // name without a DISPID
+inline constexpr Status kOverflow = PlatformStatus(0x8002000Au);        // value outside the type's range
+inline constexpr Status kBadParamCount = PlatformStatus(0x8002000Eu);   // wrong number of arguments
+inline constexpr Status kInvalidArgument = PlatformStatus(0x80070057u);
 // A storage without the stream a load asks for.
-inline constexpr Status kStreamNotFound = static_cast<Status>(0x80030002u);
+inline constexpr Status kStreamNotFound = PlatformStatus(0x80030002u);
 
 }  // namespace tarn::activex

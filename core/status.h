@@ -11,13 +11,16 @@ enum [[nodiscard]] Status : int32_t {
   // The request did nothing: no symbol fits, an edit refused by the host, a message not taken.
   kNothingDone = 1,
 };
-// Platform error codes (HRESULT values) for the few failures the interface reports.
-inline constexpr Status kInvalidPointer = static_cast<Status>(0x80004003u);
-inline constexpr Status kOutOfMemory = static_cast<Status>(0x8007000Eu);
-inline constexpr Status kFailed = static_cast<Status>(0x80004005u);
-inline constexpr Status kAccessDenied = static_cast<Status>(0x80070005u);
-inline constexpr Status kWriteFault = static_cast<Status>(0x8007001Du);
-inline constexpr Status kNotImplemented = static_cast<Status>(0x80004001u);
+// A platform error code (an HRESULT, written as the unsigned hex the platform documents).
+constexpr Status PlatformStatus(uint32_t code) { return static_cast<Status>(static_cast<int32_t>(code)); }
+
+// Platform error codes for the few failures the interface reports.
+inline constexpr Status kInvalidPointer = PlatformStatus(0x80004003u);
+inline constexpr Status kOutOfMemory = PlatformStatus(0x8007000Eu);
+inline constexpr Status kFailed = PlatformStatus(0x80004005u);
+inline constexpr Status kAccessDenied = PlatformStatus(0x80070005u);
+inline constexpr Status kWriteFault = PlatformStatus(0x8007001Du);
+inline constexpr Status kNotImplemented = PlatformStatus(0x80004001u);
 
 // Runs one interface member and answers kOutOfMemory when the allocator is exhausted. Members
 // allocate freely and never catch std::bad_alloc themselves: the entry points a host reaches
