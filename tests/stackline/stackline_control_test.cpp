@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "render/raster_surface.h"
 
@@ -81,6 +83,78 @@ TEST(StacklineControl, OutOfRangeOptionsFailLikeAnOverlongMessage) {
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(tall.GetActualRC(&rows, &columns), kOk);
   EXPECT_LE(rows, 90);
+}
+
+// Every entry point that runs the encoder, each on a fresh control.
+using EntryPointCall = void (*)(Stackline&);
+constexpr std::pair<const char*, EntryPointCall> kEntryPoints[] = {
+    {"GetActualRC", [](Stackline& s) { int32_t r = 0, c = 0; s.GetActualRC(&r, &c); }},
+    {"GetActualSize", [](Stackline& s) { int32_t w = 0, h = 0; s.GetActualSize(kTrue, nullptr, &w, &h); }},
+    {"GetPatternData", [](Stackline& s) {
+       int32_t size = 0;
+       int16_t r = 0, c = 0;
+       InterfaceBool result = 0;
+       s.GetPatternData(nullptr, &size, &r, &c, &result);
+     }},
+    {"Render", [](Stackline& s) { RasterSurface raster(400, 200); s.Render(raster, 0, 0); }},
+    {"Paint", [](Stackline& s) { RasterSurface raster(400, 200); s.Paint(raster, 0, 0, 400, 200); }},
+    {"DrawExport", [](Stackline& s) { RasterSurface raster(400, 200); s.DrawExport(raster, true); }},
+};
+
+// "Text" meeting a byte that text compaction cannot carry switches the control's own Mode to
+// "Auto", whichever request ran the encoder; a message of text bytes leaves it alone.
+TEST(StacklineControl, TextModeWritesAutoBackThroughEveryEntryPoint) {
+  for (const auto& [name, call] : kEntryPoints) {
+    SCOPED_TRACE(name);
+    Stackline control;
+    control.SetSize(400, 200);
+    control.PutMode(1);
+    control.PutData(u"text only, 42");
+    call(control);
+    int16_t mode = 0;
+    control.GetMode(&mode);
+    EXPECT_EQ(mode, 1);
+    control.PutData(u"bell \x07 rings");
+    call(control);
+    control.GetMode(&mode);
+    EXPECT_EQ(mode, 2);
+    // The symbol is the "Auto" one from then on.
+    Stackline automatic;
+    automatic.PutMode(2);
+    automatic.PutData(u"bell \x07 rings");
+    int32_t rows = 0, columns = 0, autoRows = 0, autoColumns = 0;
+    control.GetActualRC(&rows, &columns);
+    automatic.GetActualRC(&autoRows, &autoColumns);
+    EXPECT_EQ(rows, autoRows);
+  }
+}
+
+// Columns out of range come back as 3; a message too tall for 90 rows raises them, also when the
+// encoding then fails; a raised value stays for a shorter message.
+TEST(StacklineControl, ColumnsWriteBackReadsBackThroughEveryEntryPoint) {
+  struct Case {
+    int16_t Written;
+    size_t Letters;  // lower-case letters in "Text": n = 1 + (letters + 2) / 2 + 8 at level 2
+    int16_t ReadBack;
+  };
+  const Case cases[] = {{0, 10, 3}, {-5, 10, 3}, {31, 10, 3}, {30, 10, 30}, {1, 381, 3}, {1, 2000, 12}};
+  for (const auto& [name, call] : kEntryPoints)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " columns " + std::to_string(c.Written) + " letters " + std::to_string(c.Letters));
+      Stackline control;
+      control.SetSize(400, 200);
+      control.PutMode(1);
+      control.PutColumns(c.Written);
+      control.PutData(std::u16string(c.Letters, u'a'));
+      call(control);
+      int16_t columns = 0;
+      control.GetColumns(&columns);
+      EXPECT_EQ(columns, c.ReadBack);
+      control.PutData(u"short");
+      call(control);
+      control.GetColumns(&columns);
+      EXPECT_EQ(columns, c.ReadBack);
+    }
 }
 
 TEST(StacklineControl, RenderAndPaintRoundTheRowHeightDifferently) {
