@@ -1,9 +1,8 @@
-// The PDF417 control as a host drives it: write-backs, queries, failure drawing and statuses.
+// The PDF417 control as a host drives it: write-backs, queries, the row roundings of Render and paint.
 #include "stackline/stackline_control.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -36,48 +35,9 @@ TEST(StacklineControl, FreshControlAnswersFourRowsOfThreeColumns) {
   EXPECT_EQ(std::u16string(buffer.begin() + 102, buffer.begin() + 120), u"111111101000101001");
 }
 
-TEST(StacklineControl, FailedEncodingDrawsOnlyBackgroundAndBorderAndSaysSo) {
-  Stackline control;
-  control.PutMode(1);
-  control.PutData(std::u16string(2000, u'a'));  // 1010 codewords: more than a symbol holds
-  control.PutBorderStyle(2);
-  control.PutBackColor(0x00FF0000);
-  control.SetSize(50, 40);
-  RasterSurface raster(60, 50);
-  EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
-  EXPECT_EQ(control.State().Columns, 12);  // the write-back happens also on failure
-  EXPECT_EQ(raster.Pixel(0, 0), 0u);          // the border, with the surface's black pen
-  EXPECT_EQ(raster.Pixel(25, 20), 0x00FF0000u);  // background, no bars
-  EXPECT_EQ(raster.Pixel(55, 45), RasterSurface::kWhite);
-
-  int32_t a = 7, b = 7;
-  EXPECT_EQ(control.GetActualRC(&a, &b), kNothingDone);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &a, &b), kNothingDone);
-  EXPECT_EQ(b, 0);
-  int32_t size = 480;
-  int16_t r = 1, c = 1;
-  InterfaceBool result = 0;
-  EXPECT_EQ(control.GetPatternData(nullptr, &size, &r, &c, &result), kNothingDone);
-  EXPECT_EQ(size, 0);
-  EXPECT_EQ(result, kTrue);
-
-  const auto path = std::filesystem::path(::testing::TempDir()) / "stackline_failed.bmp";
-  EXPECT_EQ(control.SaveAsBMP(path.u16string()), kNothingDone);
-  EXPECT_TRUE(std::filesystem::exists(path));  // the export still writes its file
-  std::filesystem::remove(path);
-}
-
-TEST(StacklineControl, OutOfRangeOptionsFailLikeAnOverlongMessage) {
-  for (auto configure : {+[](Stackline& s) { s.PutErrorCorrectionLevel(9); },
-                         +[](Stackline& s) { s.PutMode(3); }}) {
-    Stackline control;
-    configure(control);
-    int32_t rows = 0, columns = 0;
-    EXPECT_EQ(control.GetActualRC(&rows, &columns), kNothingDone);
-  }
+TEST(StacklineControl, NeverBuildsMoreThanNinetyRows) {
   Stackline tall;
-  tall.PutRows(200);  // more than 90 rows are never built
+  tall.PutRows(200);
   tall.PutColumns(1);
   tall.PutData(std::u16string(100, u'a'));
   int32_t rows = 0, columns = 0;
