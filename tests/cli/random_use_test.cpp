@@ -1,6 +1,7 @@
 // Random use of every control: property writes in and out of range, messages of every kind of
 // text, every query, drawing and export, and damaged persisted state. Nothing may crash, read or
-// write out of bounds (the sanitizer build runs this), or fail to answer.
+// write out of bounds (the sanitizer build runs this), or fail to answer; the queries agree with
+// each other, and whatever state the use left behind saves, loads and saves again unchanged.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +10,9 @@
 
 #include "activex/control_shell.h"
 #include "activex/persistence.h"
+#include "activex/property_bag.h"
 #include "cli/symbologies.h"
+#include "core/code_page.h"
 #include "core/device.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
@@ -86,13 +89,78 @@ class RandomUse {
   std::mt19937 random_;
 };
 
+// GetActualRC and GetPatternData describe the same symbol, or both no symbol: rows and columns of
+// modules for the square-module controls; for PDF417 the symbol rows and, across, the data
+// codeword columns against the modules of a row (start, row indicators, codewords and stop of 17
+// modules each, the stop one more; a truncated row ends after its left indicator and codewords
+// with one bar and one space). GetPatternData leaves out a Data Matrix structured append header
+// while GetActualRC counts it, so the comparison runs with structured append off.
+void ExpectRowsAndColumnsAgree(Control& control) {
+  if (control.Kind() == ControlKind::Hexmark) return;  // it has neither query
+  if (control.Kind() == ControlKind::DataMatrix) control.SetStructuredAppend(kFalse, 0, 0);
+  int32_t rows = 0, columns = 0;
+  const Status rc = control.GetActualRC(&rows, &columns);
+  int32_t size = 0;
+  int16_t patternRows = -1, patternColumns = -1;
+  InterfaceBool result = 0;
+  control.GetPatternData(nullptr, &size, &patternRows, &patternColumns, &result);
+  if (rc != kOk || rows < 0) {
+    EXPECT_EQ(patternRows, 0) << "GetActualRC " << rc << ": " << rows << " x " << columns;
+    EXPECT_EQ(patternColumns, 0);
+    return;
+  }
+  EXPECT_EQ(patternRows, rows);
+  if (control.Kind() == ControlKind::Pdf417) {
+    InterfaceBool truncated = 0;
+    control.GetTruncateSymbol(&truncated);
+    EXPECT_EQ(patternColumns, 17 * columns + (truncated == kTrue ? 36 : 69)) << columns << " columns";
+  } else {
+    EXPECT_EQ(patternColumns, columns);
+  }
+}
+
+// A known fault: a QR Code message set by FieldVal beyond the 3999 bytes of a Data write is saved
+// but refused by the load (ControlsShellTest.DISABLED_QrMessageFromALongFieldValLoadsBack).
+bool HoldsQrMessageItCannotLoad(const Control& control) {
+  std::u16string data;
+  control.GetData(&data);
+  return control.Kind() == ControlKind::QrCode && ToAnsi(data).size() > 3999;
+}
+
+// The state saved to a stream and to a property bag loads into a fresh control of the same kind,
+// which saves exactly the same stream and bag again.
+void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShell& shell) {
+  activex::MemoryStream saved;
+  ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
+  activex::MemoryPropertyBag bag;
+  ASSERT_EQ(activex::SaveToPropertyBag(shell, bag, false), kOk);
+
+  auto streamCopy = cli::CreateControl(symbology);
+  activex::ControlShell streamShell(dynamic_cast<SymbolControl&>(*streamCopy));
+  activex::MemoryStream loading(saved.Bytes());
+  ASSERT_EQ(activex::LoadFromStream(streamShell, loading), kOk);
+  activex::MemoryStream again;
+  ASSERT_EQ(activex::SaveToStream(streamShell, again, false), kOk);
+  EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
+
+  auto bagCopy = cli::CreateControl(symbology);
+  activex::ControlShell bagShell(dynamic_cast<SymbolControl&>(*bagCopy));
+  ASSERT_EQ(activex::LoadFromPropertyBag(bagShell, bag), kOk);
+  activex::MemoryPropertyBag bagAgain;
+  ASSERT_EQ(activex::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
+  EXPECT_EQ(activex::PropertyBagText(bagAgain), activex::PropertyBagText(bag)) << "bag";
+  EXPECT_TRUE(bagAgain.Entries() == bag.Entries()) << "bag";
+}
+
 TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
   RandomUse use(2026);
   std::vector<uint16_t> pattern(40000);
   const auto names = cli::SymbologyNames();
   for (int round = 0; round < 1000; ++round) {
     const FixedDevice screen(use.Pick(0, 3) == 0 ? use.Pick(0, 1200) : 96, 96);
-    auto control = cli::CreateControl(names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))]);
+    const std::string_view name = names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))];
+    SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+    auto control = cli::CreateControl(name);
     auto& symbol = dynamic_cast<SymbolControl&>(*control);
     symbol.SetScreen(&screen);
     LocalClipboard clipboard;
@@ -122,9 +190,11 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
       symbol.CopyToClipboard();
     }
     cli::PaintCodewords(*control);
+    ExpectRowsAndColumnsAgree(*control);
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
     activex::ControlShell shell(symbol);
+    if (!HoldsQrMessageItCannotLoad(*control)) ExpectSaveLoadSaveIsStable(name, shell);
     activex::MemoryStream saved;
     ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
     std::vector<uint8_t> bytes = saved.Bytes();
