@@ -139,34 +139,38 @@ TEST(ControlsShellTest, StreamsAndBagsOfTheRealControlsRoundTrip) {
   }
 }
 
-// PRODUCT FAULT, disabled until fixed: FieldVal on the QR Code control stores messages beyond the
-// 3999 bytes a Data write keeps, and then Data, the stream and the bag hold that message, but
-// loading them back fails (kFailed, Data longer than the control keeps), so the host's document
-// can no longer be loaded. Found by the random-use test, which skips such states.
-TEST(ControlsShellTest, DISABLED_QrMessageFromALongFieldValLoadsBack) {
-  Gridlet original;
-  ControlShell originalShell(original);
-  ASSERT_EQ(original.PutFieldVal(std::u16string(4000, u'7')), kOk);
-  std::u16string data;
-  original.GetData(&data);
-  ASSERT_EQ(data.size(), 4000u);
-  MemoryStream stream;
-  ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
-  MemoryPropertyBag bag;
-  ASSERT_EQ(SaveToPropertyBag(originalShell, bag, false), kOk);
+// PRODUCT FAULT, disabled until fixed: FieldVal on the QR Code and Hexmark controls stores
+// messages beyond the bytes a Data write keeps (3999 and 999), and then Data, the stream and the
+// bag hold that message, but loading them back fails (kFailed: Data longer than the control
+// keeps), so the host's document can no longer be loaded. Found by the random-use test, which
+// skips such states.
+TEST(ControlsShellTest, DISABLED_MessageFromALongFieldValLoadsBack) {
+  for (const auto& [kind, length] : {std::pair{ControlKind::QrCode, 4000}, std::pair{ControlKind::Hexmark, 1000}}) {
+    SCOPED_TRACE(IdentityOf(kind).Library);
+    auto original = MakeControl(kind);
+    ControlShell originalShell(*original);
+    ASSERT_EQ(original->PutFieldVal(std::u16string(static_cast<size_t>(length), u'7')), kOk);
+    std::u16string data;
+    original->GetData(&data);
+    ASSERT_EQ(data.size(), static_cast<size_t>(length));
+    MemoryStream stream;
+    ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
+    MemoryPropertyBag bag;
+    ASSERT_EQ(SaveToPropertyBag(originalShell, bag, false), kOk);
 
-  Gridlet fromStream;
-  ControlShell streamShell(fromStream);
-  stream.Rewind();
-  EXPECT_EQ(LoadFromStream(streamShell, stream), kOk);
-  Gridlet fromBag;
-  ControlShell bagShell(fromBag);
-  EXPECT_EQ(LoadFromPropertyBag(bagShell, bag), kOk);
-  for (Gridlet* loaded : {&fromStream, &fromBag}) {
-    std::u16string loadedData;
-    loaded->GetData(&loadedData);
-    EXPECT_EQ(loadedData.size(), data.size());
-    EXPECT_TRUE(loadedData == data);
+    auto fromStream = MakeControl(kind);
+    ControlShell streamShell(*fromStream);
+    stream.Rewind();
+    EXPECT_EQ(LoadFromStream(streamShell, stream), kOk);
+    auto fromBag = MakeControl(kind);
+    ControlShell bagShell(*fromBag);
+    EXPECT_EQ(LoadFromPropertyBag(bagShell, bag), kOk);
+    for (Control* loaded : {static_cast<Control*>(fromStream.get()), static_cast<Control*>(fromBag.get())}) {
+      std::u16string loadedData;
+      loaded->GetData(&loadedData);
+      EXPECT_EQ(loadedData.size(), data.size());
+      EXPECT_TRUE(loadedData == data);
+    }
   }
 }
 
