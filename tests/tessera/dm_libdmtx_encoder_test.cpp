@@ -11,14 +11,14 @@
 // - C40 and Text when the message's values end in whole triplets or leave one value over, and the
 //   symbol has room behind the last triplet: both write the unlatch, and a single leftover
 //   character follows it in ASCII.
-// Where they differ, each as the standard permits:
-// - Two values left over: we complete the triplet with a Shift 1 value, libdmtx unlatches and
-//   writes the last two characters in ASCII.
-// - A symbol that is exactly full after the last triplet: libdmtx leaves out the unlatch, we
-//   always write it and so may need the next size.
+// Where they differ:
+// - Two values left over at the end of C40 or Text: we complete the triplet with a Shift 1 value,
+//   libdmtx unlatches and writes the last two characters in ASCII. Both are valid endings.
+// - A symbol that is exactly full after the last triplet: libdmtx leaves out the unlatch, as the
+//   end of the symbol allows; we always write it and so may need the next size.
 // - 144 x 144: libdmtx 0.7.7 interleaves the error correction codewords of its ten blocks plainly
-//   round robin; the two short blocks lead every round in ours, as readers expect (zxing-cpp reads
-//   ours, see dm_decode_test).
+//   round robin, which readers do not expect; the two short blocks lead every round in ours
+//   (zxing-cpp reads ours, see dm_decode_test; dm_error_correction_test checks the order).
 #include <dmtx.h>
 #include <gtest/gtest.h>
 
