@@ -139,6 +139,41 @@ TEST(ControlsShellTest, StreamsAndBagsOfTheRealControlsRoundTrip) {
   }
 }
 
+// PRODUCT FAULT, disabled until fixed: FieldVal on the QR Code and Hexmark controls stores
+// messages beyond the bytes a Data write keeps (3999 and 999), and then Data, the stream and the
+// bag hold that message, but loading them back fails (kFailed: Data longer than the control
+// keeps), so the host's document can no longer be loaded. Found by the random-use test, which
+// skips such states.
+TEST(ControlsShellTest, DISABLED_MessageFromALongFieldValLoadsBack) {
+  for (const auto& [kind, length] : {std::pair{ControlKind::QrCode, 4000}, std::pair{ControlKind::Hexmark, 1000}}) {
+    SCOPED_TRACE(IdentityOf(kind).Library);
+    auto original = MakeControl(kind);
+    ControlShell originalShell(*original);
+    ASSERT_EQ(original->PutFieldVal(std::u16string(static_cast<size_t>(length), u'7')), kOk);
+    std::u16string data;
+    EXPECT_EQ(original->GetData(&data), kOk);
+    ASSERT_EQ(data.size(), static_cast<size_t>(length));
+    MemoryStream stream;
+    ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
+    MemoryPropertyBag bag;
+    ASSERT_EQ(SaveToPropertyBag(originalShell, bag, false), kOk);
+
+    auto fromStream = MakeControl(kind);
+    ControlShell streamShell(*fromStream);
+    stream.Rewind();
+    EXPECT_EQ(LoadFromStream(streamShell, stream), kOk);
+    auto fromBag = MakeControl(kind);
+    ControlShell bagShell(*fromBag);
+    EXPECT_EQ(LoadFromPropertyBag(bagShell, bag), kOk);
+    for (Control* loaded : {static_cast<Control*>(fromStream.get()), static_cast<Control*>(fromBag.get())}) {
+      std::u16string loadedData;
+      EXPECT_EQ(loaded->GetData(&loadedData), kOk);
+      EXPECT_EQ(loadedData.size(), data.size());
+      EXPECT_TRUE(loadedData == data);
+    }
+  }
+}
+
 TEST(TesseraShellTest, LateBoundQueriesRunTheEncoder) {
   Tessera tessera;
   ControlShell shell(tessera);

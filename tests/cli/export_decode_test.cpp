@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/symbologies.h"
@@ -85,6 +86,95 @@ INSTANTIATE_TEST_SUITE_P(
       return param_info.param.Symbology + "_" + std::to_string(param_info.param.Orientation) + "_" +
              std::to_string(param_info.param.Dpi);
     });
+
+// Function codewords and structured append as the exports draw them, read back by zxing-cpp.
+struct Exported {
+  std::unique_ptr<Control> Created;
+  SymbolControl* Symbol = nullptr;
+};
+
+Exported CreateFor(const std::string& symbology, const char16_t* data) {
+  Exported e{cli::CreateControl(symbology)};
+  e.Symbol = dynamic_cast<SymbolControl*>(e.Created.get());
+  EXPECT_EQ(e.Symbol->PutData(std::u16string_view(data)), kOk);
+  return e;
+}
+
+// Draws what the exports draw in a box that just fits the symbol, by the bitmap export's rule.
+std::optional<testing::Decoded> ExportAndRead(SymbolControl& control, const std::string& format) {
+  cli::FitBoxToSymbol(control, true);
+  const DrawingBox box = control.State().Box;
+  RasterSurface raster(box.Width, box.Height);
+  if (control.DrawExport(raster, true) != kOk) return std::nullopt;
+  return testing::DecodeWithZxing(ToGray(raster), format);
+}
+
+// A leading ~1 makes a GS1 symbol (the FNC1 is the symbology identifier's business, not a byte);
+// a later ~1 separates fields with GS. The exports draw on the paint path, which keeps both FNC1
+// as function codewords in every Mode; Render does not, and draws the escape as the byte 232.
+TEST(ControlExportDecode, DataMatrixFnc1ReadsAsGs1AndAsFieldSeparator) {
+  struct Fnc1Case {
+    const char16_t* Data;
+    int16_t Mode;
+    std::string Identifier;
+    std::string Bytes;
+  };
+  const Fnc1Case cases[] = {
+      {u"~10112345678901231~110ABC123", 0, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"~10112345678901231~110ABC123", 2, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"~10112345678901231~110ABC123", 4, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"PART~1NUMBER 42", 3, "]d1", "PART\x1DNUMBER 42"},
+  };
+  for (const Fnc1Case& c : cases) {
+    SCOPED_TRACE(testing::Hex(c.Bytes) + " mode " + std::to_string(c.Mode));
+    Exported e = CreateFor("datamatrix", c.Data);
+    EXPECT_EQ(e.Symbol->PutHandleTilde(kTrue), kOk);
+    EXPECT_EQ(e.Symbol->PutMode(c.Mode), kOk);
+    const auto decoded = ExportAndRead(*e.Symbol, "DataMatrix");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->SymbologyIdentifier, c.Identifier);
+    EXPECT_EQ(testing::Hex(decoded->Bytes), testing::Hex(c.Bytes));
+  }
+
+  Exported rendered = CreateFor("datamatrix", u"~10112345678901231");
+  EXPECT_EQ(rendered.Symbol->PutHandleTilde(kTrue), kOk);
+  cli::FitBoxToSymbol(*rendered.Symbol, false);
+  const DrawingBox box = rendered.Symbol->State().Box;
+  RasterSurface raster(box.Width, box.Height);
+  ASSERT_EQ(rendered.Symbol->Render(raster, 0, 0), kOk);
+  const auto decoded = testing::DecodeWithZxing(ToGray(raster), "DataMatrix");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->SymbologyIdentifier, "]d1");
+  EXPECT_EQ(testing::Hex(decoded->Bytes), testing::Hex("\xE8" "0112345678901231"));
+}
+
+// The position and count set by SetStructuredAppend reach the reader; without it the symbol is
+// not part of a sequence.
+TEST(ControlExportDecode, StructuredAppendPositionReadsBack) {
+  struct AppendCase {
+    std::string Symbology;
+    std::string Format;
+    int16_t Id;
+    int16_t Count;
+  };
+  const AppendCase cases[] = {{"datamatrix", "DataMatrix", 1, 2}, {"datamatrix", "DataMatrix", 7, 16},
+                        {"hexmark", "MaxiCode", 2, 3}, {"hexmark", "MaxiCode", 8, 8}};
+  for (const AppendCase& c : cases) {
+    SCOPED_TRACE(c.Symbology + " " + std::to_string(c.Id) + " of " + std::to_string(c.Count));
+    Exported e = CreateFor(c.Symbology, u"one of a set");
+    ASSERT_EQ(e.Symbol->SetStructuredAppend(kTrue, c.Id, c.Count), kOk);
+    auto decoded = ExportAndRead(*e.Symbol, c.Format);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Bytes, "one of a set");
+    EXPECT_EQ(decoded->SequenceIndex, c.Id - 1);
+    EXPECT_EQ(decoded->SequenceSize, c.Count);
+
+    EXPECT_EQ(e.Symbol->SetStructuredAppend(kFalse, c.Id, c.Count), kOk);
+    decoded = ExportAndRead(*e.Symbol, c.Format);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->SequenceIndex, -1);
+  }
+}
 
 }  // namespace
 }  // namespace tarn

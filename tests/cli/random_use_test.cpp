@@ -1,6 +1,7 @@
 // Random use of every control: property writes in and out of range, messages of every kind of
 // text, every query, drawing and export, and damaged persisted state. Nothing may crash, read or
-// write out of bounds (the sanitizer build runs this), or fail to answer.
+// write out of bounds (the sanitizer build runs this), or fail to answer; the queries agree with
+// each other, and whatever state the use left behind saves, loads and saves again unchanged.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +10,9 @@
 
 #include "activex/control_shell.h"
 #include "activex/persistence.h"
+#include "activex/property_bag.h"
 #include "cli/symbologies.h"
+#include "core/code_page.h"
 #include "core/device.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
@@ -67,7 +70,7 @@ class RandomUse {
         case 4: status = control.PutHandleTilde(Pick(0, 1) ? kTrue : 0); break;
         case 5: status = control.PutTruncateSymbol(Pick(0, 1) ? kTrue : 0); break;
         case 6: status = control.PutMode(Short()); break;
-        case 7: status = control.PutPreferredFormat(Short()); break;
+        case 7: status = control.PutPreferredFormat(Pick(0, 1) ? Short() : static_cast<int16_t>(Pick(0, 30))); break;
         case 8: status = control.PutVersion(Short()); break;
         case 9: status = control.PutLevel(Short()); break;
         case 10: status = control.PutMask(Short()); break;
@@ -89,6 +92,74 @@ class RandomUse {
   std::mt19937 random_;
 };
 
+// GetActualRC and GetPatternData describe the same symbol, or both no symbol: rows and columns of
+// modules for the square-module controls; for PDF417 the symbol rows and, across, the data
+// codeword columns against the modules of a row (start, row indicators, codewords and stop of 17
+// modules each, the stop one more; a truncated row ends after its left indicator and codewords
+// with one bar and one space). GetPatternData leaves out a Data Matrix structured append header
+// while GetActualRC counts it, so the comparison runs with structured append off.
+void ExpectRowsAndColumnsAgree(Control& control) {
+  if (control.Kind() == ControlKind::Hexmark) return;  // it has neither query
+  if (control.Kind() == ControlKind::DataMatrix) {
+    EXPECT_EQ(control.SetStructuredAppend(kFalse, 0, 0), kOk);
+  }
+  int32_t rows = 0, columns = 0;
+  const Status rc = control.GetActualRC(&rows, &columns);
+  int32_t size = 0;
+  int16_t patternRows = -1, patternColumns = -1;
+  InterfaceBool result = 0;
+  // Both queries answer a missing symbol with the control's one no-symbol status.
+  EXPECT_EQ(control.GetPatternData(nullptr, &size, &patternRows, &patternColumns, &result), rc);
+  if (rc != kOk || rows < 0) {
+    EXPECT_EQ(patternRows, 0) << "GetActualRC " << rc << ": " << rows << " x " << columns;
+    EXPECT_EQ(patternColumns, 0);
+    return;
+  }
+  EXPECT_EQ(patternRows, rows);
+  if (control.Kind() == ControlKind::Pdf417) {
+    InterfaceBool truncated = 0;
+    EXPECT_EQ(control.GetTruncateSymbol(&truncated), kOk);
+    EXPECT_EQ(patternColumns, 17 * columns + (truncated == kTrue ? 36 : 69)) << columns << " columns";
+  } else {
+    EXPECT_EQ(patternColumns, columns);
+  }
+}
+
+// A known fault: a QR Code or Hexmark message set by FieldVal beyond the bytes a Data write keeps
+// (3999, 999) is saved but refused by the load
+// (ControlsShellTest.DISABLED_MessageFromALongFieldValLoadsBack).
+bool HoldsMessageItCannotLoad(const Control& control) {
+  std::u16string data;
+  EXPECT_EQ(control.GetData(&data), kOk);
+  const size_t bytes = ToAnsi(data).size();
+  return (control.Kind() == ControlKind::QrCode && bytes > 3999) || (control.Kind() == ControlKind::Hexmark && bytes > 999);
+}
+
+// The state saved to a stream and to a property bag loads into a fresh control of the same kind,
+// which saves exactly the same stream and bag again.
+void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShell& shell) {
+  activex::MemoryStream saved;
+  ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
+  activex::MemoryPropertyBag bag;
+  ASSERT_EQ(activex::SaveToPropertyBag(shell, bag, false), kOk);
+
+  auto streamCopy = cli::CreateControl(symbology);
+  activex::ControlShell streamShell(dynamic_cast<SymbolControl&>(*streamCopy));
+  activex::MemoryStream loading(saved.Bytes());
+  ASSERT_EQ(activex::LoadFromStream(streamShell, loading), kOk);
+  activex::MemoryStream again;
+  ASSERT_EQ(activex::SaveToStream(streamShell, again, false), kOk);
+  EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
+
+  auto bagCopy = cli::CreateControl(symbology);
+  activex::ControlShell bagShell(dynamic_cast<SymbolControl&>(*bagCopy));
+  ASSERT_EQ(activex::LoadFromPropertyBag(bagShell, bag), kOk);
+  activex::MemoryPropertyBag bagAgain;
+  ASSERT_EQ(activex::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
+  EXPECT_EQ(activex::PropertyBagText(bagAgain), activex::PropertyBagText(bag)) << "bag";
+  EXPECT_TRUE(bagAgain.Entries() == bag.Entries()) << "bag";
+}
+
 // A member's answer to a random request: done, nothing done (no symbol, a text too long), or a
 // member the control does not implement.
 bool Answers(Status status) { return status == kOk || status == kNothingDone || status == kNotImplemented; }
@@ -99,8 +170,10 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
   const auto names = cli::SymbologyNames();
   for (int round = 0; round < 1000; ++round) {
     const FixedDevice screen(use.Pick(0, 3) == 0 ? use.Pick(0, 1200) : 96, 96);
-    auto control = cli::CreateControl(names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))]);
-    SymbolControl& symbol = *control;
+    const std::string_view name = names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))];
+    SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+    auto control = cli::CreateControl(name);
+    auto& symbol = dynamic_cast<SymbolControl&>(*control);
     symbol.SetScreen(&screen);
     LocalClipboard clipboard;
     symbol.SetClipboard(&clipboard);
@@ -131,9 +204,11 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
       EXPECT_TRUE(Answers(symbol.CopyToClipboard()));
     }
     cli::PaintCodewords(*control);
+    ExpectRowsAndColumnsAgree(*control);
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
     activex::ControlShell shell(symbol);
+    if (!HoldsMessageItCannotLoad(*control)) ExpectSaveLoadSaveIsStable(name, shell);
     activex::MemoryStream saved;
     ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
     std::vector<uint8_t> bytes = saved.Bytes();

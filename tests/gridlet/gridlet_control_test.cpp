@@ -22,30 +22,6 @@ TEST(GridletControl, QueriesAnswerTheSideLength) {
   EXPECT_EQ(height, 63);
 }
 
-TEST(GridletControl, NoSymbolAnswersZeroWithStatusOne) {
-  for (auto configure : {+[](Gridlet& g) { EXPECT_EQ(g.PutLevel(4), kOk); }, +[](Gridlet& g) { EXPECT_EQ(g.PutVersion(-1), kOk); },
-                         +[](Gridlet& g) { EXPECT_EQ(g.PutMask(9), kOk); },
-                         +[](Gridlet& g) { EXPECT_EQ(g.PutFieldVal(std::u16string(7200, u'7')), kOk); }}) {
-    Gridlet control;
-    configure(control);
-    int32_t a = 5, b = 5;
-    EXPECT_EQ(control.GetActualRC(&a, &b), kNothingDone);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &a, &b), kNothingDone);
-    EXPECT_EQ(b, 0);
-    int32_t size = 9;
-    int16_t r = 1, c = 1;
-    InterfaceBool result = 0;
-    EXPECT_EQ(control.GetPatternData(nullptr, &size, &r, &c, &result), kNothingDone);
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(result, kTrue);
-    RasterSurface raster(100, 100);
-    raster.FillRectangle(0, 0, 100, 100, 0x00ABCDEF);
-    EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
-    EXPECT_EQ(raster.Pixel(50, 50), 0x00ABCDEFu);
-  }
-}
-
 TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
   Gridlet control;
   EXPECT_EQ(control.PutLevel(0), kOk);

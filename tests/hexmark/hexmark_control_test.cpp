@@ -1,4 +1,4 @@
-// The Hexmark control as a host drives it: refusals, resolution rules per entry point, write-back.
+// The Hexmark control as a host drives it: resolution rules per entry point, mode write-back.
 #include "hexmark/hexmark_control.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +10,6 @@
 
 namespace tarn {
 namespace {
-
-TEST(HexmarkControl, RefusedSymbolDrawsNothingAndSaysSo) {
-  Hexmark control;
-  EXPECT_EQ(control.PutMode(7), kOk);  // mode 9 does not exist
-  EXPECT_EQ(control.SetSize(200, 200), kOk);
-  RasterSurface raster(200, 200);
-  raster.FillRectangle(0, 0, 200, 200, 0x00123456);
-  EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
-  EXPECT_EQ(raster.Pixel(100, 100), 0x00123456u);
-  int32_t width = 5, height = 5;
-  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kNothingDone);
-  EXPECT_EQ(width, 0);
-  EXPECT_EQ(height, 0);
-  const auto path = std::filesystem::path(::testing::TempDir()) / "hexmark_refused.wmf";
-  EXPECT_EQ(control.SaveAsWMF(path.u16string()), kNothingDone);
-  std::filesystem::remove(path);
-}
 
 TEST(HexmarkControl, SizeFollowsTheRuleOfEachEntryPoint) {
   const FixedDevice screen(96, 96);

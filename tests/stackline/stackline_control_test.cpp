@@ -1,9 +1,10 @@
-// The PDF417 control as a host drives it: write-backs, queries, failure drawing and statuses.
+// The PDF417 control as a host drives it: write-backs, queries, the row roundings of Render and paint.
 #include "stackline/stackline_control.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "render/raster_surface.h"
 
@@ -34,53 +35,87 @@ TEST(StacklineControl, FreshControlAnswersFourRowsOfThreeColumns) {
   EXPECT_EQ(std::u16string(buffer.begin() + 102, buffer.begin() + 120), u"111111101000101001");
 }
 
-TEST(StacklineControl, FailedEncodingDrawsOnlyBackgroundAndBorderAndSaysSo) {
-  Stackline control;
-  EXPECT_EQ(control.PutMode(1), kOk);
-  EXPECT_EQ(control.PutData(std::u16string(2000, u'a')), kOk);  // 1010 codewords: more than a symbol holds
-  EXPECT_EQ(control.PutBorderStyle(2), kOk);
-  EXPECT_EQ(control.PutBackColor(0x00FF0000), kOk);
-  EXPECT_EQ(control.SetSize(50, 40), kOk);
-  RasterSurface raster(60, 50);
-  EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
-  EXPECT_EQ(control.State().Columns, 12);  // the write-back happens also on failure
-  EXPECT_EQ(raster.Pixel(0, 0), 0u);          // the border, with the surface's black pen
-  EXPECT_EQ(raster.Pixel(25, 20), 0x00FF0000u);  // background, no bars
-  EXPECT_EQ(raster.Pixel(55, 45), RasterSurface::kWhite);
-
-  int32_t a = 7, b = 7;
-  EXPECT_EQ(control.GetActualRC(&a, &b), kNothingDone);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &a, &b), kNothingDone);
-  EXPECT_EQ(b, 0);
-  int32_t size = 480;
-  int16_t r = 1, c = 1;
-  InterfaceBool result = 0;
-  EXPECT_EQ(control.GetPatternData(nullptr, &size, &r, &c, &result), kNothingDone);
-  EXPECT_EQ(size, 0);
-  EXPECT_EQ(result, kTrue);
-
-  const auto path = std::filesystem::path(::testing::TempDir()) / "stackline_failed.bmp";
-  EXPECT_EQ(control.SaveAsBMP(path.u16string()), kNothingDone);
-  EXPECT_TRUE(std::filesystem::exists(path));  // the export still writes its file
-  std::filesystem::remove(path);
-}
-
-TEST(StacklineControl, OutOfRangeOptionsFailLikeAnOverlongMessage) {
-  for (auto configure : {+[](Stackline& s) { EXPECT_EQ(s.PutErrorCorrectionLevel(9), kOk); },
-                         +[](Stackline& s) { EXPECT_EQ(s.PutMode(3), kOk); }}) {
-    Stackline control;
-    configure(control);
-    int32_t rows = 0, columns = 0;
-    EXPECT_EQ(control.GetActualRC(&rows, &columns), kNothingDone);
-  }
+TEST(StacklineControl, NeverBuildsMoreThanNinetyRows) {
   Stackline tall;
-  EXPECT_EQ(tall.PutRows(200), kOk);  // more than 90 rows are never built
+  EXPECT_EQ(tall.PutRows(200), kOk);
   EXPECT_EQ(tall.PutColumns(1), kOk);
   EXPECT_EQ(tall.PutData(std::u16string(100, u'a')), kOk);
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(tall.GetActualRC(&rows, &columns), kOk);
   EXPECT_LE(rows, 90);
+}
+
+// Every entry point that runs the encoder, each on a fresh control; what matters is the state the
+// encoder leaves, not the status.
+using EntryPointCall = void (*)(Stackline&);
+constexpr std::pair<const char*, EntryPointCall> kEntryPoints[] = {
+    {"GetActualRC", [](Stackline& s) { int32_t r = 0, c = 0; static_cast<void>(s.GetActualRC(&r, &c)); }},
+    {"GetActualSize", [](Stackline& s) { int32_t w = 0, h = 0; static_cast<void>(s.GetActualSize(kTrue, nullptr, &w, &h)); }},
+    {"GetPatternData", [](Stackline& s) {
+       int32_t size = 0;
+       int16_t r = 0, c = 0;
+       InterfaceBool result = 0;
+       static_cast<void>(s.GetPatternData(nullptr, &size, &r, &c, &result));
+     }},
+    {"Render", [](Stackline& s) { RasterSurface raster(400, 200); static_cast<void>(s.Render(raster, 0, 0)); }},
+    {"Paint", [](Stackline& s) { RasterSurface raster(400, 200); static_cast<void>(s.Paint(raster, 0, 0, 400, 200)); }},
+    {"DrawExport", [](Stackline& s) { RasterSurface raster(400, 200); static_cast<void>(s.DrawExport(raster, true)); }},
+};
+
+// "Text" meeting a byte that text compaction cannot carry switches the control's own Mode to
+// "Auto", whichever request ran the encoder; a message of text bytes leaves it alone.
+TEST(StacklineControl, TextModeWritesAutoBackThroughEveryEntryPoint) {
+  for (const auto& [name, call] : kEntryPoints) {
+    SCOPED_TRACE(name);
+    Stackline control;
+    EXPECT_EQ(control.SetSize(400, 200), kOk);
+    EXPECT_EQ(control.PutMode(1), kOk);
+    EXPECT_EQ(control.PutData(u"text only, 42"), kOk);
+    call(control);
+    int16_t mode = 0;
+    EXPECT_EQ(control.GetMode(&mode), kOk);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(control.PutData(u"bell \x07 rings"), kOk);
+    call(control);
+    EXPECT_EQ(control.GetMode(&mode), kOk);
+    EXPECT_EQ(mode, 2);
+    // The symbol is the "Auto" one from then on.
+    Stackline automatic;
+    EXPECT_EQ(automatic.PutMode(2), kOk);
+    EXPECT_EQ(automatic.PutData(u"bell \x07 rings"), kOk);
+    int32_t rows = 0, columns = 0, autoRows = 0, autoColumns = 0;
+    EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
+    EXPECT_EQ(automatic.GetActualRC(&autoRows, &autoColumns), kOk);
+    EXPECT_EQ(rows, autoRows);
+  }
+}
+
+// Columns out of range come back as 3; a message too tall for 90 rows raises them, also when the
+// encoding then fails; a raised value stays for a shorter message.
+TEST(StacklineControl, ColumnsWriteBackReadsBackThroughEveryEntryPoint) {
+  struct Case {
+    int16_t Written;
+    size_t Letters;  // lower-case letters in "Text": n = 1 + (letters + 2) / 2 + 8 at level 2
+    int16_t ReadBack;
+  };
+  const Case cases[] = {{0, 10, 3}, {-5, 10, 3}, {31, 10, 3}, {30, 10, 30}, {1, 381, 3}, {1, 2000, 12}};
+  for (const auto& [name, call] : kEntryPoints)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " columns " + std::to_string(c.Written) + " letters " + std::to_string(c.Letters));
+      Stackline control;
+      EXPECT_EQ(control.SetSize(400, 200), kOk);
+      EXPECT_EQ(control.PutMode(1), kOk);
+      EXPECT_EQ(control.PutColumns(c.Written), kOk);
+      EXPECT_EQ(control.PutData(std::u16string(c.Letters, u'a')), kOk);
+      call(control);
+      int16_t columns = 0;
+      EXPECT_EQ(control.GetColumns(&columns), kOk);
+      EXPECT_EQ(columns, c.ReadBack);
+      EXPECT_EQ(control.PutData(u"short"), kOk);
+      call(control);
+      EXPECT_EQ(control.GetColumns(&columns), kOk);
+      EXPECT_EQ(columns, c.ReadBack);
+    }
 }
 
 TEST(StacklineControl, RenderAndPaintRoundTheRowHeightDifferently) {

@@ -44,6 +44,7 @@ std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string
   decoded.Bytes.assign(bytes.begin(), bytes.end());
   decoded.SequenceIndex = result.sequenceIndex();
   decoded.SequenceSize = result.sequenceSize();
+  decoded.SymbologyIdentifier = result.symbologyIdentifier();
   return decoded;
 }
 

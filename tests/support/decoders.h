@@ -22,12 +22,14 @@ GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels = 4, i
 // every side.
 GrayImage RasterizeRows(const ModulePattern& pattern, int modulePixels, int rowModules, int quietModules);
 
-// What a decoder read: the raw bytes of the message, and the structured append position when
-// the decoder reports one (-1 otherwise).
+// What a decoder read: the raw bytes of the message, the structured append position when the
+// decoder reports one (-1 otherwise), and the symbology identifier where the decoder gives one
+// ("]d2" for a GS1 Data Matrix, whose leading FNC1 is not part of the bytes).
 struct Decoded {
   std::string Bytes;
   int SequenceIndex = -1;
   int SequenceSize = -1;
+  std::string SymbologyIdentifier;
 };
 
 // zxing-cpp. format is one of "DataMatrix", "QRCode", "PDF417", "MaxiCode".

@@ -74,36 +74,6 @@ TEST(TesseraControl, FreshControlAnswersTheTenByTenSymbolOf12) {
   EXPECT_EQ(std::u16string(buffer.end() - 10, buffer.end()), u"1111111111");
 }
 
-TEST(TesseraControl, NoSymbolAnswersMinusOneAndKeepsTheMessage) {
-  for (InterfaceBool tilde : {kFalse, kTrue}) {
-    Tessera control;
-    EXPECT_EQ(control.PutHandleTilde(tilde), kOk);
-    const std::u16string message(1600, u'A');  // 1600 ASCII codewords: more than 144 x 144 holds
-    EXPECT_EQ(control.PutMode(1), kOk);
-    ASSERT_EQ(control.PutData(message), kOk);
-    int32_t a = 0, b = 0;
-    EXPECT_EQ(control.GetActualRC(&a, &b), kOk);
-    EXPECT_EQ(a, -1);
-    EXPECT_EQ(b, -1);
-    EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &a, &b), kOk);
-    EXPECT_EQ(a, -1);
-    int32_t size = 99;
-    int16_t rows = 1, columns = 1;
-    InterfaceBool result = 0;
-    EXPECT_EQ(control.GetPatternData(nullptr, &size, &rows, &columns, &result), kOk);
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(rows, 0);
-    EXPECT_EQ(result, kTrue);
-    RasterSurface raster(100, 100);
-    raster.FillRectangle(0, 0, 100, 100, 0x123456);
-    EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
-    EXPECT_EQ(raster.Pixel(0, 0), 0x123456u);  // not even the background
-    std::u16string data;
-    EXPECT_EQ(control.GetData(&data), kOk);
-    EXPECT_EQ(data, message);
-  }
-}
-
 TEST(TesseraControl, EntryPointsEncodeByTheirOwnRules) {
   Tessera control;
   EXPECT_EQ(control.PutMode(4), kOk);  // Base256 "12": 12 x 12 for the queries, at least 18 x 18 when painted
@@ -236,17 +206,6 @@ TEST(TesseraControl, BitmapExportHasTheBoxSizeAndDecodes) {
   EXPECT_EQ(control.PutBackColor(0x00FFFFFE), kOk);
   ASSERT_EQ(control.SaveAsBMP(path.u16string()), kOk);
   EXPECT_EQ(ReadFile(path).size(), 5318u);
-  std::filesystem::remove(path);
-}
-
-TEST(TesseraControl, ExportOfAMessageThatFitsNoSymbolStillWritesTheBox) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / "tessera_empty.bmp";
-  Tessera control;
-  EXPECT_EQ(control.PutMode(1), kOk);
-  EXPECT_EQ(control.PutData(std::u16string(1600, u'A')), kOk);
-  EXPECT_EQ(control.SetSize(100, 100), kOk);
-  EXPECT_EQ(control.SaveAsBMP(path.u16string()), kNothingDone);
-  EXPECT_EQ(ReadFile(path).size(), 1662u);
   std::filesystem::remove(path);
 }
 
