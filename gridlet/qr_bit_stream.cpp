@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 namespace {
 
 bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
@@ -126,4 +126,4 @@ int32_t MakeDataCodewords(const QrBitStream& stream, int32_t version, int32_t le
   return capacity;
 }
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

@@ -7,7 +7,7 @@
 
 #include "gridlet/qr_tables.h"
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 
 // Numeric when every byte is a digit (also for an empty message), else Alphanumeric when every
 // byte is one of the 45 alphanumeric characters, else Byte.
@@ -37,4 +37,4 @@ void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t versi
 int32_t MakeDataCodewords(const QrBitStream& stream, int32_t version, int32_t level,
                           std::span<uint8_t> out);
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

@@ -10,20 +10,20 @@
 namespace tarn {
 
 struct QrEncoder::Storage {
-  qr::QrBitStream Stream;
-  std::array<uint8_t, qr::kMaxDataCodewords> Data{};
-  std::array<uint8_t, qr::kMaxTotalCodewords> Codewords{};
+  gridlet::QrBitStream Stream;
+  std::array<uint8_t, gridlet::kMaxDataCodewords> Data{};
+  std::array<uint8_t, gridlet::kMaxTotalCodewords> Codewords{};
   // The codewords widened for the result, whose codewords are 16-bit for every symbology.
-  std::array<uint16_t, qr::kMaxTotalCodewords> Words{};
-  qr::QrMaskWorkspace Masking;
-  ModuleGrid<qr::kMaxCells> Pattern;
+  std::array<uint16_t, gridlet::kMaxTotalCodewords> Words{};
+  gridlet::QrMaskWorkspace Masking;
+  ModuleGrid<gridlet::kMaxCells> Pattern;
 };
 
 namespace {
 
 EncodeFailure CheckOptions(const QrEncodeOptions& options) {
-  if (options.Version < 0 || options.Version > qr::kMaxVersion) return EncodeFailure::VersionOutOfRange;
-  if (options.Level < 0 || options.Level >= qr::kLevelCount) return EncodeFailure::LevelOutOfRange;
+  if (options.Version < 0 || options.Version > gridlet::kMaxVersion) return EncodeFailure::VersionOutOfRange;
+  if (options.Level < 0 || options.Level >= gridlet::kLevelCount) return EncodeFailure::LevelOutOfRange;
   if (options.Mask > 8) return EncodeFailure::MaskOutOfRange;
   return EncodeFailure::None;
 }
@@ -36,7 +36,7 @@ std::span<const uint8_t> MessageBytes(std::string_view message, int32_t limit) {
 }
 
 // P(i, j) = M(n - 1 - j, i): the matrix turned a quarter turn clockwise.
-void TurnQuarter(const qr::QrMatrix& matrix, ModuleGrid<qr::kMaxCells>& pattern) {
+void TurnQuarter(const gridlet::QrMatrix& matrix, ModuleGrid<gridlet::kMaxCells>& pattern) {
   const int32_t n = matrix.Size;
   pattern.Resize(n, n);
   for (int32_t i = 0; i < n; ++i)
@@ -56,17 +56,17 @@ EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& 
   const int32_t length = static_cast<int32_t>(bytes.size());
   const int32_t level = options.Level;
 
-  const qr::QrMode mode = qr::AnalyseMode(bytes);
-  const int32_t version = qr::FitVersion(length, mode, options.Version, level);
+  const gridlet::QrMode mode = gridlet::AnalyseMode(bytes);
+  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level);
   if (version == 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   Storage& s = *storage_;
-  qr::BuildBitStream(bytes, mode, version, level, s.Stream);
-  const int32_t dataCount = qr::MakeDataCodewords(s.Stream, version, level, s.Data);
-  const qr::QrVersionInfo& info = qr::VersionInfo(version);
+  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream);
+  const int32_t dataCount = gridlet::MakeDataCodewords(s.Stream, version, level, s.Data);
+  const gridlet::QrVersionInfo& info = gridlet::VersionInfo(version);
   const std::span<const uint8_t> data(s.Data.data(), static_cast<size_t>(dataCount));
   const std::span<uint8_t> codewords(s.Codewords.data(), static_cast<size_t>(info.TotalCodewords));
-  qr::AddErrorCorrection(data, info.Levels[level], codewords);
-  const qr::QrMaskChoice choice = qr::ChooseMask(codewords, version, level, options.Mask, s.Masking);
+  gridlet::AddErrorCorrection(data, info.Levels[level], codewords);
+  const gridlet::QrMaskChoice choice = gridlet::ChooseMask(codewords, version, level, options.Mask, s.Masking);
   TurnQuarter(*choice.Matrix, s.Pattern);
   std::copy(codewords.begin(), codewords.end(), s.Words.begin());
 

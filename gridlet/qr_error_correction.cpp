@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 
 void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<uint8_t> ec) {
   // Shift register r_0 .. r_(e-1); the generator coefficients are taken in log form so that each
@@ -49,4 +49,4 @@ void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layo
   }
 }
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

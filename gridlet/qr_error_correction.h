@@ -5,7 +5,7 @@
 
 #include "gridlet/qr_tables.h"
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 
 // The ecCount (1-68) error correction codewords of one block: the remainder of D(x) * x^ecCount
 // divided by the generator polynomial of that degree, highest power first.
@@ -17,4 +17,4 @@ void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<ui
 void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layout,
                         std::span<uint8_t> out);
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 namespace {
 
 constexpr bool MaskCondition(int32_t mask, int32_t i, int32_t j) {
@@ -475,4 +475,4 @@ QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int
   return choice;
 }
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

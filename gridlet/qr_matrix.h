@@ -7,7 +7,7 @@
 
 #include "gridlet/qr_tables.h"
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 
 // The module matrix M in the orientation of the standard (finder patterns at the top-left,
 // top-right and bottom-left corners), row-major with stride Size: cell (row, column) at
@@ -104,4 +104,4 @@ struct QrMaskChoice {
 QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int32_t level,
                         int32_t maskOption, QrMaskWorkspace& workspace);
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

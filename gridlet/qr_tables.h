@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 
 inline constexpr int32_t kMinVersion = 1;
 inline constexpr int32_t kMaxVersion = 40;
@@ -188,4 +188,4 @@ inline constexpr auto kQrFormatWords = [] {
   return words;
 }();
 
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 namespace {
 
 // Cursor over the text: i is the next byte; at most the first 144 bytes are ever looked at.
@@ -170,4 +170,4 @@ void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out) {
   while (out.Count < kSymbolCodewords) out.Push(kPad);
 }
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 
 enum class CodeSet : uint8_t { A = 0, B = 1, C = 2, D = 3, E = 4 };
 inline constexpr int kCodeSetCount = 5;
@@ -102,4 +102,4 @@ struct CodewordSequence {
 // codewords. Afterwards Words holds the first 144 codewords and Count >= 144.
 void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out);
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

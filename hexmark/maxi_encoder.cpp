@@ -19,31 +19,31 @@ EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& op
 
   const size_t copied = std::min({message.find('\0'), message.size(), kMaxMessageBytes});
   std::copy_n(message.begin(), copied, message_.begin());
-  const size_t length = maxi::PrepareMaxiMessage(std::span(message_).first(copied), options.HandleTilde);
+  const size_t length = hexmark::PrepareMaxiMessage(std::span(message_).first(copied), options.HandleTilde);
   const auto prepared = std::span<const uint8_t>(message_).first(length);
 
   int mode = options.Mode;
   PropertyWriteBacks writeBacks;
   std::span<const uint8_t> text = prepared;
-  maxi::PrimaryMessage primary{};
+  hexmark::PrimaryMessage primary{};
   if (mode == 2 || mode == 3) {
-    const maxi::CarrierFields properties{options.ZipCode, options.CountryCode, options.ServiceClass};
-    const auto carrier = maxi::TakeCarrierFields(prepared, properties, secondary_);
-    mode = maxi::CheckCarrierMode(mode, carrier.Fields.PostalCode);
+    const hexmark::CarrierFields properties{options.ZipCode, options.CountryCode, options.ServiceClass};
+    const auto carrier = hexmark::TakeCarrierFields(prepared, properties, secondary_);
+    mode = hexmark::CheckCarrierMode(mode, carrier.Fields.PostalCode);
     if (mode != options.Mode) writeBacks.Mode = static_cast<int16_t>(mode);
-    const auto country = maxi::CarrierNumber(carrier.Fields.CountryCode);
+    const auto country = hexmark::CarrierNumber(carrier.Fields.CountryCode);
     if (!country) return EncodeFailed(EncodeFailure::CountryCodeNotNumeric, writeBacks);
-    const auto service = maxi::CarrierNumber(carrier.Fields.ServiceClass);
+    const auto service = hexmark::CarrierNumber(carrier.Fields.ServiceClass);
     if (!service) return EncodeFailed(EncodeFailure::ServiceClassNotNumeric, writeBacks);
-    if (mode == 3 && !maxi::PostalCodeInCodeSetA(carrier.Fields.PostalCode))
+    if (mode == 3 && !hexmark::PostalCodeInCodeSetA(carrier.Fields.PostalCode))
       return EncodeFailed(EncodeFailure::PostalCodeOutsideCodeSetA, writeBacks);
-    primary = maxi::PackPrimary(mode, carrier.Fields.PostalCode, *country, *service);
+    primary = hexmark::PackPrimary(mode, carrier.Fields.PostalCode, *country, *service);
     text = std::span<const uint8_t>(secondary_).first(carrier.SecondaryLength);
   }
 
-  maxi::EncodeCodeSets(text, sequence_);
-  const maxi::StructuredAppendPosition position{ValidStructuredAppend(options), options.SymbolID, options.SymbolCount};
-  maxi::AddMaxiErrorCorrection(mode, primary, sequence_, position, words_);
+  hexmark::EncodeCodeSets(text, sequence_);
+  const hexmark::StructuredAppendPosition position{ValidStructuredAppend(options), options.SymbolID, options.SymbolCount};
+  hexmark::AddMaxiErrorCorrection(mode, primary, sequence_, position, words_);
   mode_ = mode;
   LayOutModules();
   std::copy(words_.begin(), words_.end(), wideWords_.begin());

@@ -47,7 +47,7 @@ class MaxiEncoder {
   EncodeResult Encode(std::string_view message, const MaxiOptions& options);
 
   // The 144 codewords in symbol order; valid after a successful Encode.
-  std::span<const uint8_t, maxi::kSymbolCodewords> SymbolWords() const { return words_; }
+  std::span<const uint8_t, hexmark::kSymbolCodewords> SymbolWords() const { return words_; }
   // 33 rows x 30 columns, 1 = dark (the 13 always-dark modules included); valid after a
   // successful Encode and until the next one.
   ModulePattern Modules() const { return grid_.View(); }
@@ -59,9 +59,9 @@ class MaxiEncoder {
 
   std::array<uint8_t, kMaxMessageBytes> message_{};
   std::array<uint8_t, kMaxMessageBytes> secondary_{};
-  maxi::CodewordSequence sequence_{};
-  maxi::SymbolWords words_{};
-  std::array<uint16_t, maxi::kSymbolCodewords> wideWords_{};
+  hexmark::CodewordSequence sequence_{};
+  hexmark::SymbolWords words_{};
+  std::array<uint16_t, hexmark::kSymbolCodewords> wideWords_{};
   ModuleGrid<kHexRows * kHexColumns> grid_{};
   int mode_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 
 void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t> generator,
                           std::span<uint8_t> ecc) {
@@ -75,4 +75,4 @@ void AddMaxiErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, Code
   PlaceSecondary(mode, sequence, next, out);
 }
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

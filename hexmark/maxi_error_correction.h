@@ -7,7 +7,7 @@
 
 #include "hexmark/maxi_code_sets.h"
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 
 // GF(64) with the primitive polynomial x^6 + x + 1 and primitive element 2.
 struct Gf64 {
@@ -72,4 +72,4 @@ std::array<uint8_t, 2> StructuredAppendCodewords(const StructuredAppendPosition&
 void AddMaxiErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
                             const StructuredAppendPosition& position, SymbolWords& out);
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

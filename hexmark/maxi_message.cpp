@@ -4,7 +4,7 @@
 
 #include "hexmark/maxi_code_sets.h"
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 
 size_t PrepareMaxiMessage(std::span<uint8_t> message, bool handleTilde) {
   if (!handleTilde) return message.size();
@@ -119,4 +119,4 @@ PrimaryMessage PackPrimary(int mode, std::string_view postalCode, int country, i
   return primary;
 }
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

@@ -9,7 +9,7 @@
 
 #include "hexmark/maxi_error_correction.h"
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 
 // Resolves tilde escapes in place when handleTilde is set and returns the new length. "~d" or
 // "~D" with at least four bytes after the '~' becomes one byte: 100*(b1-'0') + 10*(b2-'0') +
@@ -59,4 +59,4 @@ bool PostalCodeInCodeSetA(std::string_view postalCode);
 // spaces, which must be in code set A. country and service are 0..999.
 PrimaryMessage PackPrimary(int mode, std::string_view postalCode, int country, int service);
 
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

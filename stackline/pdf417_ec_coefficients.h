@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tarn::pdf417_detail {
+namespace tarn::stackline {
 
 inline constexpr std::array<uint16_t, 1022> kGeneratorCoefficients = {{
     27, 917, 522, 568, 723, 809, 237, 308, 436, 284, 646, 653,
@@ -96,4 +96,4 @@ inline constexpr std::array<uint16_t, 1022> kGeneratorCoefficients = {{
     303, 263,
 }};
 
-}  // namespace tarn::pdf417_detail
+}  // namespace tarn::stackline

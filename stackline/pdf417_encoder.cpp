@@ -8,7 +8,7 @@
 namespace tarn {
 namespace {
 
-using pdf417_detail::CodewordList;
+using stackline::CodewordList;
 
 constexpr int32_t kModeBinary = 0;
 constexpr int32_t kModeText = 1;

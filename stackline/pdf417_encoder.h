@@ -31,7 +31,7 @@ struct Pdf417Options {
 
 // Encodes one symbol at a time into fixed storage kept inside the instance (about 100 KB: keep
 // it inside the owning control rather than on a small stack). Encode allocates nothing.
-namespace pdf417_detail {
+namespace stackline {
 
 // A codeword list that never overflows: past its capacity it only counts, so that the layout of an
 // over-long message is that of the whole message (any list that long fails the 928 limit anyway).
@@ -45,7 +45,7 @@ struct CodewordList {
   }
 };
 
-}  // namespace pdf417_detail
+}  // namespace stackline
 
 class Pdf417Encoder {
  public:
@@ -108,7 +108,7 @@ class Pdf417Encoder {
 
   std::array<uint8_t, kMaxMessageBytes> message_{};
   int32_t length_ = 0;
-  pdf417_detail::CodewordList codewords_;
+  stackline::CodewordList codewords_;
   int32_t rows_ = 0;
   int32_t columns_ = 0;
   int32_t ecLevel_ = 0;

@@ -38,6 +38,25 @@ void PadToCapacity(CodewordStream& stream, int32_t dataCodewords) {
   stream.SetCount(dataCodewords);
 }
 
+}  // namespace tarn::tessera
+
+namespace tarn {
+
+// The stages of one Data Matrix encoding.
+using tessera::AddReedSolomon;
+using tessera::AssembleSymbol;
+using tessera::ChooseSymbolSize;
+using tessera::DmSize;
+using tessera::EncodeAscii;
+using tessera::EncodeWithMode;
+using tessera::InterleaveBlocks;
+using tessera::kDmSizeTable;
+using tessera::PadToCapacity;
+using tessera::PlaceCodewords;
+using tessera::ResolveTildes;
+using tessera::StructuredAppendHeader;
+using tessera::TildeResult;
+
 EncodeResult DmEncoder::Encode(std::string_view message, const DmEncodeOptions& options) {
   return Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.data()), message.size()), options);
 }
@@ -96,4 +115,4 @@ EncodeResult DmEncoder::BuildSymbol(int32_t sizeIndex) {
 
 int32_t DmEncoder::DataCodewordCount() const { return dataCodewords_; }
 
-}  // namespace tarn::tessera
+}  // namespace tarn

@@ -19,6 +19,19 @@
 
 namespace tarn::tessera {
 
+// Choice of a size for count codewords (header included): the first row, in table order, that
+// holds them, scanning from the preferred row when that one holds them and from row 0 otherwise;
+// -1 when none does. On the paint path Base256 (mode 4) never draws a size below 18 x 18.
+int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, int32_t mode);
+
+// Fills positions count to dataCodewords - 1 of the stream: 129 first, then the 253-state
+// randomised pad of each 1-based position. count <= dataCodewords <= 1558.
+void PadToCapacity(CodewordStream& stream, int32_t dataCodewords);
+
+}  // namespace tarn::tessera
+
+namespace tarn {
+
 // Everything one Encode needs besides the message.
 struct DmEncodeOptions {
   // Mode property: 0 Auto, 1 ASCII, 2 C40, 3 Text, 4 Base256; any other value encodes as Auto
@@ -26,7 +39,7 @@ struct DmEncodeOptions {
   int16_t Mode = 0;
   // Preferred size: a DmSizeTable row 0 to 29 (PreferredFormat - 1); -1 or any value outside
   // 0 to 29 chooses automatically.
-  int16_t SizeIndex = kDmAutomaticSize;
+  int16_t SizeIndex = tessera::kDmAutomaticSize;
   bool HandleTilde = false;
   // As stored by the control's SetStructuredAppend (On implies valid numbers).
   StructuredAppendState StructuredAppend;
@@ -36,15 +49,6 @@ struct DmEncodeOptions {
   // False only for GetPatternData, which never carries the structured append header.
   bool WithStructuredAppend = true;
 };
-
-// Choice of a size for count codewords (header included): the first row, in table order, that
-// holds them, scanning from the preferred row when that one holds them and from row 0 otherwise;
-// -1 when none does. On the paint path Base256 (mode 4) never draws a size below 18 x 18.
-int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, int32_t mode);
-
-// Fills positions count to dataCodewords - 1 of the stream: 129 first, then the 253-state
-// randomised pad of each 1-based position. count <= dataCodewords <= 1558.
-void PadToCapacity(CodewordStream& stream, int32_t dataCodewords);
 
 class DmEncoder {
  public:
@@ -67,16 +71,16 @@ class DmEncoder {
  private:
   // Copies the message and resolves escapes; returns the byte count to encode and the escape flag,
   // or nullopt for an over-long message.
-  std::optional<TildeResult> PrepareMessage(std::span<const uint8_t> message, bool handleTilde);
+  std::optional<tessera::TildeResult> PrepareMessage(std::span<const uint8_t> message, bool handleTilde);
   void EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions& options);
   EncodeResult BuildSymbol(int32_t sizeIndex);
 
   std::array<uint8_t, kMessageCapacity> message_{};
-  CodewordStream stream_;
-  DmBlocks blocks_{};
-  DmMappingMatrix matrix_;
-  DmSymbolGrid grid_;
+  tessera::CodewordStream stream_;
+  tessera::DmBlocks blocks_{};
+  tessera::DmMappingMatrix matrix_;
+  tessera::DmSymbolGrid grid_;
   int32_t dataCodewords_ = 0;
 };
 
-}  // namespace tarn::tessera
+}  // namespace tarn

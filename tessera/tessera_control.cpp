@@ -9,11 +9,11 @@ constexpr SquareModuleRules kDataMatrixDrawing{ScreenFallback::kWhenZero, true};
 
 Tessera::Tessera(HostSite* site, const Device* screen)
     : SquareModuleControl(kDataMatrixRules, kDataMatrixDrawing, site, screen),
-      encoder_(std::make_unique<tessera::DmEncoder>()) {}
+      encoder_(std::make_unique<DmEncoder>()) {}
 
-tessera::DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
+DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
   const ControlState& state = State();
-  tessera::DmEncodeOptions options;
+  DmEncodeOptions options;
   options.Mode = state.Mode;
   options.SizeIndex = state.DmSizeIndex;
   options.HandleTilde = state.HandleTilde;

@@ -29,10 +29,10 @@ class Tessera : public SquareModuleControl {
   EncodeResult Encode(EntryPoint entry) override;
 
  private:
-  tessera::DmEncodeOptions OptionsFor(EntryPoint entry) const;
+  DmEncodeOptions OptionsFor(EntryPoint entry) const;
 
   // The encoder's fixed working storage is large; it lives on the heap with the control.
-  std::unique_ptr<tessera::DmEncoder> encoder_;
+  std::unique_ptr<DmEncoder> encoder_;
 };
 
 }  // namespace tarn

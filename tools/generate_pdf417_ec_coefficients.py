@@ -44,13 +44,13 @@ def write_header(path, table):
         "#include <array>",
         "#include <cstdint>",
         "",
-        "namespace tarn::pdf417_detail {",
+        "namespace tarn::stackline {",
         "",
         f"inline constexpr std::array<uint16_t, {len(table)}> kGeneratorCoefficients = {{{{",
     ]
     for start in range(0, len(table), 12):
         out.append("    " + ", ".join(f"{value}" for value in table[start:start + 12]) + ",")
-    out += ["}};", "", "}  // namespace tarn::pdf417_detail", ""]
+    out += ["}};", "", "}  // namespace tarn::stackline", ""]
     with open(path, "w", encoding="ascii", newline="\n") as target:
         target.write("\n".join(out))
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using tarn::tessera::DmEncodeOptions;
-using tarn::tessera::DmEncoder;
+using tarn::DmEncodeOptions;
+using tarn::DmEncoder;
 
 std::string Repeat(std::string_view unit, size_t length) {
   std::string s;

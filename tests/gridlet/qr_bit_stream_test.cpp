@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 namespace {
 
 std::span<const uint8_t> Bytes(const std::string& text) {
@@ -131,4 +131,4 @@ TEST(QrBitStream, TerminatorShrinksToTheRoomLeft) {
 }
 
 }  // namespace
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

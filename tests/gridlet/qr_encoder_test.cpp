@@ -13,7 +13,7 @@
 namespace tarn {
 namespace {
 
-using qr::QrMode;
+using gridlet::QrMode;
 
 // The standard-orientation matrix M(r, c) = P(c, n - 1 - r) behind a pattern.
 uint8_t StandardModule(const ModulePattern& p, int r, int c) { return p.IsDark(c, p.Columns - 1 - r); }
@@ -38,7 +38,7 @@ std::string MessageOf(QrMode mode, int length, uint32_t seed) {
 // The longest message of a mode that fits a version and level, less slack characters.
 int LengthFor(QrMode mode, int version, int level, int slack) {
   int longest = 0;
-  while (qr::MessageBitLength(longest + 1, mode, version) <= qr::VersionInfo(version).DataBits(level)) ++longest;
+  while (gridlet::MessageBitLength(longest + 1, mode, version) <= gridlet::VersionInfo(version).DataBits(level)) ++longest;
   return std::max(0, longest - slack);
 }
 

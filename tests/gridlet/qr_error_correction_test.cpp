@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 namespace {
 
 // Evaluates a polynomial given from x^0 upwards at a field element.
@@ -133,4 +133,4 @@ TEST(QrErrorCorrection, EveryLayoutCoversItsVersion) {
 }
 
 }  // namespace
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

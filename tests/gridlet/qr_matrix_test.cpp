@@ -10,7 +10,7 @@
 #include "gridlet/qr_bit_stream.h"
 #include "gridlet/qr_error_correction.h"
 
-namespace tarn::qr {
+namespace tarn::gridlet {
 namespace {
 
 // ---- Scoring written the slow, literal way, as the reference for the fast scoring. ----
@@ -422,4 +422,4 @@ TEST(QrChooseMask, ASetMaskIsUsedWhateverItsScore) {
 }
 
 }  // namespace
-}  // namespace tarn::qr
+}  // namespace tarn::gridlet

@@ -7,7 +7,7 @@
 #include "hexmark/maxi_code_sets.h"
 #include "hexmark/maxi_error_correction.h"
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 namespace {
 
 std::vector<int> Encode(const std::string& text, int* count = nullptr) {
@@ -212,4 +212,4 @@ TEST(MaxiErrorCorrection, StructuredAppendGoesInFront) {
 }
 
 }  // namespace
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark

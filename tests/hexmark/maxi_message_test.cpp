@@ -10,7 +10,7 @@
 #include "hexmark/maxi_encoder.h"
 #include "hexmark/maxi_message.h"
 
-namespace tarn::maxi {
+namespace tarn::hexmark {
 namespace {
 
 std::string Prepare(std::string text, bool tilde = true) {
@@ -114,7 +114,7 @@ TEST(MaxiMessage, PackedPrimaryMessages) {
 }
 
 }  // namespace
-}  // namespace tarn::maxi
+}  // namespace tarn::hexmark
 
 namespace tarn {
 namespace {
