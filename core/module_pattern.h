@@ -1,6 +1,7 @@
 #pragma once
 // A symbol as Rows x Columns dark or light modules, row 0 at the top as drawn at Orientation 0.
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace tarn {
@@ -25,6 +26,7 @@ struct ModuleGrid {
 
   // Sets the size; rows * columns must not exceed MaxCells.
   void Resize(int32_t rows, int32_t columns) {
+    assert(rows >= 0 && columns >= 0 && rows * columns <= MaxCells);
     Rows = rows;
     Columns = columns;
   }

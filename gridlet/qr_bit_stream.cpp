@@ -1,5 +1,6 @@
 #include "gridlet/qr_bit_stream.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cstring>
 
@@ -119,6 +120,7 @@ void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t versi
 
 int32_t MakeDataCodewords(const QrBitStream& stream, int32_t version, int32_t level,
                           std::span<uint8_t> out) {
+  assert(static_cast<int32_t>(out.size()) >= VersionInfo(version).DataCodewords(level));
   const int32_t capacity = VersionInfo(version).DataCodewords(level);
   const int32_t used = (stream.BitCount + 7) / 8;  // a last partial byte is already 0-completed
   std::memcpy(out.data(), stream.Bytes.data(), static_cast<size_t>(used));

@@ -1,5 +1,6 @@
 #include "gridlet/qr_error_correction.h"
 
+#include <cassert>
 #include <array>
 
 namespace tarn::gridlet {
@@ -30,6 +31,7 @@ void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<ui
 
 void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layout,
                         std::span<uint8_t> out) {
+  assert(out.size() >= data.size());
   const int32_t blocks = layout.Blocks();
   const int32_t shortData = layout.Group1DataCodewords;
   const int32_t ecPerBlock = layout.EcPerBlock();

@@ -2,6 +2,7 @@
 // Constant data of QR Code model 2: symbol versions, error correction block layouts, alignment
 // pattern positions, version and format information words, and the GF(256) arithmetic tables.
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace tarn::gridlet {
@@ -94,7 +95,10 @@ inline constexpr std::array<QrVersionInfo, kMaxVersion> kQrVersionTable{{
 }};
 
 // The row of version v, 1 <= v <= 40.
-constexpr const QrVersionInfo& VersionInfo(int32_t version) { return kQrVersionTable[version - 1]; }
+constexpr const QrVersionInfo& VersionInfo(int32_t version) {
+  assert(version >= 1 && version <= kMaxVersion);
+  return kQrVersionTable[version - 1];
+}
 
 // Mode indicators as written at the head of the bit stream.
 enum class QrMode : uint8_t { Numeric = 1, Alphanumeric = 2, Byte = 4 };

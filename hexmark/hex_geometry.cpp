@@ -1,5 +1,6 @@
 #include "hexmark/hex_geometry.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +76,7 @@ HexGeometry ComputeHexGeometry(int32_t resolution, float ratio) {
 }
 
 Point TurnAboutBullseye(Point point, const HexGeometry& g, int16_t orientation) {
+  assert(orientation >= 0 && orientation <= 3);
   switch (orientation) {
     case 1: return {g.Cx + g.Cy - point.Y, g.Cy - g.Cx + point.X};
     case 2: return {2 * g.Cx - point.X, 2 * g.Cy - point.Y};

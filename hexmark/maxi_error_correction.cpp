@@ -1,5 +1,6 @@
 #include "hexmark/maxi_error_correction.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cstddef>
 
@@ -7,6 +8,7 @@ namespace tarn::hexmark {
 
 void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t> generator,
                           std::span<uint8_t> ecc) {
+  assert(ecc.size() == generator.size());
   const size_t n = generator.size();
   std::fill(ecc.begin(), ecc.end(), uint8_t{0});
   for (uint8_t word : data) {
@@ -17,6 +19,7 @@ void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t
 }
 
 std::array<uint8_t, 2> StructuredAppendCodewords(const StructuredAppendPosition& position) {
+  assert(!position.On || (1 <= position.SymbolID && position.SymbolID <= position.SymbolCount && position.SymbolCount <= 8));
   return {33, static_cast<uint8_t>((8 * (position.SymbolID - 1) + (position.SymbolCount - 1)) & 63)};
 }
 

@@ -1,5 +1,6 @@
 #include "hexmark/maxi_message.h"
 
+#include <cassert>
 #include <algorithm>
 
 #include "hexmark/maxi_code_sets.h"
@@ -38,6 +39,7 @@ bool StartsWithHeader(std::span<const uint8_t> message) {
 
 CarrierMessage TakeCarrierFields(std::span<const uint8_t> message, const CarrierFields& properties,
                                  std::span<uint8_t> secondary) {
+  assert(secondary.size() >= message.size());
   if (!properties.PostalCode.empty()) {
     std::copy(message.begin(), message.end(), secondary.begin());
     return {properties, message.size()};

@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory raster of 32-bit pixels (0x00BBGGRR) behind the DrawSurface operations: the
 // off-screen bitmap of SaveAsBmp, the "printer" of tests, and the target of metafile playback.
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,10 @@ class RasterSurface final : public DrawSurface {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   // The pixel at (x, y); 0 <= x < Width(), 0 <= y < Height().
-  uint32_t Pixel(int32_t x, int32_t y) const { return pixels_[Index(x, y)]; }
+  uint32_t Pixel(int32_t x, int32_t y) const {
+    assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+    return pixels_[Index(x, y)];
+  }
   // All pixels, row-major, top row first.
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 

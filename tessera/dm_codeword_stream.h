@@ -2,6 +2,7 @@
 // The codeword stream of one encoding: data codewords as encodation appends them, later the
 // whole final stream (data followed by interleaved error correction).
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <span>
 
@@ -40,7 +41,10 @@ class CodewordStream {
 
   // Sets the count directly; used by padding and error correction, which write whole ranges.
   // count must be at most 2178.
-  void SetCount(int32_t count) { count_ = count; }
+  void SetCount(int32_t count) {
+    assert(count >= 0 && count <= 2178);
+    count_ = count;
+  }
 
   std::span<const uint16_t> View() const { return {codewords_.data(), static_cast<size_t>(count_)}; }
 

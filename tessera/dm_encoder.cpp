@@ -1,5 +1,7 @@
 #include "tessera/dm_encoder.h"
 
+#include <cassert>
+
 #include "tessera/dm_encodation.h"
 
 namespace tarn::tessera {
@@ -33,6 +35,7 @@ int32_t ChooseSymbolSize(int32_t count, int32_t preferredIndex, bool paintPath, 
 }
 
 void PadToCapacity(CodewordStream& stream, int32_t dataCodewords) {
+  assert(stream.Count() <= dataCodewords && dataCodewords <= 1558);
   const int32_t count = stream.Count();
   for (int32_t i = count; i < dataCodewords; ++i) stream[i] = i == count ? kFirstPad : RandomisedPad(i + 1);
   stream.SetCount(dataCodewords);
