@@ -81,8 +81,15 @@ void EpsRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t 
 void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
   if (points.empty()) return;
   std::string path = "newpath";
-  for (size_t i = 0; i < points.size(); ++i)
-    path += " " + Number(points[i].X + 0.5) + " " + Number(points[i].Y + 0.5) + (i == 0 ? " moveto" : " lineto");
+  // Appended piece by piece: a chain of operator+ starting from a literal makes GCC 12 warn
+  // falsely (-Wrestrict).
+  for (size_t i = 0; i < points.size(); ++i) {
+    path += ' ';
+    path += Number(points[i].X + 0.5);
+    path += ' ';
+    path += Number(points[i].Y + 0.5);
+    path += i == 0 ? " moveto" : " lineto";
+  }
   path += " closepath ";
   UseColour(fillColour);
   body_ += path + "eofill\n";
