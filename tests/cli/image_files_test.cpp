@@ -8,8 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
-#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -71,29 +70,40 @@ TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
 // The filled rectangles of an SVG or EPS document as (x, y, width, height, colour) in drawing order.
 using Fill = std::tuple<long, long, long, long, std::string>;
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
 std::vector<Fill> SvgFills(const std::string& svg) {
-  static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#(\w{6})"/>)re");
   std::vector<Fill> fills;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    fills.emplace_back(std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4]), m[5]);
+  for (const std::string& line : Lines(svg)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    char colour[7] = {};
+    if (std::sscanf(line.c_str(), "<rect x=\"%ld\" y=\"%ld\" width=\"%ld\" height=\"%ld\" fill=\"#%6[0-9A-F]\"/>", &x,
+                    &y, &width, &height, colour) == 5)
+      fills.emplace_back(x, y, width, height, colour);
   }
   return fills;
 }
 
+// EPS fills are "x y width height R" lines under the colour of the last "r g b C" line.
 std::vector<Fill> EpsFills(const std::string& eps) {
-  static const std::regex line(R"re((?:([\d.]+) ([\d.]+) ([\d.]+) C)|(?:(-?\d+) (-?\d+) (\d+) (\d+) R))re");
   std::vector<Fill> fills;
   std::string colour = "000000";
-  for (auto it = std::sregex_iterator(eps.begin(), eps.end(), line); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
+  for (const std::string& line : Lines(eps)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    double r = 0, g = 0, b = 0;
+    char end = 0;
+    if (std::sscanf(line.c_str(), "%ld %ld %ld %ld R%c", &x, &y, &width, &height, &end) == 4 && line.back() == 'R') {
+      fills.emplace_back(x, y, width, height, colour);
+    } else if (std::sscanf(line.c_str(), "%lf %lf %lf C%c", &r, &g, &b, &end) == 3 && line.back() == 'C') {
       char hex[8];
-      auto byte = [&](int i) { return static_cast<int>(std::lround(std::stod(m[i]) * 255)); };
-      std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(1), byte(2), byte(3));
+      auto byte = [](double fraction) { return static_cast<int>(std::lround(fraction * 255)); };
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(r), byte(g), byte(b));
       colour = hex;
-    } else {
-      fills.emplace_back(std::stol(m[4]), std::stol(m[5]), std::stol(m[6]), std::stol(m[7]), colour);
     }
   }
   return fills;
