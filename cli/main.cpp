@@ -231,9 +231,9 @@ struct DrawingChoice {
   std::optional<ImageFormat> Format;
 };
 
-// Takes args[i] (and its value) when it is a drawing option: 1 when taken, 0 when args[i] is
-// something else, or the usage error's exit status.
-int TakeDrawingOption(const std::vector<std::string_view>& args, size_t& i, DrawingChoice& choice) {
+// Takes args[i] (and its value) when it is a drawing option: 0 when taken, or the usage error's
+// exit status; nothing when args[i] is something else.
+std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, size_t& i, DrawingChoice& choice) {
   const bool hasValue = i + 1 < args.size();
   if (args[i] == "--size") {
     int32_t width = 0, height = 0;
@@ -250,20 +250,18 @@ int TakeDrawingOption(const std::vector<std::string_view>& args, size_t& i, Draw
     choice.Format = hasValue ? FormatNamed(args[++i]) : std::nullopt;
     if (!choice.Format) return UsageError("--format needs one of " + FormatNames());
   } else {
-    return 0;
+    return std::nullopt;
   }
-  return 1;
+  return 0;
 }
-
-constexpr int kOptionTaken = 1;
 
 int RunSave(const std::vector<std::string_view>& args) {
   std::vector<std::string_view> rest;
   DrawingChoice choice;
   std::string output;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (const int taken = TakeDrawingOption(args, i, choice)) {
-      if (taken != kOptionTaken) return taken;
+    if (const std::optional<int> taken = TakeDrawingOption(args, i, choice)) {
+      if (*taken != 0) return *taken;
     } else if (args[i] == "-o") {
       if (i + 1 >= args.size()) return UsageError("-o needs FILE");
       output = std::string(args[++i]);
@@ -307,8 +305,8 @@ int RunBatch(const std::vector<std::string_view>& args) {
   BatchSettings settings;
   settings.Csv = input.ends_with(".csv") || input.ends_with(".CSV");
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (const int taken = TakeDrawingOption(args, i, choice)) {
-      if (taken != kOptionTaken) return taken;
+    if (const std::optional<int> taken = TakeDrawingOption(args, i, choice)) {
+      if (*taken != 0) return *taken;
     } else if (args[i] == "--csv") {
       settings.Csv = true;
     } else if (args[i] == "--jobs") {

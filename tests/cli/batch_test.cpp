@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,26 @@ TEST(TarnBatch, StandardInputAndOutputRoundTripBytes) {
 
   EXPECT_EQ(Tarn("save qrcode -o - Hello", dir).ExitStatus, 2);  // no format for standard output
   EXPECT_EQ(Tarn("save qrcode --format gif -o - Hello", dir).ExitStatus, 2);
+  fs::remove_all(dir);
+}
+
+// On a terminal the run shows its progress on stderr (the 10,000-line run above, with stderr a
+// file, shows none). `script` gives the tool a pseudo-terminal.
+TEST(TarnBatch, AProgressBarOnlyOnATerminal) {
+  const fs::path dir = Scratch();
+  if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  std::string input;
+  for (int i = 0; i < 3; ++i) input += (dir / ("t" + std::to_string(i) + ".svg")).string() + "\tterminal\n";
+  WriteFile(dir / "jobs.tsv", input);
+  const std::string command = "script -qec '" + std::string(TARN_TOOL) + " batch qrcode " +
+                              (dir / "jobs.tsv").string() + "' /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string terminal;
+  std::array<char, 4096> buffer{};
+  for (size_t n = 0; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) terminal.append(buffer.data(), n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_NE(terminal.find("] 3/3"), std::string::npos) << terminal;
+  EXPECT_TRUE(fs::exists(dir / "t2.svg"));
   fs::remove_all(dir);
 }
 
