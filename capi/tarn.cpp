@@ -89,8 +89,10 @@ struct tarn_control {
     try {
       status = call();
     } catch (const std::bad_alloc&) {
-      status = TARN_E_OUTOFMEMORY;
+      status = TARN_E_OUTOFMEMORY;  // as CatchOutOfMemory answers at the other entry points
     } catch (...) {
+      // The members throw nothing else; should a library below ever do so, the C caller still
+      // gets a status (CatchOutOfMemory, being noexcept, would end the program instead).
       status = TARN_E_FAIL;
     }
     if (status != TARN_OK && error.empty()) {
