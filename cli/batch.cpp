@@ -319,6 +319,9 @@ std::vector<std::string> RunJobs(const BatchSettings& settings, const std::vecto
 }  // namespace
 
 int RunBatch(const BatchSettings& settings, std::string_view input, std::ostream& errors) {
+  // Spreadsheets save CSV as UTF-8 with a byte order mark, which is no part of the first column's name.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (input.starts_with(kByteOrderMark)) input.remove_prefix(kByteOrderMark.size());
   std::vector<Job> jobs;
   if (settings.Csv) {
     std::string error;

@@ -144,7 +144,7 @@ TEST(TarnBatch, CsvColumnsGiveMessagesBytesAndProperties) {
   const fs::path dir = Scratch();
   const std::string a = (dir / "a.png").string(), b = (dir / "b.bmp").string(), c = (dir / "c.svg").string(),
                     d = (dir / "d.png").string();
-  const std::string csv = "Output,Message,Level,hex\n" +
+  const std::string csv = "\xEF\xBB\xBFOutput,Message,Level,hex\n" +  // as spreadsheets save it
                           a + ",\"Hello, \"\"world\"\"\",3,\n" +     // line 2: quotes and a comma
                           b + ",\"two\nlines\",,\n" +                // line 3, ends on line 4
                           c + ",,0,48656c6c6f\n" +                  // line 5: bytes
