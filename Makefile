@@ -3,6 +3,9 @@
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
 #              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
 #              with the UTF-8 code page, and a mingw-w64 cross-compile of the portable libraries.
+#   make install  builds and installs libtarn (shared and static), tarn/tarn.h, tarn.pc, the Tarn
+#              CMake package, the tarn tool and tarn(1): PREFIX=DIR (else the configured
+#              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick \
@@ -10,7 +13,7 @@ APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 OUT ?= out
 
-.PHONY: run test deps build build-asan build-utf8 build-mingw clean
+.PHONY: run test install deps build build-asan build-utf8 build-mingw clean
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
@@ -20,6 +23,9 @@ test: deps build build-asan build-utf8 build-mingw
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 	./build-utf8/tests/core/tarn_core_tests
+
+install: deps build
+	DESTDIR="$(DESTDIR)" cmake --install build $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # Installs only the packages that are missing (needs root on a fresh machine).
 deps:

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -11,14 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "cli/batch.h"
+#include "cli/image_files.h"
+#include "cli/message_input.h"
 #include "cli/properties.h"
 #include "cli/shell_commands.h"
 #include "cli/symbologies.h"
 #include "core/code_page.h"
 #include "render/file_output.h"
-#include "render/image_export.h"
-#include "render/png_writer.h"
-#include "render/svg_writer.h"
 #include "render/symbol_control.h"
 
 namespace tarn::cli {
@@ -41,7 +44,8 @@ void PrintHelp() {
       R"(Usage:
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
-  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] -o FILE (--hex HEX | MESSAGE)
+  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)
+  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE
   tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
   tarn registry  CONTROL --module PATH [--unregister]
   tarn demo [DIR]
@@ -53,9 +57,19 @@ Commands:
   codewords  Prints the final codeword sequence (data, then error correction) of the
              symbol that a paint or an export draws, decimal, space separated.
   save       Draws the symbol as the exports do and writes FILE: .bmp and .wmf exactly as
-             the controls' SaveAsBMP and SaveAsWMF, .png and .svg from the same drawing.
-             --size WxH is the drawing box (SetSize); without it the box just fits the
-             symbol plus the standard quiet zone. --dpi N is the screen's resolution (96).
+             the controls' SaveAsBMP and SaveAsWMF, .emf as the enhanced metafile
+             CopyToClipboard places, .png from the BMP's drawing, .svg and .eps from the
+             metafiles'. --size WxH is the drawing box (SetSize); without it the box just
+             fits the symbol plus the standard quiet zone. --dpi N is the screen's
+             resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
+             extension; "-o -" writes the file to standard output (needs --format).
+  batch      Writes one file per line of FILE ("-": standard input), with all cores
+             (--jobs N: N threads): "OUTPUT<TAB>MESSAGE" lines, or with --csv (or a FILE
+             ending in .csv) CSV whose header names the columns: output, message (UTF-8)
+             or hex (bytes), and property names whose non-empty cells are written like
+             --set. OPTIONS apply to every line before its own columns. Each failed line
+             is reported on stderr with its line number and the others still run; a
+             progress bar is shown when stderr is a terminal.
   properties Writes the control's persisted state after the options: --write-bag as
              "Key = Value" lines (the property bag keys, "_cx" and "_cy" included, the form
              --properties reads), --write-stream as the bytes of its stream save.
@@ -82,9 +96,12 @@ Options:
   --hex HEX                   The message as raw bytes in hex (either case; '' is the empty
                               message), taken into the message buffer unconverted; the message
                               ends at the first 00 byte.
-  MESSAGE                     UTF-8 text, converted like a write of Data.
+  MESSAGE                     UTF-8 text, converted like a write of Data. "-" reads the
+                              message from standard input as bytes, exactly as given
+                              (unconverted, like --hex; a trailing newline is part of it).
 
-Exit status: 0 success; 1 no symbol fits or the control did not take the message; 2 usage error.
+Exit status: 0 success; 1 no symbol fits or the control did not take the message (batch: a
+line failed); 2 usage error.
 )";
 }
 
@@ -96,22 +113,6 @@ int UsageError(const std::string& message) {
 int Failure(const std::string& message) {
   std::cerr << "tarn: " << message << "\n";
   return kExitNoSymbol;
-}
-
-bool ParseHex(std::string_view text, std::string& bytes) {
-  if (text.size() % 2 != 0) return false;
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i < text.size(); i += 2) {
-    const int high = nibble(text[i]), low = nibble(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return true;
 }
 
 // Whole decimal numbers as the options take them: digits with an optional '-', nothing else.
@@ -178,6 +179,11 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
     }
   }
   if (options.HexMessage && options.TextMessage) return UsageError("give either --hex or MESSAGE, not both");
+  if (options.TextMessage == "-") {
+    options.HexMessage = ReadStandardInput();
+    if (!options.HexMessage) return Failure("cannot read the message from standard input");
+    options.TextMessage.reset();
+  }
   return 0;
 }
 
@@ -201,13 +207,8 @@ int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
       return Failure("the control does not take a message this long");
   } else if (options.HexMessage) {
-    // Raw bytes go into the message buffer unconverted; the buffer ends at the first NUL.
-    std::string bytes = *options.HexMessage;
-    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-    if (static_cast<int64_t>(bytes.size()) > control.Rules().Limits.DataBytes)
+    if (PutMessageBytes(control, *options.HexMessage) != kOk)
       return Failure("the control does not take a message this long");
-    control.MutableState().Data = bytes;
-    control.MutableState().Message = bytes;
   }
   return 0;
 }
@@ -264,72 +265,109 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-std::string LowerExtension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
+// The drawing options `save` and `batch` share: --size, --dpi and --format.
+struct DrawingChoice {
+  BoxSize Box;
+  int32_t Dpi = kDefaultScreenResolution;
+  std::optional<ImageFormat> Format;
+};
+
+// Takes args[i] (and its value) when it is a drawing option: 0 when taken, or the usage error's
+// exit status; nothing when args[i] is something else.
+std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, size_t& i, DrawingChoice& choice) {
+  const bool hasValue = i + 1 < args.size();
+  if (args[i] == "--size") {
+    int32_t width = 0, height = 0;
+    if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
+    choice.Box.emplace(width, height);
+  } else if (args[i] == "--dpi") {
+    int32_t dpi = 0;
+    if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
+      return UsageError("--dpi needs a positive resolution");
+    choice.Dpi = dpi;
+  } else if (args[i] == "--format") {
+    choice.Format = hasValue ? FormatNamed(args[++i]) : std::nullopt;
+    if (!choice.Format) return UsageError("--format needs one of " + FormatNames());
+  } else {
+    return std::nullopt;
+  }
+  return 0;
 }
 
 int RunSave(const std::vector<std::string_view>& args) {
   std::vector<std::string_view> rest;
-  std::optional<std::pair<int32_t, int32_t>> size;
-  int32_t dpi = kDefaultScreenResolution;
+  DrawingChoice choice;
   std::string output;
   for (size_t i = 0; i < args.size(); ++i) {
-    const bool hasValue = i + 1 < args.size();
-    if (args[i] == "--size") {
-      int32_t width = 0, height = 0;
-      if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
-      size.emplace(width, height);
-    } else if (args[i] == "--dpi") {
-      if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
-        return UsageError("--dpi needs a positive resolution");
+    if (const std::optional<int> taken = TakeDrawingOption(args, i, choice)) {
+      if (*taken != 0) return *taken;
     } else if (args[i] == "-o") {
-      if (!hasValue) return UsageError("-o needs FILE");
+      if (i + 1 >= args.size()) return UsageError("-o needs FILE");
       output = std::string(args[++i]);
     } else {
       rest.push_back(args[i]);
     }
   }
   if (output.empty()) return UsageError("missing -o FILE");
-  const std::string extension = LowerExtension(output);
-  if (extension != "bmp" && extension != "wmf" && extension != "png" && extension != "svg")
-    return UsageError("FILE must end in .bmp, .wmf, .png or .svg");
+  const std::optional<ImageFormat> format = choice.Format ? choice.Format : FormatOfPath(output);
+  if (!format)
+    return UsageError(output == "-" ? "-o - needs --format" : "FILE must end in ." + FormatNames() + " (or give --format)");
 
-  const FixedDevice screen(dpi, dpi);
+  const FixedDevice screen(choice.Dpi, choice.Dpi);
   Request request;
   if (int status = BuildRequest(rest, request)) return status;
-  SymbolControl* control = request.Symbol.get();
-  control->SetScreen(&screen);
-  if (size) {
-    static_cast<void>(control->SetSize(size->first, size->second));  // SetSize always succeeds
-  } else {
-    FitBoxToSymbol(*control, extension == "bmp" || extension == "png");
-  }
-
-  const std::u16string fileName = Utf8ToUtf16(output);
-  const DrawingBox& box = control->State().Box;
-  Status status = kOk;
-  if (extension == "bmp") {
-    status = control->SaveAsBMP(std::u16string_view(fileName));
-  } else if (extension == "wmf") {
-    status = control->SaveAsWMF(std::u16string_view(fileName));
-  } else if (extension == "png") {
-    RasterSurface raster(box.Width, box.Height, dpi, dpi);
-    status = control->DrawExport(raster, true);
-    const Status written = WritePng(output, raster);
-    if (written != kOk) status = written;
-  } else {
-    auto draw = [&](DrawSurface& surface) { return control->DrawExport(surface, false) == kOk; };
-    status = WriteSvg(output, box.Width, box.Height, screen, draw);
-  }
-  if (status == kNothingDone) {
-    const PaintedCodewords painted = PaintCodewords(*control);
+  SymbolControl& control = *request.Symbol;
+  control.SetScreen(&screen);
+  const Image image = DrawImage(control, *format, choice.Box);
+  if (image.Drawn == kFailed || WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
+  if (image.Drawn == kNothingDone) {
+    const PaintedCodewords painted = PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
-  if (status != kOk) return Failure("cannot write " + output);
   return 0;
+}
+
+// The input of `tarn batch`: the FILE's bytes, or standard input for "-".
+std::optional<std::string> ReadBatchInput(const std::string& path) {
+  if (path == "-") return ReadStandardInput();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int RunBatch(const std::vector<std::string_view>& args) {
+  if (args.size() < 2) return UsageError("batch needs SYMBOLOGY and FILE");
+  const std::string input(args.back());
+  if (input.size() > 1 && input[0] == '-') return UsageError("batch needs FILE (or - for standard input) last");
+  std::vector<std::string_view> rest;
+  DrawingChoice choice;
+  BatchSettings settings;
+  settings.Csv = input.ends_with(".csv") || input.ends_with(".CSV");
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (const std::optional<int> taken = TakeDrawingOption(args, i, choice)) {
+      if (*taken != 0) return *taken;
+    } else if (args[i] == "--csv") {
+      settings.Csv = true;
+    } else if (args[i] == "--jobs") {
+      int jobs = 0;
+      if (i + 2 >= args.size() || !ParseWhole(args[++i], jobs) || jobs <= 0 || jobs > 1024)
+        return UsageError("--jobs needs a number of threads");
+      settings.Threads = static_cast<unsigned>(jobs);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  Request request;
+  if (int status = BuildRequest(rest, request, false)) return status;
+  settings.Symbology = std::string(args[0]);
+  settings.Prototype = request.Symbol->State();
+  settings.Dpi = choice.Dpi;
+  settings.Box = choice.Box;
+  settings.Format = choice.Format;
+  settings.Progress = isatty(STDERR_FILENO) != 0;
+  const std::optional<std::string> text = ReadBatchInput(input);
+  if (!text) return Failure("cannot read " + input);
+  return cli::RunBatch(settings, *text, std::cerr);
 }
 
 int RunProperties(const std::vector<std::string_view>& args) {
@@ -395,6 +433,7 @@ int Main(int argc, char** argv) {
   if (command == "pattern") return RunPattern(args);
   if (command == "codewords") return RunCodewords(args);
   if (command == "save") return RunSave(args);
+  if (command == "batch") return RunBatch(args);
   if (command == "properties") return RunProperties(args);
   if (command == "registry") return RunRegistry(args);
   if (command == "demo") return RunDemo(args);

@@ -96,6 +96,10 @@ std::string WriteProperty(Control& control, std::string_view name, std::string_v
   return {};
 }
 
+bool IsPropertyName(ControlKind kind, std::string_view name) {
+  return activex::FindMember(kind, name, activex::MemberKind::Put) != nullptr;
+}
+
 bool IsFieldVal(ControlKind kind, std::string_view name) {
   const activex::MemberRow* put = activex::FindMember(kind, name, activex::MemberKind::Put);
   return put != nullptr && put->Id == activex::MemberId::FieldVal;

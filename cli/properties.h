@@ -14,6 +14,9 @@ namespace tarn::cli {
 // reason (no such property on this control, malformed value, or a value the control did not take).
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
 
+// Whether the control's interface has a property of that name that --set can write.
+bool IsPropertyName(ControlKind kind, std::string_view name);
+
 // Whether name is the control's FieldVal, the write-only property that replaces the message the
 // encoder reads.
 bool IsFieldVal(ControlKind kind, std::string_view name);

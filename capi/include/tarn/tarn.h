@@ -1,0 +1,131 @@
+/* libtarn: the Tarn barcode controls (Data Matrix, QR Code, PDF417, Hexmark) from C.
+ *
+ * A control handle holds one control: its properties, its message and its drawing box. Every
+ * request encodes the message afresh, as the controls do; nothing is cached between calls.
+ *
+ * Threads: handles share no state. Each handle may be used by one thread at a time; different
+ * handles may be used on different threads at once.
+ *
+ * Text is UTF-8. Every function that can fail returns a tarn_status; tarn_last_error() then
+ * says why in words. No C++ exception crosses these functions. */
+#ifndef TARN_TARN_H
+#define TARN_TARN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define TARN_API
+#else
+#define TARN_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TARN_VERSION_MAJOR 1
+#define TARN_VERSION_MINOR 0
+#define TARN_VERSION_PATCH 0
+
+/* The status codes the controls return: 0 success, 1 a request that did nothing, negative values
+ * the platform's error codes (HRESULT values). */
+typedef int32_t tarn_status;
+#define TARN_OK ((tarn_status)0)
+/* No symbol fits the message (a file is still written, holding the empty box), or a value was
+ * not taken (a message longer than the control keeps). */
+#define TARN_NOTHING_DONE ((tarn_status)1)
+#define TARN_E_POINTER ((tarn_status)-2147467261)       /* 0x80004003: a required pointer is NULL */
+#define TARN_E_OUTOFMEMORY ((tarn_status)-2147024882)   /* 0x8007000E */
+#define TARN_E_FAIL ((tarn_status)-2147467259)          /* 0x80004005: no image of this box size */
+#define TARN_E_ACCESSDENIED ((tarn_status)-2147024891)  /* 0x80070005: the file may not be written */
+#define TARN_E_WRITEFAULT ((tarn_status)-2147024867)    /* 0x8007001D: the file could not be written */
+#define TARN_E_NOTIMPL ((tarn_status)-2147467263)       /* 0x80004001 */
+#define TARN_E_MEMBERNOTFOUND ((tarn_status)-2147352573) /* 0x80020003: no such get or put */
+#define TARN_E_TYPEMISMATCH ((tarn_status)-2147352571)  /* 0x80020005: value not convertible */
+#define TARN_E_UNKNOWNNAME ((tarn_status)-2147352570)   /* 0x80020006: no such property */
+#define TARN_E_OVERFLOW ((tarn_status)-2147352566)      /* 0x8002000A: value out of range */
+#define TARN_E_INVALIDARG ((tarn_status)-2147024809)    /* 0x80070057: a bad argument or small buffer */
+
+typedef struct tarn_control tarn_control;
+
+typedef enum tarn_format {
+  TARN_FORMAT_AUTO = 0, /* tarn_save_file: from the file name's extension */
+  TARN_FORMAT_BMP = 1,  /* as SaveAsBMP writes it */
+  TARN_FORMAT_WMF = 2,  /* placeable Windows metafile, as SaveAsWMF writes it */
+  TARN_FORMAT_EMF = 3,  /* the enhanced metafile CopyToClipboard places */
+  TARN_FORMAT_PNG = 4,  /* the BMP's drawing, 8-bit RGB */
+  TARN_FORMAT_SVG = 5,  /* the metafiles' drawing */
+  TARN_FORMAT_EPS = 6   /* the metafiles' drawing, Encapsulated PostScript */
+} tarn_format;
+
+/* "1.0.0". */
+TARN_API const char* tarn_version(void);
+
+/* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417" or "hexmark" (the names of
+ * the tarn tool). NULL for an unknown name or when memory is exhausted. */
+TARN_API tarn_control* tarn_create(const char* symbology);
+/* Frees the control; NULL is ignored. */
+TARN_API void tarn_destroy(tarn_control* control);
+
+/* Why the last call on this handle failed, in words; "" when it succeeded. Valid until the next
+ * call on the handle. */
+TARN_API const char* tarn_last_error(const tarn_control* control);
+
+/* ---- Properties by interface name (ASCII case ignored): Data, BarColor, BackColor, Orientation,
+ * ModuleSize, Mode, PreferredFormat, Version, Level, Columns, HandleTilde, ... as the control's
+ * automation interface has them. Values convert as late-bound calls convert them: booleans are
+ * -1 / 0, colours 0x00BBGGRR, text converts to numbers ("&H" hexadecimal, "True" / "False"). */
+TARN_API tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value);
+TARN_API tarn_status tarn_set_float(tarn_control* control, const char* name, double value);
+TARN_API tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8);
+TARN_API tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value);
+TARN_API tarn_status tarn_get_float(tarn_control* control, const char* name, double* value);
+/* The value as UTF-8 text. *length receives its length in bytes (without the terminating NUL).
+ * buffer NULL: only the length. A buffer of size <= length: TARN_E_INVALIDARG, nothing written. */
+TARN_API tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer, size_t size,
+                                   size_t* length);
+
+/* ---- The message ---- */
+/* UTF-8 text, converted like a write of Data. TARN_NOTHING_DONE when it is longer than the
+ * control keeps. */
+TARN_API tarn_status tarn_set_message_utf8(tarn_control* control, const char* text);
+/* Bytes taken into the message buffer unconverted; the message ends at the first 0 byte.
+ * TARN_NOTHING_DONE when they are more than the control keeps. */
+TARN_API tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t size);
+/* SetStructuredAppend: on (allow non-zero) as symbol symbol_id of symbol_count. */
+TARN_API tarn_status tarn_set_structured_append(tarn_control* control, int allow, int symbol_id, int symbol_count);
+
+/* ---- The symbol ---- */
+/* The module pattern of GetPatternData (Hexmark: its 33 x 30 grid as drawn at Orientation 0):
+ * rows x columns bytes, row-major, top row first, 1 dark and 0 light. modules NULL: only the
+ * dimensions. size below rows x columns: TARN_E_INVALIDARG. TARN_NOTHING_DONE when no symbol
+ * fits (tarn_last_error says why). */
+TARN_API tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, int32_t* rows,
+                                  int32_t* columns);
+/* The final codeword sequence (data, then error correction) of the symbol a paint or an export
+ * draws. codewords NULL: only the count. */
+TARN_API tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count);
+/* GetActualRC and GetActualSize (on the screen) with their statuses. */
+TARN_API tarn_status tarn_actual_rc(tarn_control* control, int32_t* rows, int32_t* columns);
+TARN_API tarn_status tarn_actual_size(tarn_control* control, int32_t* width, int32_t* height);
+
+/* ---- Images ---- */
+/* The screen's resolution in dots per inch (96 unless set); 1 to 100000. */
+TARN_API tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi);
+/* The drawing box of the images (SetSize). Without it, or after tarn_fit_size, every image gets
+ * a box that just fits the symbol plus its quiet zone, as `tarn save` without --size does. */
+TARN_API tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height);
+TARN_API tarn_status tarn_fit_size(tarn_control* control);
+/* Writes the image file; the old file is replaced only once the new one is complete.
+ * TARN_NOTHING_DONE when no symbol fits (the file holds the empty box). */
+TARN_API tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path);
+/* The image file's bytes in *data (free them with tarn_free) and their count in *size. */
+TARN_API tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** data, size_t* size);
+TARN_API void tarn_free(void* data);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARN_TARN_H */

@@ -1,0 +1,353 @@
+// The C interface of libtarn: a thin layer over the controls, the automation shell's member
+// tables (property access by name) and the image files the tool writes. Every entry point catches
+// at this boundary, so no C++ exception reaches a C caller.
+#include "tarn/tarn.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "activex/automation_status.h"
+#include "activex/control_shell.h"
+#include "activex/variant.h"
+#include "cli/image_files.h"
+#include "cli/message_input.h"
+#include "cli/symbologies.h"
+#include "core/code_page.h"
+#include "core/device.h"
+#include "core/status.h"
+
+namespace tarn {
+namespace {
+
+static_assert(TARN_OK == kOk && TARN_NOTHING_DONE == kNothingDone);
+static_assert(TARN_E_POINTER == kInvalidPointer && TARN_E_OUTOFMEMORY == kOutOfMemory);
+static_assert(TARN_E_FAIL == kFailed && TARN_E_ACCESSDENIED == kAccessDenied && TARN_E_WRITEFAULT == kWriteFault);
+static_assert(TARN_E_NOTIMPL == kNotImplemented);
+static_assert(TARN_E_MEMBERNOTFOUND == activex::kMemberNotFound && TARN_E_TYPEMISMATCH == activex::kTypeMismatch);
+static_assert(TARN_E_UNKNOWNNAME == activex::kUnknownName && TARN_E_OVERFLOW == activex::kOverflow);
+static_assert(TARN_E_INVALIDARG == activex::kInvalidArgument);
+
+constexpr int32_t kMaxResolution = 100000;
+
+// The words for a status the controls or the shell return, for tarn_last_error.
+std::string_view StatusText(int32_t status) {
+  switch (status) {
+    case kNothingDone: return "the request did nothing";
+    case kInvalidPointer: return "a required pointer is NULL";
+    case kOutOfMemory: return "out of memory";
+    case kFailed: return "no image of this box size";
+    case kAccessDenied: return "access denied";
+    case kWriteFault: return "the file could not be written";
+    case kNotImplemented: return "not implemented";
+    case activex::kMemberNotFound: return "the control's interface has no such get or put";
+    case activex::kTypeMismatch: return "the value does not convert to the property's type";
+    case activex::kUnknownName: return "the control has no property of this name";
+    case activex::kOverflow: return "the value is out of the property's range";
+    case activex::kInvalidArgument: return "invalid argument";
+    default: return "failed";
+  }
+}
+
+std::optional<cli::ImageFormat> FormatOf(tarn_format format, const char* path) {
+  switch (format) {
+    case TARN_FORMAT_AUTO: return path != nullptr ? cli::FormatOfPath(path) : std::nullopt;
+    case TARN_FORMAT_BMP: return cli::ImageFormat::Bmp;
+    case TARN_FORMAT_WMF: return cli::ImageFormat::Wmf;
+    case TARN_FORMAT_EMF: return cli::ImageFormat::Emf;
+    case TARN_FORMAT_PNG: return cli::ImageFormat::Png;
+    case TARN_FORMAT_SVG: return cli::ImageFormat::Svg;
+    case TARN_FORMAT_EPS: return cli::ImageFormat::Eps;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+}  // namespace tarn
+
+// One control with the shell that maps interface names onto it, its screen and its image box.
+struct tarn_control {
+  explicit tarn_control(std::unique_ptr<tarn::SymbolControl> made) : control(std::move(made)), shell(*control) {
+    control->SetScreen(&screen);
+  }
+
+  std::unique_ptr<tarn::SymbolControl> control;
+  tarn::activex::ControlShell shell;
+  tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
+  tarn::cli::BoxSize box;
+  std::string error;
+
+  // Runs one entry point: clears the error, answers an exhausted allocator with its status, and
+  // keeps the words for a failure (the call's own, or the status's).
+  template <typename Call>
+  tarn_status Run(Call&& call) noexcept {
+    error.clear();
+    tarn_status status = TARN_OK;
+    try {
+      status = call();
+    } catch (const std::bad_alloc&) {
+      status = TARN_E_OUTOFMEMORY;  // as CatchOutOfMemory answers at the other entry points
+    } catch (...) {
+      // The members throw nothing else; should a library below ever do so, the C caller still
+      // gets a status (CatchOutOfMemory, being noexcept, would end the program instead).
+      status = TARN_E_FAIL;
+    }
+    if (status != TARN_OK && error.empty()) {
+      try {
+        error = tarn::StatusText(status);
+      } catch (...) {
+      }
+    }
+    return status;
+  }
+
+  tarn_status Fail(tarn_status status, std::string words) {
+    error = std::move(words);
+    return status;
+  }
+
+  // The DISPID of an interface name, or the failure.
+  tarn_status Find(const char* name, int32_t& dispid) {
+    if (name == nullptr) return TARN_E_POINTER;
+    const tarn_status status = shell.GetIDOfName(tarn::Utf8ToUtf16(name), &dispid);
+    if (status != TARN_OK) return Fail(status, "the control has no property " + std::string(name));
+    return status;
+  }
+
+  tarn_status Put(const char* name, tarn::activex::Variant value) {
+    int32_t dispid = 0;
+    if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
+    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyPut, {&value, 1}, nullptr);
+    if (status == TARN_NOTHING_DONE) return Fail(status, "the control did not take " + std::string(name));
+    return status;
+  }
+
+  // The property's value converted to type `to`.
+  tarn_status Get(const char* name, tarn::activex::VarType to, tarn::activex::Variant& value) {
+    int32_t dispid = 0;
+    if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
+    tarn::activex::Variant read;
+    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyGet, {}, &read);
+    if (status != TARN_OK) return status;
+    return tarn::activex::ChangeType(read, to, &value);
+  }
+
+  tarn_status Image(tarn_format format, const char* path, tarn::cli::Image& image) {
+    const std::optional<tarn::cli::ImageFormat> chosen = tarn::FormatOf(format, path);
+    if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
+    image = tarn::cli::DrawImage(*control, *chosen, box);
+    if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, "no image of this box size");
+    return TARN_OK;
+  }
+
+  // The reason no symbol fits, for a request that drew nothing.
+  tarn_status NoSymbol() { return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason); }
+};
+
+namespace {
+
+// Runs call on a live handle; a NULL handle is TARN_E_POINTER.
+template <typename Call>
+tarn_status OnHandle(tarn_control* control, Call&& call) noexcept {
+  if (control == nullptr) return TARN_E_POINTER;
+  return control->Run([&] { return call(*control); });
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* tarn_version(void) { return "1.0.0"; }
+
+tarn_control* tarn_create(const char* symbology) {
+  if (symbology == nullptr) return nullptr;
+  try {
+    std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+    if (!control) return nullptr;
+    return new tarn_control(std::move(control));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void tarn_destroy(tarn_control* control) { delete control; }
+
+const char* tarn_last_error(const tarn_control* control) {
+  return control == nullptr ? "no control (a NULL handle)" : control->error.c_str();
+}
+
+tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value) {
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::I4(value)); });
+}
+
+tarn_status tarn_set_float(tarn_control* control, const char* name, double value) {
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::R8(value)); });
+}
+
+tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (utf8 == nullptr) return TARN_E_POINTER;
+    return c.Put(name, tarn::activex::Variant::Text(tarn::Utf8ToUtf16(utf8)));
+  });
+}
+
+tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (value == nullptr) return TARN_E_POINTER;
+    tarn::activex::Variant read;
+    const tarn_status status = c.Get(name, tarn::activex::VarType::I4, read);
+    if (status == TARN_OK) *value = static_cast<int32_t>(read.Integer());
+    return status;
+  });
+}
+
+tarn_status tarn_get_float(tarn_control* control, const char* name, double* value) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (value == nullptr) return TARN_E_POINTER;
+    tarn::activex::Variant read;
+    const tarn_status status = c.Get(name, tarn::activex::VarType::R8, read);
+    if (status == TARN_OK) *value = read.Real();
+    return status;
+  });
+}
+
+tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer, size_t size, size_t* length) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (length == nullptr) return TARN_E_POINTER;
+    tarn::activex::Variant read;
+    const tarn_status status = c.Get(name, tarn::activex::VarType::Text, read);
+    if (status != TARN_OK) return status;
+    const std::string text = tarn::Utf16ToUtf8(read.TextOrNull().value_or(std::u16string()));
+    *length = text.size();
+    if (buffer == nullptr) return TARN_OK;
+    if (size <= text.size()) return c.Fail(TARN_E_INVALIDARG, "the buffer is too small for the text and its NUL");
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_set_message_utf8(tarn_control* control, const char* text) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (text == nullptr) return TARN_E_POINTER;
+    const tarn_status status = c.control->PutData(std::u16string_view(tarn::Utf8ToUtf16(text)));
+    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
+    return status;
+  });
+}
+
+tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t size) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (bytes == nullptr && size != 0) return TARN_E_POINTER;
+    const std::string_view message(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
+    const tarn_status status = tarn::cli::PutMessageBytes(*c.control, message);
+    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
+    return status;
+  });
+}
+
+tarn_status tarn_set_structured_append(tarn_control* control, int allow, int symbol_id, int symbol_count) {
+  return OnHandle(control, [&](tarn_control& c) {
+    auto fits = [](int value) { return value >= INT16_MIN && value <= INT16_MAX; };
+    if (!fits(symbol_id) || !fits(symbol_count))
+      return c.Fail(TARN_E_INVALIDARG, "symbol_id and symbol_count are 16-bit numbers");
+    return static_cast<tarn_status>(c.control->SetStructuredAppend(
+        allow != 0 ? tarn::kTrue : tarn::kFalse, static_cast<int16_t>(symbol_id), static_cast<int16_t>(symbol_count)));
+  });
+}
+
+tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, int32_t* rows, int32_t* columns) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
+    std::string reason;
+    const auto lines = tarn::cli::PatternRows(*c.control, reason);
+    if (!lines) return c.Fail(TARN_NOTHING_DONE, reason);
+    *rows = static_cast<int32_t>(lines->size());
+    *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
+    if (modules == nullptr) return TARN_OK;
+    if (size < static_cast<size_t>(*rows) * static_cast<size_t>(*columns))
+      return c.Fail(TARN_E_INVALIDARG, "the buffer is smaller than rows x columns");
+    for (const std::string& line : *lines)
+      for (char module : line) *modules++ = module == '1' ? 1 : 0;
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (count == nullptr) return TARN_E_POINTER;
+    const tarn::cli::PaintedCodewords painted = tarn::cli::PaintCodewords(*c.control);
+    if (!painted.HasSymbol) return c.Fail(TARN_NOTHING_DONE, painted.Reason);
+    *count = painted.Codewords.size();
+    if (codewords == nullptr) return TARN_OK;
+    if (size < painted.Codewords.size()) return c.Fail(TARN_E_INVALIDARG, "the buffer holds fewer codewords than the symbol has");
+    for (int32_t codeword : painted.Codewords) *codewords++ = static_cast<uint16_t>(codeword);
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_actual_rc(tarn_control* control, int32_t* rows, int32_t* columns) {
+  return OnHandle(control, [&](tarn_control& c) { return c.control->GetActualRC(rows, columns); });
+}
+
+tarn_status tarn_actual_size(tarn_control* control, int32_t* width, int32_t* height) {
+  return OnHandle(control,
+                  [&](tarn_control& c) { return c.control->GetActualSize(tarn::kTrue, nullptr, width, height); });
+}
+
+tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (dpi <= 0 || dpi > tarn::kMaxResolution) return c.Fail(TARN_E_INVALIDARG, "the resolution is 1 to 100000 dpi");
+    c.screen = tarn::FixedDevice(dpi, dpi);
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height) {
+  return OnHandle(control, [&](tarn_control& c) {
+    c.box.emplace(width, height);
+    return c.control->SetSize(width, height);
+  });
+}
+
+tarn_status tarn_fit_size(tarn_control* control) {
+  return OnHandle(control, [&](tarn_control& c) {
+    c.box.reset();
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (path == nullptr) return TARN_E_POINTER;
+    tarn::cli::Image image;
+    if (const tarn_status status = c.Image(format, path, image); status != TARN_OK) return status;
+    // A path of "-" is a file of that name here, not standard output.
+    const std::string target = std::string_view(path) == "-" ? "./-" : path;
+    const tarn_status written = tarn::cli::WriteOutput(target, image.Bytes);
+    if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path));
+    return image.Drawn == TARN_OK ? TARN_OK : c.NoSymbol();
+  });
+}
+
+tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** data, size_t* size) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (data == nullptr || size == nullptr) return TARN_E_POINTER;
+    *data = nullptr;
+    *size = 0;
+    tarn::cli::Image image;
+    if (const tarn_status status = c.Image(format, nullptr, image); status != TARN_OK) return status;
+    void* bytes = std::malloc(image.Bytes.empty() ? 1 : image.Bytes.size());
+    if (bytes == nullptr) return TARN_E_OUTOFMEMORY;
+    if (!image.Bytes.empty()) std::memcpy(bytes, image.Bytes.data(), image.Bytes.size());
+    *data = bytes;
+    *size = image.Bytes.size();
+    return image.Drawn == TARN_OK ? TARN_OK : c.NoSymbol();
+  });
+}
+
+void tarn_free(void* data) { std::free(data); }
+
+}  // extern "C"

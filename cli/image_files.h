@@ -1,0 +1,46 @@
+#pragma once
+// The image files a symbol is written as, in memory or on disk: what `tarn save`, `tarn batch`
+// and the C library share, so that all three write the same bytes for the same control.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/status.h"
+#include "render/symbol_control.h"
+
+namespace tarn::cli {
+
+enum class ImageFormat { Bmp, Wmf, Emf, Png, Svg, Eps };
+
+// The format of a name such as "png" (ASCII case ignored), or nothing.
+std::optional<ImageFormat> FormatNamed(std::string_view name);
+// The format of a file name's extension, or nothing.
+std::optional<ImageFormat> FormatOfPath(std::string_view path);
+// "bmp, wmf, emf, png, svg, eps", for messages.
+std::string FormatNames();
+
+// The drawing box of an image: a fixed size (SetSize), or without one a box that just fits the
+// symbol and its quiet zone.
+using BoxSize = std::optional<std::pair<int32_t, int32_t>>;
+
+struct Image {
+  // kOk; kNothingDone when no symbol fits (Bytes hold the empty box); kFailed when the box has no
+  // file of this format (a side of 0 or less, or beyond the format's sizes): Bytes are empty.
+  Status Drawn = kOk;
+  std::vector<uint8_t> Bytes;
+};
+
+// Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
+// SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
+// drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
+
+// Writes bytes to path, replacing a file only once the new one is complete; "-" is standard
+// output. kOk, or the failure status of the write.
+Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace tarn::cli

@@ -1,0 +1,123 @@
+#include "render/eps_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tarn {
+namespace {
+
+// PostScript numbers: "%g" in the C locale the tools run in.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A resolution the page transformation can divide by: a device that cannot tell counts as 96 dpi.
+int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kDefaultScreenResolution; }
+
+double Points(int32_t pixels, int32_t dpi) { return std::max(pixels, 0) * 72.0 / UsableDpi(dpi); }
+
+}  // namespace
+
+EpsRecorder::EpsRecorder(int32_t width, int32_t height, const Device& reference)
+    : width_(width),
+      height_(height),
+      horizontalDpi_(reference.HorizontalResolution()),
+      verticalDpi_(reference.VerticalResolution()) {}
+
+void EpsRecorder::UseColour(uint32_t colour) {
+  if (colour_ == colour) return;
+  colour_ = colour;
+  body_ += Number((colour & 0xFF) / 255.0) + " " + Number(((colour >> 8) & 0xFF) / 255.0) + " " +
+           Number(((colour >> 16) & 0xFF) / 255.0) + " C\n";
+}
+
+void EpsRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
+  if (width <= 0 || height <= 0) return;
+  UseColour(colour);
+  body_ += std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
+           std::to_string(height) + " R\n";
+}
+
+void EpsRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  Rect(left, top, int64_t{right} - left, int64_t{bottom} - top, colour);
+}
+
+void EpsRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
+
+void EpsRecorder::LineTo(int32_t x, int32_t y) {
+  const Point from = current_;
+  current_ = Point{x, y};
+  // The pixels from the start up to but not including the end: [from, to) or (to, from].
+  auto run = [](int64_t a, int64_t b) { return a <= b ? std::pair{a, b - a} : std::pair{b + 1, a - b}; };
+  if (from.Y == y) {
+    const auto [start, length] = run(from.X, x);
+    Rect(start, y, length, 1, pen_);
+  } else if (from.X == x) {
+    const auto [start, length] = run(from.Y, y);
+    Rect(x, start, 1, length, pen_);
+  } else {
+    UseColour(pen_);
+    body_ += Number(from.X + 0.5) + " " + Number(from.Y + 0.5) + " " + Number(x + 0.5) + " " + Number(y + 0.5) +
+             " L\n";
+  }
+}
+
+void EpsRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                              uint32_t outlineColour) {
+  const double l = left, t = top, r = right, b = bottom;
+  // The outline is centred on the boundary pixels, half a pixel inside the rectangle.
+  const std::string path = Number((l + r) / 2) + " " + Number((t + b) / 2) + " " +
+                           Number(std::max(std::abs(r - l) / 2 - 0.5, 0.25)) + " " +
+                           Number(std::max(std::abs(b - t) / 2 - 0.5, 0.25)) + " E ";
+  UseColour(fillColour);
+  body_ += path + "fill\n";
+  UseColour(outlineColour);
+  body_ += path + "stroke\n";
+}
+
+void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
+  if (points.empty()) return;
+  std::string path = "newpath";
+  // Appended piece by piece: a chain of operator+ starting from a literal makes GCC 12 warn
+  // falsely (-Wrestrict).
+  for (size_t i = 0; i < points.size(); ++i) {
+    path += ' ';
+    path += Number(points[i].X + 0.5);
+    path += ' ';
+    path += Number(points[i].Y + 0.5);
+    path += i == 0 ? " moveto" : " lineto";
+  }
+  path += " closepath ";
+  UseColour(fillColour);
+  body_ += path + "eofill\n";
+  UseColour(outlineColour);
+  body_ += path + "stroke\n";
+}
+
+void EpsRecorder::SetPixel(int32_t x, int32_t y, uint32_t colour) { Rect(x, y, 1, 1, colour); }
+
+std::string EpsRecorder::Finish() {
+  const double width = Points(width_, horizontalDpi_), height = Points(height_, verticalDpi_);
+  // Drawing coordinates are pixels with y downwards: the page transformation scales pixels to
+  // points and turns the y axis, so every operation below is written in the surface's own units.
+  std::string document = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tarn\n%%BoundingBox: 0 0 " +
+                         std::to_string(static_cast<int64_t>(std::ceil(width))) + " " +
+                         std::to_string(static_cast<int64_t>(std::ceil(height))) + "\n%%HiResBoundingBox: 0 0 " +
+                         Number(width) + " " + Number(height) + "\n%%LanguageLevel: 2\n%%EndComments\n";
+  document += "save\n10 dict begin\n";
+  document += "/C { setrgbcolor } bind def\n";
+  document += "/R { rectfill } bind def\n";
+  document += "/L { newpath moveto lineto stroke } bind def\n";
+  document += "/E { matrix currentmatrix 5 1 roll newpath 4 2 roll translate scale 0 0 1 0 360 arc closepath "
+              "setmatrix } bind def\n";
+  document += "0 " + Number(height) + " translate 72 " + std::to_string(UsableDpi(horizontalDpi_)) + " div -72 " +
+              std::to_string(UsableDpi(verticalDpi_)) + " div scale\n1 setlinewidth 0 setlinecap\n";
+  document += body_;
+  document += "end\nrestore\nshowpage\n%%EOF\n";
+  return document;
+}
+
+}  // namespace tarn

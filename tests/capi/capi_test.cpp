@@ -1,0 +1,346 @@
+// The C interface of libtarn as a C or FFI caller sees it: statuses and error texts, property
+// access by interface name, messages as text and bytes, the symbol queries, the images in memory
+// and on disk (the same bytes the tool's image files have), and handles on several threads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/image_files.h"
+#include "cli/symbologies.h"
+#include "core/code_page.h"
+#include "core/device.h"
+#include "tarn/tarn.h"
+
+namespace {
+
+struct Destroy {
+  void operator()(tarn_control* control) const { tarn_destroy(control); }
+};
+using Handle = std::unique_ptr<tarn_control, Destroy>;
+
+Handle Create(const char* symbology) {
+  Handle handle(tarn_create(symbology));
+  EXPECT_NE(handle, nullptr) << symbology;
+  return handle;
+}
+
+std::vector<uint8_t> Memory(tarn_control* control, tarn_format format, tarn_status expected = TARN_OK) {
+  void* data = nullptr;
+  size_t size = 0;
+  EXPECT_EQ(tarn_save_memory(control, format, &data, &size), expected) << tarn_last_error(control);
+  std::vector<uint8_t> bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  tarn_free(data);
+  return bytes;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string ScratchPath(const std::string& name) {
+  return ::testing::TempDir() + "tarn_capi_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+         "_" + name;
+}
+
+std::vector<uint16_t> Codewords(tarn_control* control) {
+  size_t count = 0;
+  EXPECT_EQ(tarn_codewords(control, nullptr, 0, &count), TARN_OK) << tarn_last_error(control);
+  std::vector<uint16_t> codewords(count);
+  EXPECT_EQ(tarn_codewords(control, codewords.data(), codewords.size(), &count), TARN_OK);
+  return codewords;
+}
+
+TEST(TarnCapi, HandlesAreCreatedByTheToolsSymbologyNames) {
+  for (const char* name : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
+    Handle handle = Create(name);
+    EXPECT_STREQ(tarn_last_error(handle.get()), "");
+  }
+  EXPECT_EQ(tarn_create("code128"), nullptr);
+  EXPECT_EQ(tarn_create(nullptr), nullptr);
+  tarn_destroy(nullptr);
+  EXPECT_STREQ(tarn_version(), "1.0.0");
+}
+
+TEST(TarnCapi, NullArgumentsAnswerTheInvalidPointerStatus) {
+  int32_t value = 0;
+  size_t count = 0;
+  EXPECT_EQ(tarn_set_int(nullptr, "Orientation", 1), TARN_E_POINTER);
+  EXPECT_STRNE(tarn_last_error(nullptr), "");
+  Handle handle = Create("qrcode");
+  tarn_control* h = handle.get();
+  EXPECT_EQ(tarn_set_int(h, nullptr, 1), TARN_E_POINTER);
+  EXPECT_STRNE(tarn_last_error(h), "");
+  EXPECT_EQ(tarn_get_int(h, "Level", nullptr), TARN_E_POINTER);
+  EXPECT_EQ(tarn_set_text(h, "Data", nullptr), TARN_E_POINTER);
+  EXPECT_EQ(tarn_set_message(h, nullptr, 3), TARN_E_POINTER);
+  EXPECT_EQ(tarn_codewords(h, nullptr, 0, nullptr), TARN_E_POINTER);
+  EXPECT_EQ(tarn_actual_rc(h, &value, nullptr), TARN_E_POINTER);
+  EXPECT_EQ(tarn_save_memory(h, TARN_FORMAT_PNG, nullptr, &count), TARN_E_POINTER);
+  EXPECT_EQ(tarn_save_file(h, TARN_FORMAT_PNG, nullptr), TARN_E_POINTER);
+  // A later success clears the error text.
+  EXPECT_EQ(tarn_get_int(h, "Level", &value), TARN_OK);
+  EXPECT_STREQ(tarn_last_error(h), "");
+}
+
+TEST(TarnCapi, PropertiesAreReadAndWrittenByInterfaceName) {
+  struct Case {
+    const char* symbology;
+    const char* name;
+    int32_t written;
+    int32_t read;
+  };
+  for (const Case& c : {
+           Case{"qrcode", "Level", 3, 3},
+           Case{"qrcode", "level", 2, 2},  // case ignored, as late binding does
+           Case{"datamatrix", "PreferredFormat", 7, 7},
+           Case{"datamatrix", "HandleTilde", 1, -1},  // any non-zero number is true
+           Case{"pdf417", "Columns", 5, 5},
+           Case{"hexmark", "Mode", 2, 2},
+           Case{"datamatrix", "BarColor", 0x0000FF, 0x0000FF},
+       }) {
+    Handle handle = Create(c.symbology);
+    int32_t value = -99;
+    ASSERT_EQ(tarn_set_int(handle.get(), c.name, c.written), TARN_OK) << c.name << tarn_last_error(handle.get());
+    ASSERT_EQ(tarn_get_int(handle.get(), c.name, &value), TARN_OK) << c.name;
+    EXPECT_EQ(value, c.read) << c.symbology << " " << c.name;
+  }
+
+  Handle qr = Create("qrcode");
+  double size = 0;
+  ASSERT_EQ(tarn_set_float(qr.get(), "ModuleSize", 0.125), TARN_OK);
+  ASSERT_EQ(tarn_get_float(qr.get(), "ModuleSize", &size), TARN_OK);
+  EXPECT_DOUBLE_EQ(size, 0.125);
+  // Text converts to the property's type as late binding converts it.
+  int32_t level = 0;
+  ASSERT_EQ(tarn_set_text(qr.get(), "Level", "&H3"), TARN_OK);
+  ASSERT_EQ(tarn_get_int(qr.get(), "Level", &level), TARN_OK);
+  EXPECT_EQ(level, 3);
+}
+
+TEST(TarnCapi, PropertyFailuresKeepTheShellsStatusesAndSayWhy) {
+  struct Case {
+    const char* symbology;
+    const char* name;
+    const char* value;
+    tarn_status status;
+  };
+  for (const Case& c : {
+           Case{"datamatrix", "Version", "3", TARN_E_UNKNOWNNAME},  // a QR Code property
+           Case{"qrcode", "NoSuchThing", "1", TARN_E_UNKNOWNNAME},
+           Case{"qrcode", "Level", "high", TARN_E_TYPEMISMATCH},
+           Case{"qrcode", "Orientation", "70000", TARN_E_OVERFLOW},
+           Case{"qrcode", "SaveAsBMP", "x.bmp", TARN_E_MEMBERNOTFOUND},  // a method, not a property
+           Case{"hexmark", "ZipCode", "123456789012345678901", TARN_NOTHING_DONE},  // over 20 bytes
+       }) {
+    Handle handle = Create(c.symbology);
+    EXPECT_EQ(tarn_set_text(handle.get(), c.name, c.value), c.status) << c.name;
+    EXPECT_STRNE(tarn_last_error(handle.get()), "") << c.name;
+  }
+  Handle dm = Create("datamatrix");
+  EXPECT_EQ(tarn_set_int(dm.get(), "Version", 3), TARN_E_UNKNOWNNAME);
+  EXPECT_NE(std::string(tarn_last_error(dm.get())).find("Version"), std::string::npos);
+}
+
+TEST(TarnCapi, TextReadsReportTheirLengthAndRefuseSmallBuffers) {
+  Handle handle = Create("hexmark");
+  tarn_control* h = handle.get();
+  ASSERT_EQ(tarn_set_message_utf8(h, "Grüße"), TARN_OK);
+  size_t length = 0;
+  ASSERT_EQ(tarn_get_text(h, "Data", nullptr, 0, &length), TARN_OK);
+  EXPECT_EQ(length, std::string("Grüße").size());
+  std::vector<char> small(length, 'x');
+  EXPECT_EQ(tarn_get_text(h, "Data", small.data(), small.size(), &length), TARN_E_INVALIDARG);
+  EXPECT_EQ(small[0], 'x');
+  std::vector<char> fits(length + 1);
+  ASSERT_EQ(tarn_get_text(h, "data", fits.data(), fits.size(), &length), TARN_OK);
+  EXPECT_STREQ(fits.data(), "Grüße");
+}
+
+TEST(TarnCapi, MessagesAreTextOrBytesEndingAtTheirFirstNul) {
+  Handle text = Create("datamatrix");
+  Handle bytes = Create("datamatrix");
+  ASSERT_EQ(tarn_set_message_utf8(text.get(), "12"), TARN_OK);
+  ASSERT_EQ(tarn_set_message(bytes.get(), "12\0" "34", 5), TARN_OK);
+  EXPECT_EQ(Codewords(bytes.get()), Codewords(text.get()));
+  EXPECT_EQ(Codewords(text.get()), (std::vector<uint16_t>{142, 129, 70, 199, 165, 81, 164, 113}));
+  // Bytes outside ASCII go in unconverted; the same text through Data is converted first.
+  ASSERT_EQ(tarn_set_message(bytes.get(), "\xC4", 1), TARN_OK);
+  ASSERT_EQ(tarn_set_message_utf8(text.get(), "\xC3\x84"), TARN_OK);  // U+00C4
+  if (tarn::kAnsiCodePage == tarn::CodePage::Windows1252) {
+    EXPECT_EQ(Codewords(bytes.get()), Codewords(text.get()));
+  }
+
+  const std::string tooLong(5000, 'A');
+  EXPECT_EQ(tarn_set_message_utf8(text.get(), tooLong.c_str()), TARN_NOTHING_DONE);
+  EXPECT_NE(std::string(tarn_last_error(text.get())).find("long"), std::string::npos);
+  EXPECT_EQ(tarn_set_message(bytes.get(), tooLong.data(), tooLong.size()), TARN_NOTHING_DONE);
+}
+
+TEST(TarnCapi, StructuredAppendOpensTheDataMatrixStream) {
+  Handle handle = Create("datamatrix");
+  ASSERT_EQ(tarn_set_message_utf8(handle.get(), "12"), TARN_OK);
+  ASSERT_EQ(tarn_set_structured_append(handle.get(), 1, 1, 2), TARN_OK);
+  const std::vector<uint16_t> codewords = Codewords(handle.get());
+  ASSERT_GE(codewords.size(), 5u);
+  EXPECT_EQ(std::vector<uint16_t>(codewords.begin(), codewords.begin() + 5),
+            (std::vector<uint16_t>{233, 15, 1, 1, 142}));
+  EXPECT_EQ(tarn_set_structured_append(handle.get(), 1, 1, 70000), TARN_E_INVALIDARG);
+}
+
+// The symbol queries answer what the tool's pattern and codewords commands print.
+TEST(TarnCapi, PatternCodewordsAndSizesMatchTheControls) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
+    Handle handle = Create(symbology);
+    ASSERT_EQ(tarn_set_message_utf8(handle.get(), "Tarn 0123456789"), TARN_OK);
+    const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+    ASSERT_EQ(control->PutData(std::u16string_view(u"Tarn 0123456789")), tarn::kOk);
+
+    std::string reason;
+    const auto rows = tarn::cli::PatternRows(*control, reason);
+    ASSERT_TRUE(rows);
+    int32_t rowCount = 0, columnCount = 0;
+    ASSERT_EQ(tarn_pattern(handle.get(), nullptr, 0, &rowCount, &columnCount), TARN_OK);
+    ASSERT_EQ(rowCount, static_cast<int32_t>(rows->size()));
+    ASSERT_EQ(columnCount, static_cast<int32_t>(rows->front().size()));
+    std::vector<uint8_t> modules(static_cast<size_t>(rowCount) * columnCount);
+    EXPECT_EQ(tarn_pattern(handle.get(), modules.data(), modules.size() - 1, &rowCount, &columnCount),
+              TARN_E_INVALIDARG);
+    ASSERT_EQ(tarn_pattern(handle.get(), modules.data(), modules.size(), &rowCount, &columnCount), TARN_OK);
+    std::string printed;
+    for (size_t i = 0; i < modules.size(); ++i) printed += modules[i] ? '1' : '0';
+    std::string expected;
+    for (const std::string& row : *rows) expected += row;
+    EXPECT_EQ(printed, expected) << symbology;
+
+    const tarn::cli::PaintedCodewords painted = tarn::cli::PaintCodewords(*control);
+    const std::vector<uint16_t> codewords = Codewords(handle.get());
+    EXPECT_EQ(std::vector<int32_t>(codewords.begin(), codewords.end()), painted.Codewords) << symbology;
+
+    int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    EXPECT_EQ(tarn_actual_rc(handle.get(), &r1, &c1), control->GetActualRC(&r2, &c2)) << symbology;
+    EXPECT_EQ(std::pair(r1, c1), std::pair(r2, c2)) << symbology;
+    int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    EXPECT_EQ(tarn_actual_size(handle.get(), &w1, &h1), control->GetActualSize(tarn::kTrue, nullptr, &w2, &h2));
+    EXPECT_EQ(std::pair(w1, h1), std::pair(w2, h2)) << symbology;
+  }
+}
+
+TEST(TarnCapi, NoSymbolIsNothingDoneWithTheEncodersReason) {
+  Handle handle = Create("qrcode");
+  ASSERT_EQ(tarn_set_int(handle.get(), "Level", 9), TARN_OK);  // stored; the encoder refuses it
+  size_t count = 0;
+  EXPECT_EQ(tarn_codewords(handle.get(), nullptr, 0, &count), TARN_NOTHING_DONE);
+  EXPECT_STREQ(tarn_last_error(handle.get()), "Level must be 0 to 3");
+  int32_t rows = 0, columns = 0;
+  EXPECT_EQ(tarn_pattern(handle.get(), nullptr, 0, &rows, &columns), TARN_NOTHING_DONE);
+  // An image of the empty box is still made.
+  ASSERT_EQ(tarn_set_size(handle.get(), 40, 40), TARN_OK);
+  EXPECT_FALSE(Memory(handle.get(), TARN_FORMAT_BMP, TARN_NOTHING_DONE).empty());
+  EXPECT_STREQ(tarn_last_error(handle.get()), "Level must be 0 to 3");
+}
+
+// Every format in memory is the image file the tool writes for the same control, and the file
+// the library writes has the same bytes.
+TEST(TarnCapi, ImagesAreTheToolsImageFiles) {
+  struct Case {
+    const char* symbology;
+    tarn_format format;
+    tarn::cli::ImageFormat toolFormat;
+    const char* extension;
+  };
+  for (const Case& c : {
+           Case{"datamatrix", TARN_FORMAT_BMP, tarn::cli::ImageFormat::Bmp, "bmp"},
+           Case{"qrcode", TARN_FORMAT_WMF, tarn::cli::ImageFormat::Wmf, "wmf"},
+           Case{"pdf417", TARN_FORMAT_EMF, tarn::cli::ImageFormat::Emf, "emf"},
+           Case{"hexmark", TARN_FORMAT_PNG, tarn::cli::ImageFormat::Png, "png"},
+           Case{"qrcode", TARN_FORMAT_SVG, tarn::cli::ImageFormat::Svg, "svg"},
+           Case{"hexmark", TARN_FORMAT_EPS, tarn::cli::ImageFormat::Eps, "eps"},
+       }) {
+    for (const bool fixedBox : {false, true}) {
+      Handle handle = Create(c.symbology);
+      ASSERT_EQ(tarn_set_message_utf8(handle.get(), "Image 42"), TARN_OK);
+      ASSERT_EQ(tarn_set_resolution(handle.get(), 120), TARN_OK);
+      ASSERT_EQ(tarn_set_int(handle.get(), "Orientation", 1), TARN_OK);
+      const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(c.symbology);
+      const tarn::FixedDevice screen(120, 120);
+      control->SetScreen(&screen);
+      ASSERT_EQ(control->PutData(std::u16string_view(u"Image 42")), tarn::kOk);
+      ASSERT_EQ(control->PutOrientation(1), tarn::kOk);
+      tarn::cli::BoxSize box;
+      if (fixedBox) {
+        box.emplace(150, 130);
+        ASSERT_EQ(tarn_set_size(handle.get(), 150, 130), TARN_OK);
+      }
+      const tarn::cli::Image expected = tarn::cli::DrawImage(*control, c.toolFormat, box);
+      ASSERT_EQ(expected.Drawn, tarn::kOk);
+      const std::vector<uint8_t> memory = Memory(handle.get(), c.format);
+      EXPECT_EQ(memory, expected.Bytes) << c.symbology << " " << c.extension << " fixed box " << fixedBox;
+
+      const std::string path = ScratchPath(std::string(c.symbology) + "." + c.extension);
+      ASSERT_EQ(tarn_save_file(handle.get(), TARN_FORMAT_AUTO, path.c_str()), TARN_OK) << tarn_last_error(handle.get());
+      EXPECT_EQ(FileBytes(path), memory) << path;
+      std::remove(path.c_str());
+    }
+  }
+}
+
+TEST(TarnCapi, SizeAndFileFailuresAreReported) {
+  Handle handle = Create("hexmark");
+  tarn_control* h = handle.get();
+  const std::string missing = ScratchPath("no/such/folder/x.png");
+  EXPECT_EQ(tarn_save_file(h, TARN_FORMAT_AUTO, missing.c_str()), TARN_E_WRITEFAULT);
+  EXPECT_NE(std::string(tarn_last_error(h)).find(missing), std::string::npos);
+  EXPECT_EQ(tarn_save_file(h, TARN_FORMAT_AUTO, ScratchPath("x.gif").c_str()), TARN_E_INVALIDARG);
+  size_t size = 0;
+  void* data = nullptr;
+  EXPECT_EQ(tarn_save_memory(h, TARN_FORMAT_AUTO, &data, &size), TARN_E_INVALIDARG);
+  EXPECT_EQ(data, nullptr);
+  // Hexmark keeps a size of 0 as given: no bitmap of that box.
+  ASSERT_EQ(tarn_set_size(h, 0, 0), TARN_OK);
+  EXPECT_EQ(tarn_save_memory(h, TARN_FORMAT_BMP, &data, &size), TARN_E_FAIL);
+  // Fitting again makes the image.
+  ASSERT_EQ(tarn_fit_size(h), TARN_OK);
+  EXPECT_FALSE(Memory(h, TARN_FORMAT_BMP).empty());
+  EXPECT_EQ(tarn_set_resolution(h, 0), TARN_E_INVALIDARG);
+}
+
+// Handles share nothing: one per thread, at once, gives what one thread alone gives.
+TEST(TarnCapi, HandlesOnSeveralThreadsAtOnce) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20;
+  const char* const symbologies[kThreads] = {"datamatrix", "qrcode", "pdf417", "hexmark"};
+  auto images = [&](const char* symbology) {
+    Handle handle(tarn_create(symbology));
+    std::vector<std::vector<uint8_t>> made;
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string message = "thread message " + std::to_string(round);
+      if (tarn_set_message_utf8(handle.get(), message.c_str()) != TARN_OK) return made;
+      void* data = nullptr;
+      size_t size = 0;
+      if (tarn_save_memory(handle.get(), TARN_FORMAT_PNG, &data, &size) != TARN_OK) return made;
+      made.emplace_back(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      tarn_free(data);
+    }
+    return made;
+  };
+  std::vector<std::vector<std::vector<uint8_t>>> together(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { together[t] = images(symbologies[t]); });
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(together[t].size(), static_cast<size_t>(kRounds)) << symbologies[t];
+    EXPECT_EQ(together[t], images(symbologies[t])) << symbologies[t];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The image files the tool and the C library write: BMP and WMF are the bytes of the controls'
+// own exports, EMF the clipboard's metafile, EPS the same drawing as SVG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "cli/image_files.h"
+#include "cli/symbologies.h"
+#include "core/code_page.h"
+#include "core/device.h"
+#include "render/image_export.h"
+
+namespace {
+
+using tarn::cli::ImageFormat;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A control with a message, colours and orientation that exercise the exports, on a 120 dpi screen.
+struct Fixture {
+  explicit Fixture(std::string_view symbology) : control(tarn::cli::CreateControl(symbology)) {
+    control->SetScreen(&screen);
+    EXPECT_EQ(control->PutData(std::u16string_view(u"Image files 2026")), tarn::kOk);
+    EXPECT_EQ(control->PutOrientation(3), tarn::kOk);
+    EXPECT_EQ(control->PutBarColor(0x00802010), tarn::kOk);
+  }
+  tarn::FixedDevice screen{120, 120};
+  std::unique_ptr<tarn::SymbolControl> control;
+};
+
+TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
+    Fixture fixture(symbology);
+    tarn::SymbolControl& control = *fixture.control;
+    const std::string path = ::testing::TempDir() + "tarn_image_files_" + symbology;
+
+    const tarn::cli::Image bmp = tarn::cli::DrawImage(control, ImageFormat::Bmp, std::pair(170, 150));
+    ASSERT_EQ(control.SaveAsBMP(std::u16string_view(tarn::Utf8ToUtf16(path + ".bmp"))), tarn::kOk);
+    EXPECT_EQ(bmp.Bytes, ReadFile(path + ".bmp")) << symbology;
+
+    const tarn::cli::Image wmf = tarn::cli::DrawImage(control, ImageFormat::Wmf, std::pair(170, 150));
+    ASSERT_EQ(control.SaveAsWMF(std::u16string_view(tarn::Utf8ToUtf16(path + ".wmf"))), tarn::kOk);
+    EXPECT_EQ(wmf.Bytes, ReadFile(path + ".wmf")) << symbology;
+
+    const tarn::cli::Image emf = tarn::cli::DrawImage(control, ImageFormat::Emf, std::pair(170, 150));
+    tarn::LocalClipboard clipboard;
+    control.SetClipboard(&clipboard);
+    ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
+    control.SetClipboard(nullptr);
+    ASSERT_NE(clipboard.Data(tarn::kClipboardEnhancedMetafile), nullptr);
+    EXPECT_EQ(emf.Bytes, *clipboard.Data(tarn::kClipboardEnhancedMetafile)) << symbology;
+    std::remove((path + ".bmp").c_str());
+    std::remove((path + ".wmf").c_str());
+  }
+}
+
+// The filled rectangles of an SVG or EPS document as (x, y, width, height, colour) in drawing order.
+using Fill = std::tuple<long, long, long, long, std::string>;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<Fill> SvgFills(const std::string& svg) {
+  std::vector<Fill> fills;
+  for (const std::string& line : Lines(svg)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    char colour[7] = {};
+    if (std::sscanf(line.c_str(), "<rect x=\"%ld\" y=\"%ld\" width=\"%ld\" height=\"%ld\" fill=\"#%6[0-9A-F]\"/>", &x,
+                    &y, &width, &height, colour) == 5)
+      fills.emplace_back(x, y, width, height, colour);
+  }
+  return fills;
+}
+
+// EPS fills are "x y width height R" lines under the colour of the last "r g b C" line.
+std::vector<Fill> EpsFills(const std::string& eps) {
+  std::vector<Fill> fills;
+  std::string colour = "000000";
+  for (const std::string& line : Lines(eps)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    double r = 0, g = 0, b = 0;
+    char end = 0;
+    if (std::sscanf(line.c_str(), "%ld %ld %ld %ld R%c", &x, &y, &width, &height, &end) == 4 && line.back() == 'R') {
+      fills.emplace_back(x, y, width, height, colour);
+    } else if (std::sscanf(line.c_str(), "%lf %lf %lf C%c", &r, &g, &b, &end) == 3 && line.back() == 'C') {
+      char hex[8];
+      auto byte = [](double fraction) { return static_cast<int>(std::lround(fraction * 255)); };
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(r), byte(g), byte(b));
+      colour = hex;
+    }
+  }
+  return fills;
+}
+
+TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417"}) {
+    Fixture fixture(symbology);
+    const std::string svg = Text(tarn::cli::DrawImage(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
+    const std::string eps = Text(tarn::cli::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
+    const std::vector<Fill> fills = SvgFills(svg);
+    EXPECT_GT(fills.size(), 20u) << symbology;
+    EXPECT_EQ(EpsFills(eps), fills) << symbology;
+
+    // The page is the box at the screen's resolution: 72 points per 120 pixels.
+    const tarn::DrawingBox& box = fixture.control->State().Box;
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 " + std::to_string((box.Width * 72 + 119) / 120) + " " +
+                       std::to_string((box.Height * 72 + 119) / 120) + "\n"),
+              std::string::npos)
+        << eps.substr(0, 200);
+    EXPECT_EQ(eps.substr(eps.size() - 15), "showpage\n%%EOF\n");
+  }
+}
+
+TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
+  EXPECT_EQ(tarn::cli::FormatNamed("EPS"), ImageFormat::Eps);
+  EXPECT_EQ(tarn::cli::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
+  EXPECT_EQ(tarn::cli::FormatOfPath("a/b.png/label"), std::nullopt);
+  EXPECT_EQ(tarn::cli::FormatOfPath("label.gif"), std::nullopt);
+  EXPECT_EQ(tarn::cli::FormatNames(), "bmp, wmf, emf, png, svg, eps");
+}
+
+}  // namespace
