@@ -2,7 +2,9 @@
 // The drawing operations every control draws through. Coordinates are device pixels (logical
 // units equal to pixels once UsePixelUnits is in force); colours are 0x00BBGGRR.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "core/device.h"
 
@@ -13,6 +15,28 @@ struct Point {
   int32_t Y = 0;
   friend bool operator==(const Point&, const Point&) = default;
 };
+
+// The pixels a 1-pixel line from `from` up to but not including `to` lights when it runs along
+// an axis, as the rectangle (left, top, width, height) the vector writers draw it as; nothing for
+// a slanted line. [from, to) or (to, from] along the axis.
+struct PixelRun {
+  int64_t Left = 0;
+  int64_t Top = 0;
+  int64_t Width = 0;
+  int64_t Height = 0;
+};
+inline std::optional<PixelRun> AxisLinePixels(Point from, Point to) {
+  auto run = [](int64_t a, int64_t b) { return a <= b ? std::pair{a, b - a} : std::pair{b + 1, a - b}; };
+  if (from.Y == to.Y) {
+    const auto [start, length] = run(from.X, to.X);
+    return PixelRun{start, to.Y, length, 1};
+  }
+  if (from.X == to.X) {
+    const auto [start, length] = run(from.Y, to.Y);
+    return PixelRun{to.X, start, 1, length};
+  }
+  return std::nullopt;
+}
 
 class DrawSurface : public Device {
  public:

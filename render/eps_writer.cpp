@@ -50,14 +50,8 @@ void EpsRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
 void EpsRecorder::LineTo(int32_t x, int32_t y) {
   const Point from = current_;
   current_ = Point{x, y};
-  // The pixels from the start up to but not including the end: [from, to) or (to, from].
-  auto run = [](int64_t a, int64_t b) { return a <= b ? std::pair{a, b - a} : std::pair{b + 1, a - b}; };
-  if (from.Y == y) {
-    const auto [start, length] = run(from.X, x);
-    Rect(start, y, length, 1, pen_);
-  } else if (from.X == x) {
-    const auto [start, length] = run(from.Y, y);
-    Rect(x, start, 1, length, pen_);
+  if (const std::optional<PixelRun> pixels = AxisLinePixels(from, current_)) {
+    Rect(pixels->Left, pixels->Top, pixels->Width, pixels->Height, pen_);
   } else {
     UseColour(pen_);
     body_ += Number(from.X + 0.5) + " " + Number(from.Y + 0.5) + " " + Number(x + 0.5) + " " + Number(y + 0.5) +

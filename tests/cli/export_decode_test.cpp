@@ -89,13 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Function codewords and structured append as the exports draw them, read back by zxing-cpp.
 struct Exported {
-  std::unique_ptr<Control> Created;
-  SymbolControl* Symbol = nullptr;
+  std::unique_ptr<SymbolControl> Symbol;
 };
 
 Exported CreateFor(const std::string& symbology, const char16_t* data) {
   Exported e{cli::CreateControl(symbology)};
-  e.Symbol = dynamic_cast<SymbolControl*>(e.Created.get());
   EXPECT_EQ(e.Symbol->PutData(std::u16string_view(data)), kOk);
   return e;
 }

@@ -144,7 +144,7 @@ void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShel
   ASSERT_EQ(activex::SaveToPropertyBag(shell, bag, false), kOk);
 
   auto streamCopy = cli::CreateControl(symbology);
-  activex::ControlShell streamShell(dynamic_cast<SymbolControl&>(*streamCopy));
+  activex::ControlShell streamShell(*streamCopy);
   activex::MemoryStream loading(saved.Bytes());
   ASSERT_EQ(activex::LoadFromStream(streamShell, loading), kOk);
   activex::MemoryStream again;
@@ -152,7 +152,7 @@ void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShel
   EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
 
   auto bagCopy = cli::CreateControl(symbology);
-  activex::ControlShell bagShell(dynamic_cast<SymbolControl&>(*bagCopy));
+  activex::ControlShell bagShell(*bagCopy);
   ASSERT_EQ(activex::LoadFromPropertyBag(bagShell, bag), kOk);
   activex::MemoryPropertyBag bagAgain;
   ASSERT_EQ(activex::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
@@ -173,7 +173,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     const std::string_view name = names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))];
     SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
     auto control = cli::CreateControl(name);
-    auto& symbol = dynamic_cast<SymbolControl&>(*control);
+    SymbolControl& symbol = *control;
     symbol.SetScreen(&screen);
     LocalClipboard clipboard;
     symbol.SetClipboard(&clipboard);
