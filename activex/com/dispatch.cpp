@@ -1,0 +1,208 @@
+#include "activex/com/dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "activex/automation_status.h"
+#include "activex/com/variant_bridge.h"
+#include "activex/member_table.h"
+
+namespace tarn::activex::com {
+namespace {
+
+constexpr size_t kMostArguments = 5;
+
+// The row a call reaches, chosen as the shell chooses it: a put first; a method, else a get, for
+// hosts that ask for both.
+const MemberRow* RowOf(ControlKind kind, DISPID dispid, WORD flags) {
+  if (flags & DISPATCH_PROPERTYPUT) return FindMember(kind, dispid, MemberKind::Put);
+  if (flags & DISPATCH_METHOD) {
+    if (const MemberRow* row = FindMember(kind, dispid, MemberKind::Method)) return row;
+  }
+  if (flags & DISPATCH_PROPERTYGET) return FindMember(kind, dispid, MemberKind::Get);
+  return nullptr;
+}
+
+// The declared type of argument i of the row (call order).
+ArgType ParamType(const MemberRow& row, size_t i) {
+  return row.Kind == MemberKind::Method ? row.Signature().Params[i].Type : row.Signature().Value;
+}
+
+VARTYPE ReferencedType(ArgType type) {
+  switch (type) {
+    case ArgType::ShortRef: return VT_I2;
+    case ArgType::LongRef: return VT_I4;
+    default: return VT_BOOL;
+  }
+}
+
+// Script hosts pass a by-reference parameter as a VARIANT by reference to their variable. Such an
+// argument is coerced into a variable of the declared type, which the member writes, and copied
+// back into the script's variable in that type afterwards. GetPatternData's buffer is an array
+// of Size elements: from a script variable holding an array, its elements; from a scalar, the
+// first element only.
+class ScriptReferences {
+ public:
+  // Takes arg (a VARIANT by reference) for parameter i of the declared type.
+  HRESULT Take(size_t i, ArgType type, VARIANT* target, Variant* out) {
+    slots_[i].Target = target;
+    slots_[i].Type = ReferencedType(type);
+    VARIANT coerced;
+    VariantInit(&coerced);
+    if (FAILED(VariantChangeType(&coerced, target, 0, slots_[i].Type))) return DISP_E_TYPEMISMATCH;
+    switch (slots_[i].Type) {
+      case VT_I2: slots_[i].Short = coerced.iVal; *out = Variant::I2Ref(&slots_[i].Short); break;
+      case VT_I4: slots_[i].Long = coerced.lVal; *out = Variant::I4Ref(&slots_[i].Long); break;
+      default: slots_[i].Short = coerced.boolVal; *out = Variant::BoolRef(&slots_[i].Short); break;
+    }
+    return S_OK;
+  }
+
+  // The pattern buffer from a script variable: an array of elements the size the call asks for.
+  HRESULT TakeBuffer(VARIANT* target, int32_t size, Variant* out) {
+    bufferTarget_ = target;
+    const size_t elements = std::max<size_t>({1, size > 0 ? static_cast<size_t>(size) : 0, ArrayLength(target)});
+    buffer_.assign(elements, 0);
+    *out = Variant::I2Ref(buffer_.data());
+    return S_OK;
+  }
+
+  void WriteBack() {
+    for (Slot& slot : slots_) {
+      if (slot.Target == nullptr) continue;
+      VariantClear(slot.Target);
+      slot.Target->vt = slot.Type;
+      if (slot.Type == VT_I4) slot.Target->lVal = slot.Long;
+      else slot.Target->iVal = slot.Short;  // VT_I2 and VT_BOOL share the 16 bits
+    }
+    if (bufferTarget_ != nullptr) WriteBufferBack();
+  }
+
+ private:
+  struct Slot {
+    VARIANT* Target = nullptr;
+    VARTYPE Type = VT_EMPTY;
+    int16_t Short = 0;
+    int32_t Long = 0;
+  };
+
+  static SAFEARRAY* ArrayOf(VARIANT* target) {
+    if ((target->vt & VT_ARRAY) == 0) return nullptr;
+    SAFEARRAY* array = (target->vt & VT_BYREF) ? *target->pparray : target->parray;
+    return array != nullptr && SafeArrayGetDim(array) == 1 ? array : nullptr;
+  }
+  static size_t ArrayLength(VARIANT* target) {
+    SAFEARRAY* array = ArrayOf(target);
+    return array == nullptr ? 0 : array->rgsabound[0].cElements;
+  }
+
+  void WriteBufferBack() {
+    if (SAFEARRAY* array = ArrayOf(bufferTarget_)) {
+      const VARTYPE element = static_cast<VARTYPE>(bufferTarget_->vt & VT_TYPEMASK);
+      const LONG first = array->rgsabound[0].lLbound;
+      for (ULONG i = 0; i < array->rgsabound[0].cElements && i < buffer_.size(); ++i) {
+        LONG index = first + static_cast<LONG>(i);
+        if (element == VT_VARIANT) {
+          VARIANT value;
+          VariantInit(&value);
+          value.vt = VT_I2;
+          value.iVal = buffer_[i];
+          SafeArrayPutElement(array, &index, &value);
+        } else if (element == VT_I2) {
+          SafeArrayPutElement(array, &index, &buffer_[i]);
+        }
+      }
+      return;
+    }
+    VariantClear(bufferTarget_);
+    bufferTarget_->vt = VT_I2;
+    bufferTarget_->iVal = buffer_[0];
+  }
+
+  std::array<Slot, kMostArguments> slots_{};
+  VARIANT* bufferTarget_ = nullptr;
+  std::vector<int16_t> buffer_;
+};
+
+bool IsScriptReference(const VARIANT& arg) { return arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal != nullptr; }
+
+// Statuses of the dispatch itself go back as they are; a member's own failure reaches late-bound
+// callers as an exception carrying its code.
+bool IsDispatchStatus(Status status) {
+  return status == kMemberNotFound || status == kBadParamCount || status == kTypeMismatch || status == kOverflow ||
+         status == kUnknownName;
+}
+
+HRESULT MemberFailure(Status status, EXCEPINFO* exception, const wchar_t* source) {
+  if (exception != nullptr) {
+    *exception = EXCEPINFO{};
+    exception->scode = status;
+    exception->bstrSource = SysAllocString(source);
+  }
+  return DISP_E_EXCEPTION;
+}
+
+}  // namespace
+
+HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* exception, UINT* argError, const wchar_t* source) {
+  if (params == nullptr) return E_INVALIDARG;
+  if (result != nullptr) VariantInit(result);
+  const MemberRow* row = RowOf(shell.Kind(), dispid, flags);
+  if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
+  const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+  // A put names its value DISPID_PROPERTYPUT; no other call takes named arguments.
+  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs == nullptr ||
+              params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)) {
+    return DISP_E_PARAMNOTOPTIONAL;
+  }
+  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+
+  const size_t expected = row->Kind == MemberKind::Method ? row->Signature().Params.size()
+                          : row->Kind == MemberKind::Put  ? 1
+                                                          : 0;
+  const size_t count = params->cArgs;
+  if (count != expected) return DISP_E_BADPARAMCOUNT;
+
+  // rgvarg holds the arguments last first.
+  auto platformIndex = [count](size_t i) { return static_cast<UINT>(count - 1 - i); };
+  std::array<Variant, kMostArguments> args;
+  ScriptReferences references;
+  std::optional<size_t> scriptBuffer;
+  for (size_t i = 0; i < count; ++i) {
+    VARIANT& arg = params->rgvarg[platformIndex(i)];
+    const ArgType type = ParamType(*row, i);
+    HRESULT hr = S_OK;
+    if (IsByReference(type) && IsScriptReference(arg)) {
+      if (row->Id == MemberId::GetPatternData && i == 0) scriptBuffer = i;  // sized once Size is known
+      else hr = references.Take(i, type, arg.pvarVal, &args[i]);
+    } else {
+      hr = ToShellVariant(arg, &args[i]);
+    }
+    if (FAILED(hr)) {
+      if (argError != nullptr) *argError = platformIndex(i);
+      return hr;
+    }
+  }
+  if (scriptBuffer) {
+    const int32_t* size = args[1].I4Target();
+    references.TakeBuffer(params->rgvarg[platformIndex(*scriptBuffer)].pvarVal, size ? *size : 0, &args[0]);
+  }
+
+  Variant value;
+  uint32_t shellArgError = 0;
+  const Status status = shell.Invoke(dispid, flags, std::span<Variant>(args.data(), count), &value, &shellArgError);
+  references.WriteBack();
+  if (status < 0) {
+    if (!IsDispatchStatus(status)) return MemberFailure(status, exception, source);
+    if (argError != nullptr && count > 0) *argError = platformIndex(std::min<size_t>(shellArgError, count - 1));
+    return status;
+  }
+  if (result != nullptr && row->Kind == MemberKind::Get) {
+    if (HRESULT hr = ToPlatformVariant(value, result); FAILED(hr)) return hr;
+  }
+  return status;
+}
+
+}  // namespace tarn::activex::com
