@@ -33,6 +33,7 @@ test: deps build build-asan build-utf8 windows
 test-windows:
 	tests/windows/check_libraries.sh i686-w64-mingw32-objdump build-win32/bin
 	tests/windows/check_libraries.sh x86_64-w64-mingw32-objdump build-win64/bin
+	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn
 
 # Installs only the packages that are missing (needs root on a fresh machine).
 deps:

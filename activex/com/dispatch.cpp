@@ -200,6 +200,9 @@ HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* 
     return status;
   }
   if (result != nullptr && row->Kind == MemberKind::Get) {
+    // A colour goes back as a signed 32-bit integer, bit for bit: script engines refuse unsigned
+    // integers in expressions, and VB reads OLE_COLOR as a Long anyway.
+    if (row->Signature().Value == ArgType::Colour) value = Variant::I4(static_cast<int32_t>(value.Integer()));
     if (HRESULT hr = ToPlatformVariant(value, result); FAILED(hr)) return hr;
   }
   return status;
