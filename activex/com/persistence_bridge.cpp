@@ -31,7 +31,8 @@ Status ComPropertyBag::Read(std::string_view name, VarType type, Variant* value)
   const std::wstring key = ToWide(Utf8ToUtf16(name));
   VARIANT stored;
   VariantInit(&stored);
-  // Empty asks the bag for the value in the type it holds; the shell's rules convert it.
+  // Hosts' bags convert to the type asked for; the shell's rules then check the value as usual.
+  stored.vt = static_cast<VARTYPE>(type);
   const HRESULT hr = bag_->Read(key.c_str(), &stored, log_);
   if (FAILED(hr)) return kInvalidArgument;
   Variant read;

@@ -488,6 +488,28 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
   });
 }
 
+// The module pattern as `tarn pattern` prints it for the same settings: rows of "1" and "0".
+WIN_TEST(PatternsEqualTheTools) {
+  ForEachControl([](const ControlIdentity& id) {
+    const MemberRow* row = activex::FindMember(id.Kind, MemberId::GetPatternData);
+    if (row == nullptr) return;  // the hexagonal grid has no pattern member
+    ComPtr<IDispatch> object = CreateControl(id);
+    ApplyToolSettings(object.Get());
+    MethodOutputs out;
+    std::vector<VARIANT> args;
+    for (const Variant& arg : MethodArguments(MemberId::GetPatternData, out, u"")) args.push_back(Platform(arg));
+    CHECK_EQ(CallLate(object.Get(), row->Dispid, DISPATCH_METHOD, args), S_OK);
+    std::string printed;
+    for (int r = 0; r < out.PatternRows; ++r) {
+      for (int c = 0; c < out.PatternColumns; ++c) printed += static_cast<char>(out.Buffer[r * out.PatternColumns + c]);
+      printed += '\n';
+    }
+    const std::vector<uint8_t> expected = ReadFileBytes(ExpectedFile(id, ".pattern"));
+    CHECK(!expected.empty());
+    CHECK_EQ(printed, std::string(expected.begin(), expected.end()));
+  });
+}
+
 // The widl headers of the checked-in IDL reach the same members as the table (a slot out of
 // place would show here).
 template <typename Interface>
@@ -634,6 +656,37 @@ WIN_TEST(StatusOneIsReturnedAsOne) {
   CHECK_EQ(control->GetActualRC(nullptr, &columns), E_POINTER);
 }
 
+// The message reaches the encoder in the calling thread's ANSI code page, chosen at run time:
+// under a Cyrillic thread locale (code page 1251) "Ж" is the byte 0xC6, which Windows-1252 reads
+// as "Æ".
+WIN_TEST(TextTakesTheThreadsCodePage) {
+  Runner::Instance().SetContext("[Tessera]");
+  const ControlIdentity& id = activex::IdentityOf(ControlKind::DataMatrix);
+  ComPtr<IDispatch> object = CreateControl(id);
+  const LCID previous = GetThreadLocale();
+  SetThreadLocale(MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), SORT_DEFAULT));
+  const DISPID data = DispidOf(object.Get(), L"Data");
+  CHECK_EQ(CallLate(object.Get(), data, DISPATCH_PROPERTYPUT, {Platform(Variant::Text(u"\u0416"))}), S_OK);
+  VARIANT value;
+  VariantInit(&value);
+  CallLate(object.Get(), data, DISPATCH_PROPERTYGET, {}, &value);
+  CHECK(value.vt == VT_BSTR && std::wstring(value.bstrVal) == L"\u0416");
+  VariantClear(&value);
+  MethodOutputs out;
+  std::vector<VARIANT> args;
+  for (const Variant& arg : MethodArguments(MemberId::GetPatternData, out, u"")) args.push_back(Platform(arg));
+  CallLate(object.Get(), DispidOf(object.Get(), L"GetPatternData"), DISPATCH_METHOD, args);
+  SetThreadLocale(previous);
+
+  Reference reference(id.Kind);
+  (void)reference.Control->PutData(u"\u00c6");
+  MethodOutputs expected;
+  std::vector<Variant> expectedArgs = MethodArguments(MemberId::GetPatternData, expected, u"");
+  (void)reference.Shell.Invoke(DispidOf(object.Get(), L"GetPatternData"), activex::kInvokeMethod, expectedArgs,
+                               nullptr);
+  CHECK(out == expected);
+}
+
 // ---- Persistence ----
 
 WIN_TEST(StreamSaveEqualsTheToolsBytesAndLoadsBack) {
@@ -718,7 +771,8 @@ WIN_TEST(StorageKeepsTheStreamBytesInContents) {
   });
 }
 
-// A stream whose every read and write fails with its own status.
+// A stream whose every read and write fails with its own status (and that has no statistics, so
+// a load reads the fields as a running host does).
 class FailingStream final : public IStream {
  public:
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
@@ -746,12 +800,28 @@ class FailingStream final : public IStream {
   STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 };
 
-WIN_TEST(AFailingStreamsStatusIsTheSavesStatus) {
+WIN_TEST(AFailingStreamsStatusIsTheLoadsOrSavesStatus) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
     ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>(IID_IPersistStreamInit);
     FailingStream stream;
     CHECK_EQ(persist->Save(&stream, TRUE), STG_E_MEDIUMFULL);
+    CHECK_EQ(persist->Load(&stream), STG_E_READFAULT);
+  });
+}
+
+WIN_TEST(ExportsWriteTheFileNameTheCallerGave) {
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IDispatch> object = CreateControl(id);
+    // Characters outside the ANSI code page must not become "?".
+    const std::u16string name = u"\u03a9-\u540d-" + Utf8ToUtf16(id.Library) + u".bmp";
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"SaveAsBMP"), DISPATCH_METHOD,
+                      {Platform(Variant::Text(name))}),
+             S_OK);
+    const std::wstring wide(name.begin(), name.end());
+    CHECK(GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES);
+    CHECK(GetFileAttributesW((L"?-?-" + Wide(id.Library) + L".bmp").c_str()) == INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(wide.c_str());
   });
 }
 
@@ -898,6 +968,18 @@ WIN_TEST(GetActualSizeUsesTheResolutionOfARealDevice) {
     CHECK_EQ(width, expectedWidth);
     CHECK_EQ(height, expectedHeight);
     DeleteDC(memory);
+
+    // The screen's own device context.
+    HDC screen = GetDC(nullptr);
+    const LONG screenHandle = static_cast<LONG>(reinterpret_cast<intptr_t>(screen));
+    CHECK_EQ(CallLate(object.Get(), getActualSize, DISPATCH_METHOD,
+                      {Platform(Variant::Bool(false)), Platform(Variant::I4(screenHandle)), widthRef, heightRef}),
+             S_OK);
+    const FixedDevice screenDevice(GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY));
+    (void)reference.Control->GetActualSize(0, &screenDevice, &expectedWidth, &expectedHeight);
+    CHECK_EQ(width, expectedWidth);
+    CHECK_EQ(height, expectedHeight);
+    ReleaseDC(nullptr, screen);
   });
 }
 

@@ -8,6 +8,9 @@ build=$(cd "$1" && pwd)
 tarn=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 script=$(cd "$(dirname "$0")" && pwd)/control_client.vbs
 
+# The locale decides Wine's ANSI code page (1252 here, as the native tool's) and how it names
+# non-ASCII files on disk (UTF-8).
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 
@@ -42,6 +45,7 @@ for control in $controls; do
   library=${control##*:}
   "$tarn" properties "$symbology" $settings "$message" --write-stream "expected/$library.stream" >/dev/null
   "$tarn" properties "$symbology" $settings "$message" --write-bag "expected/$library.bag" >/dev/null
+  "$tarn" pattern "$symbology" $settings "$message" > "expected/$library.pattern"
   "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.bmp" "$message" >/dev/null
   "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
 done
