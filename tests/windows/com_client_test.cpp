@@ -21,6 +21,7 @@
 #include "activex/persistence.h"
 #include "com_support.h"
 #include "core/code_page.h"
+#include "render/raster_surface.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
@@ -980,6 +981,51 @@ WIN_TEST(GetActualSizeUsesTheResolutionOfARealDevice) {
     CHECK_EQ(width, expectedWidth);
     CHECK_EQ(height, expectedHeight);
     ReleaseDC(nullptr, screen);
+  });
+}
+
+// Render draws into the host's device context with GDI what the portable control draws into a
+// surface of its own (square modules and bars are rectangles, which GDI fills exactly).
+WIN_TEST(RenderDrawsOnARealDeviceContext) {
+  ForEachControl([](const ControlIdentity& id) {
+    constexpr int kSide = 160;
+    ComPtr<IDispatch> object = CreateControl(id);
+    ApplyToolSettings(object.Get());
+    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
+             {Platform(Variant::I4(kSide)), Platform(Variant::I4(kSide))});
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(memory));
+    const HRESULT hr = CallLate(object.Get(), DispidOf(object.Get(), L"Render"), DISPATCH_METHOD,
+                                {Platform(Variant::I4(handle)), Platform(Variant::I2(0)), Platform(Variant::I2(0))});
+    GdiFlush();
+
+    Reference reference(id.Kind);
+    (void)reference.Control->PutOrientation(1);
+    (void)reference.Control->PutBarColor(0x102030);
+    (void)reference.Control->PutData(u"Tarn 2026");
+    (void)reference.Control->SetSize(kSide, kSide);
+    RasterSurface raster(kSide, kSide, GetDeviceCaps(memory, LOGPIXELSX), GetDeviceCaps(memory, LOGPIXELSY));
+    CHECK_EQ(hr, reference.Control->Render(raster, 0, 0));
+    if (id.Kind != ControlKind::Hexmark) {  // ellipse edges may differ from GDI's
+      int differing = 0;
+      const auto* pixels = static_cast<const uint32_t*>(bits);
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+          const uint32_t bgr = pixels[y * kSide + x];
+          const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+          if (rgb != raster.Pixel(x, y)) ++differing;
+        }
+      }
+      CHECK_EQ(differing, 0);
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
   });
 }
 
