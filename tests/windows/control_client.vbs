@@ -58,6 +58,13 @@ If library <> "Hexmark" Then
   Expect first = buffer(0), "a scalar buffer receives the first element"
 End If
 
+' The picture object of ImageData: a metafile picture (type 2) with a size.
+Dim picture
+Set picture = control.ImageData
+Expect picture.Type = 2, "ImageData is a metafile picture"
+Expect picture.Width > 0 And picture.Height > 0, "the picture has a size"
+Set picture = Nothing
+
 control.SetSize 240, 160
 control.SaveAsBMP library & "-script.bmp"
 control.SaveAsWMF library & "-script.wmf"
