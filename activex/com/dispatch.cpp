@@ -143,6 +143,58 @@ HRESULT MemberFailure(Status status, EXCEPINFO* exception, const wchar_t* source
   return DISP_E_EXCEPTION;
 }
 
+// A put names its value DISPID_PROPERTYPUT; no other call takes named arguments.
+HRESULT CheckNamedArguments(const DISPPARAMS& params, bool put) {
+  if (!put) return params.cNamedArgs == 0 ? S_OK : DISP_E_NONAMEDARGS;
+  const bool named = params.cNamedArgs == 1 && params.rgdispidNamedArgs != nullptr &&
+                     params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+  return named ? S_OK : DISP_E_PARAMNOTOPTIONAL;
+}
+
+size_t ArgumentCount(const MemberRow& row) {
+  switch (row.Kind) {
+    case MemberKind::Method: return row.Signature().Params.size();
+    case MemberKind::Put: return 1;
+    case MemberKind::Get: return 0;
+  }
+  return 0;
+}
+
+// The block holds the arguments last first.
+UINT BlockIndex(size_t count, size_t i) { return static_cast<UINT>(count - 1 - i); }
+
+// The block's arguments as shell variants in call order; script variables by reference go
+// through references. *argError names the block position of an argument that does not convert.
+HRESULT ConvertArguments(const MemberRow& row, const DISPPARAMS& params, std::span<Variant> args,
+                         ScriptReferences& references, UINT* argError) {
+  const size_t count = args.size();
+  std::optional<VARIANT*> scriptBuffer;
+  for (size_t i = 0; i < count; ++i) {
+    VARIANT& arg = params.rgvarg[BlockIndex(count, i)];
+    const ArgType type = ParamType(row, i);
+    HRESULT hr = S_OK;
+    if (!IsByReference(type) || !IsScriptReference(arg)) hr = ToShellVariant(arg, &args[i]);
+    else if (row.Id == MemberId::GetPatternData && i == 0) scriptBuffer = arg.pvarVal;  // sized by Size, below
+    else hr = references.Take(i, type, arg.pvarVal, &args[i]);
+    if (FAILED(hr)) {
+      if (argError != nullptr) *argError = BlockIndex(count, i);
+      return hr;
+    }
+  }
+  if (scriptBuffer) {
+    const int32_t* size = args[1].I4Target();
+    references.TakeBuffer(*scriptBuffer, size != nullptr ? *size : 0, &args[0]);
+  }
+  return S_OK;
+}
+
+// A get's value for the caller. A colour goes back as a signed 32-bit integer, bit for bit:
+// script engines refuse unsigned integers in expressions, and VB reads OLE_COLOR as a Long anyway.
+HRESULT ReturnValue(const MemberRow& row, Variant value, VARIANT* result) {
+  if (row.Signature().Value == ArgType::Colour) value = Variant::I4(static_cast<int32_t>(value.Integer()));
+  return ToPlatformVariant(value, result);
+}
+
 }  // namespace
 
 HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
@@ -151,59 +203,26 @@ HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* 
   if (result != nullptr) VariantInit(result);
   const MemberRow* row = RowOf(shell.Kind(), dispid, flags);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
-  const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
-  // A put names its value DISPID_PROPERTYPUT; no other call takes named arguments.
-  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs == nullptr ||
-              params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)) {
-    return DISP_E_PARAMNOTOPTIONAL;
-  }
-  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-
-  const size_t expected = row->Kind == MemberKind::Method ? row->Signature().Params.size()
-                          : row->Kind == MemberKind::Put  ? 1
-                                                          : 0;
+  if (HRESULT hr = CheckNamedArguments(*params, (flags & DISPATCH_PROPERTYPUT) != 0); FAILED(hr)) return hr;
   const size_t count = params->cArgs;
-  if (count != expected) return DISP_E_BADPARAMCOUNT;
+  if (count != ArgumentCount(*row)) return DISP_E_BADPARAMCOUNT;
 
-  // rgvarg holds the arguments last first.
-  auto platformIndex = [count](size_t i) { return static_cast<UINT>(count - 1 - i); };
-  std::array<Variant, kMostArguments> args;
+  std::array<Variant, kMostArguments> storage;
+  const std::span<Variant> args(storage.data(), count);
   ScriptReferences references;
-  std::optional<size_t> scriptBuffer;
-  for (size_t i = 0; i < count; ++i) {
-    VARIANT& arg = params->rgvarg[platformIndex(i)];
-    const ArgType type = ParamType(*row, i);
-    HRESULT hr = S_OK;
-    if (IsByReference(type) && IsScriptReference(arg)) {
-      if (row->Id == MemberId::GetPatternData && i == 0) scriptBuffer = i;  // sized once Size is known
-      else hr = references.Take(i, type, arg.pvarVal, &args[i]);
-    } else {
-      hr = ToShellVariant(arg, &args[i]);
-    }
-    if (FAILED(hr)) {
-      if (argError != nullptr) *argError = platformIndex(i);
-      return hr;
-    }
-  }
-  if (scriptBuffer) {
-    const int32_t* size = args[1].I4Target();
-    references.TakeBuffer(params->rgvarg[platformIndex(*scriptBuffer)].pvarVal, size ? *size : 0, &args[0]);
-  }
+  if (HRESULT hr = ConvertArguments(*row, *params, args, references, argError); FAILED(hr)) return hr;
 
   Variant value;
   uint32_t shellArgError = 0;
-  const Status status = shell.Invoke(dispid, flags, std::span<Variant>(args.data(), count), &value, &shellArgError);
+  const Status status = shell.Invoke(dispid, flags, args, &value, &shellArgError);
   references.WriteBack();
+  if (status < 0 && !IsDispatchStatus(status)) return MemberFailure(status, exception, source);
   if (status < 0) {
-    if (!IsDispatchStatus(status)) return MemberFailure(status, exception, source);
-    if (argError != nullptr && count > 0) *argError = platformIndex(std::min<size_t>(shellArgError, count - 1));
+    if (argError != nullptr && count > 0) *argError = BlockIndex(count, std::min<size_t>(shellArgError, count - 1));
     return status;
   }
   if (result != nullptr && row->Kind == MemberKind::Get) {
-    // A colour goes back as a signed 32-bit integer, bit for bit: script engines refuse unsigned
-    // integers in expressions, and VB reads OLE_COLOR as a Long anyway.
-    if (row->Signature().Value == ArgType::Colour) value = Variant::I4(static_cast<int32_t>(value.Integer()));
-    if (HRESULT hr = ToPlatformVariant(value, result); FAILED(hr)) return hr;
+    if (HRESULT hr = ReturnValue(*row, std::move(value), result); FAILED(hr)) return hr;
   }
   return status;
 }
