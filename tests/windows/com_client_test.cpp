@@ -844,6 +844,15 @@ WIN_TEST(EnabledAsksRealSinksAndAnnouncesTheChange) {
     CHECK_EQ(fetched, 1u);
     CHECK(listed[0] == point.Get());
     if (listed[0]) listed[0]->Release();
+    CHECK_EQ(points->Reset(), S_OK);
+    CHECK_EQ(points->Skip(1), S_OK);
+    CHECK_EQ(points->Skip(1), S_FALSE);
+    ComPtr<IEnumConnectionPoints> copy;
+    CHECK_EQ(points->Clone(copy.Out()), S_OK);
+    CHECK_EQ(copy->Next(1, listed, nullptr), S_FALSE);  // the copy stands where the original stood
+    copy->Reset();
+    CHECK_EQ(copy->Next(1, listed, nullptr), S_OK);
+    if (listed[0]) listed[0]->Release();
 
     NotifySink sink;
     DWORD cookie = 0;

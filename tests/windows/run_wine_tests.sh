@@ -75,8 +75,10 @@ for control in $controls; do
     END { for (i = 1; i <= NR; i++) { outer = 1
             for (j = 1; j <= NR; j++) if (index(key[i], key[j] "\\") == 1) outer = 0
             if (outer) print key[i] } }' | sed 's/^HKEY_CLASSES_ROOT/HKCR/')
+  libid=$(tr -d '\r' < "expected/$library.reg" | awk '/\\TypeLib\]$/ { getline; print }' | sed 's/^@="\(.*\)"$/\1/')
   wine regsvr32 /s "$dll"
   check "regsvr32 $library.dll succeeds" test $? -eq 0
+  check "regsvr32 registers the type library $libid" sh -c "wine reg query 'HKCR\\TypeLib\\$libid\\1.0' >/dev/null 2>&1"
   registered_keys $keys > registered.reg
   normalized UTF-8 < registered.reg > registered.txt
   normalized UTF-8 < "expected/$library.reg" > expected.txt
@@ -89,6 +91,7 @@ for control in $controls; do
     check "regsvr32 /u removes $key" sh -c "! wine reg query '$key' >/dev/null 2>&1"
   done
   check "regsvr32 /u keeps HKCR\\CLSID" sh -c "wine reg query 'HKCR\\CLSID' /ve >/dev/null 2>&1"
+  check "regsvr32 /u unregisters the type library" sh -c "! wine reg query 'HKCR\\TypeLib\\$libid\\1.0' >/dev/null 2>&1"
 done
 
 # A library whose type library is damaged: registration fails and leaves no keys behind.
