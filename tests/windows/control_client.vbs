@@ -65,7 +65,10 @@ Expect picture.Type = 2, "ImageData is a metafile picture"
 Expect picture.Width > 0 And picture.Height > 0, "the picture has a size"
 Set picture = Nothing
 
-control.SetSize 240, 160
+' Script variables reach by-value parameters by reference too.
+Dim boxWidth
+boxWidth = 240
+control.SetSize boxWidth, 160
 control.SaveAsBMP library & "-script.bmp"
 control.SaveAsWMF library & "-script.wmf"
 Set control = Nothing
