@@ -100,7 +100,7 @@ HRESULT ControlObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
 
 HRESULT ControlObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* dispids) {
   if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  if (names == nullptr || dispids == nullptr) return E_POINTER;
+  if (names == nullptr || dispids == nullptr || (count > 0 && names[0] == nullptr)) return E_POINTER;
   if (count == 0) return E_INVALIDARG;
   // Only member names have identifiers: arguments are passed by position.
   for (UINT i = 1; i < count; ++i) dispids[i] = DISPID_UNKNOWN;

@@ -128,8 +128,8 @@ class ControlObject final : public IPersistStreamInit,
   HRESULT LoadTypeInfo();
   void* Find(REFIID iid);
 
-  // HostSite: the control's notifications reach the sinks of the connection point.
-  void NotifySaveMark() override {}
+  // HostSite: edit requests and changes reach the sinks of the connection point. Repaint and
+  // data-change requests have no one to reach before in-place activation and data advise exist.
   bool EventsFrozen() const override { return freezeCount_ > 0; }
   bool RequestEdit(int32_t dispid) override;
   void AnnouncePropertyChanged(int32_t dispid) override;
