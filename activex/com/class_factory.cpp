@@ -1,7 +1,7 @@
 // The library's exports: the class factory of its one control class, the unload question, and
 // self-registration.
-#include <windows.h>
 #include <ole2.h>
+#include <windows.h>
 
 #include "activex/com/control_object.h"
 #include "activex/com/guid_bridge.h"
@@ -41,8 +41,10 @@ class ClassFactory final : public IClassFactory {
   }
 
   STDMETHODIMP LockServer(BOOL lock) override {
-    if (lock) LockModule();
-    else UnlockModule();
+    if (lock)
+      LockModule();
+    else
+      UnlockModule();
     return S_OK;
   }
 

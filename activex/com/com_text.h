@@ -1,8 +1,8 @@
 #pragma once
 // Text between the platform's BSTR / wide strings and the shell's UTF-16 strings. wchar_t is a
 // UTF-16 unit on this platform, so the conversions only reinterpret the units.
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 // The one connection point of the controls: property-change notification sinks
 // (IPropertyNotifySink), with the enumerators the container and the point hand out.
-#include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <utility>
 #include <vector>
@@ -72,9 +72,13 @@ class SnapshotEnumerator final : public Interface {
 
 struct InterfaceTraits {
   template <typename T>
-  static void Copy(T* item) { item->AddRef(); }
+  static void Copy(T* item) {
+    item->AddRef();
+  }
   template <typename T>
-  static void Drop(T* item) { item->Release(); }
+  static void Drop(T* item) {
+    item->Release();
+  }
 };
 struct ConnectionTraits {
   static void Copy(CONNECTDATA& item) { item.pUnk->AddRef(); }
@@ -83,8 +87,7 @@ struct ConnectionTraits {
 
 using ConnectionPointEnumerator =
     SnapshotEnumerator<IEnumConnectionPoints, IConnectionPoint*, &IID_IEnumConnectionPoints, InterfaceTraits>;
-using ConnectionEnumerator =
-    SnapshotEnumerator<IEnumConnections, CONNECTDATA, &IID_IEnumConnections, ConnectionTraits>;
+using ConnectionEnumerator = SnapshotEnumerator<IEnumConnections, CONNECTDATA, &IID_IEnumConnections, ConnectionTraits>;
 
 // Part of its container: its references are the container's.
 class PropertyNotifyPoint final : public IConnectionPoint {

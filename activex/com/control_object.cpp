@@ -195,8 +195,10 @@ STDMETHODIMP ControlObject::OnMnemonic(MSG*) { return E_NOTIMPL; }
 STDMETHODIMP ControlObject::OnAmbientPropertyChange(DISPID) { return S_OK; }
 
 STDMETHODIMP ControlObject::FreezeEvents(BOOL freeze) {
-  if (freeze) ++freezeCount_;
-  else if (freezeCount_ > 0) --freezeCount_;
+  if (freeze)
+    ++freezeCount_;
+  else if (freezeCount_ > 0)
+    --freezeCount_;
   return S_OK;
 }
 
@@ -333,8 +335,8 @@ HRESULT STDMETHODCALLTYPE DualGetTypeInfoCount(DualInterface* self, UINT* count)
 HRESULT STDMETHODCALLTYPE DualGetTypeInfo(DualInterface* self, UINT index, LCID locale, ITypeInfo** info) {
   return self->Owner->GetTypeInfo(index, locale, info);
 }
-HRESULT STDMETHODCALLTYPE DualGetIDsOfNames(DualInterface* self, REFIID iid, LPOLESTR* names, UINT count,
-                                            LCID locale, DISPID* dispids) {
+HRESULT STDMETHODCALLTYPE DualGetIDsOfNames(DualInterface* self, REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* dispids) {
   return self->Owner->GetIDsOfNames(iid, names, count, locale, dispids);
 }
 HRESULT STDMETHODCALLTYPE DualInvoke(DualInterface* self, DISPID dispid, REFIID iid, LCID locale, WORD flags,

@@ -1,10 +1,10 @@
 #pragma once
 // One control as a COM object: the portable control and its ControlShell behind the platform's
 // interfaces. Every interface is a thin adapter; the rules live in activex/ and the control.
-#include <windows.h>
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <memory>
 #include <utility>

@@ -52,9 +52,18 @@ class ScriptReferences {
     VariantInit(&coerced);
     if (FAILED(VariantChangeType(&coerced, target, 0, slots_[i].Type))) return DISP_E_TYPEMISMATCH;
     switch (slots_[i].Type) {
-      case VT_I2: slots_[i].Short = coerced.iVal; *out = Variant::I2Ref(&slots_[i].Short); break;
-      case VT_I4: slots_[i].Long = coerced.lVal; *out = Variant::I4Ref(&slots_[i].Long); break;
-      default: slots_[i].Short = coerced.boolVal; *out = Variant::BoolRef(&slots_[i].Short); break;
+      case VT_I2:
+        slots_[i].Short = coerced.iVal;
+        *out = Variant::I2Ref(&slots_[i].Short);
+        break;
+      case VT_I4:
+        slots_[i].Long = coerced.lVal;
+        *out = Variant::I4Ref(&slots_[i].Long);
+        break;
+      default:
+        slots_[i].Short = coerced.boolVal;
+        *out = Variant::BoolRef(&slots_[i].Short);
+        break;
     }
     return S_OK;
   }
@@ -73,8 +82,10 @@ class ScriptReferences {
       if (slot.Target == nullptr) continue;
       VariantClear(slot.Target);
       slot.Target->vt = slot.Type;
-      if (slot.Type == VT_I4) slot.Target->lVal = slot.Long;
-      else slot.Target->iVal = slot.Short;  // VT_I2 and VT_BOOL share the 16 bits
+      if (slot.Type == VT_I4)
+        slot.Target->lVal = slot.Long;
+      else
+        slot.Target->iVal = slot.Short;  // VT_I2 and VT_BOOL share the 16 bits
     }
     if (bufferTarget_ != nullptr) WriteBufferBack();
   }
@@ -173,9 +184,12 @@ HRESULT ConvertArguments(const MemberRow& row, const DISPPARAMS& params, std::sp
     VARIANT& arg = params.rgvarg[BlockIndex(count, i)];
     const ArgType type = ParamType(row, i);
     HRESULT hr = S_OK;
-    if (!IsByReference(type) || !IsScriptReference(arg)) hr = ToShellVariant(arg, &args[i]);
-    else if (row.Id == MemberId::GetPatternData && i == 0) scriptBuffer = arg.pvarVal;  // sized by Size, below
-    else hr = references.Take(i, type, arg.pvarVal, &args[i]);
+    if (!IsByReference(type) || !IsScriptReference(arg))
+      hr = ToShellVariant(arg, &args[i]);
+    else if (row.Id == MemberId::GetPatternData && i == 0)
+      scriptBuffer = arg.pvarVal;  // sized by Size, below
+    else
+      hr = references.Take(i, type, arg.pvarVal, &args[i]);
     if (FAILED(hr)) {
       if (argError != nullptr) *argError = BlockIndex(count, i);
       return hr;

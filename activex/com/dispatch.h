@@ -2,8 +2,8 @@
 // IDispatch::Invoke over ControlShell::Invoke: the platform's argument block (reverse order, the
 // named put argument, by-reference VARIANTs from script hosts) in, the shell's status out as the
 // platform reports it to late-bound callers.
-#include <windows.h>
 #include <oaidl.h>
+#include <windows.h>
 
 #include "activex/control_shell.h"
 

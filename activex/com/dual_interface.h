@@ -3,9 +3,9 @@
 // is row i of the control's table, with the C signature the IDL declares for it. Every slot packs
 // its arguments into shell variants and calls ControlShell::Invoke, so early-bound and late-bound
 // callers run the same code.
-#include <windows.h>
 #include <oaidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <array>
 #include <utility>
@@ -29,9 +29,7 @@ struct CType<ArgType::Colour> {
 template <>
 struct CType<ArgType::Text> {
   using In = BSTR;
-  static Variant ToShell(In value) {
-    return value == nullptr ? Variant::NullText() : Variant::Text(FromBstr(value));
-  }
+  static Variant ToShell(In value) { return value == nullptr ? Variant::NullText() : Variant::Text(FromBstr(value)); }
   static void FromShell(const Variant& value, In* out) {
     const std::optional<std::u16string> text = value.TextOrNull();
     *out = text ? ToBstr(*text) : nullptr;
@@ -140,8 +138,8 @@ ULONG STDMETHODCALLTYPE DualAddRef(DualInterface* self);
 ULONG STDMETHODCALLTYPE DualRelease(DualInterface* self);
 HRESULT STDMETHODCALLTYPE DualGetTypeInfoCount(DualInterface* self, UINT* count);
 HRESULT STDMETHODCALLTYPE DualGetTypeInfo(DualInterface* self, UINT index, LCID locale, ITypeInfo** info);
-HRESULT STDMETHODCALLTYPE DualGetIDsOfNames(DualInterface* self, REFIID iid, LPOLESTR* names, UINT count,
-                                            LCID locale, DISPID* dispids);
+HRESULT STDMETHODCALLTYPE DualGetIDsOfNames(DualInterface* self, REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* dispids);
 HRESULT STDMETHODCALLTYPE DualInvoke(DualInterface* self, DISPID dispid, REFIID iid, LCID locale, WORD flags,
                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);
 

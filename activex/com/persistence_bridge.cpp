@@ -66,8 +66,8 @@ Status ComStorage::Keep(IStream* opened, Stream** stream) {
 Status ComStorage::CreateStream(std::u16string_view name, Stream** stream) {
   const std::wstring wide = ToWide(name);
   IStream* created = nullptr;
-  const HRESULT hr = storage_->CreateStream(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                            0, &created);
+  const HRESULT hr =
+      storage_->CreateStream(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &created);
   return FAILED(hr) ? hr : Keep(created, stream);
 }
 

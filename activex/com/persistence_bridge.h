@@ -1,9 +1,9 @@
 #pragma once
 // The platform's stream, property bag and storage as the shell's persistence channels, so the
 // persistence interfaces run the portable loads and saves unchanged.
-#include <windows.h>
-#include <ocidl.h>
 #include <objidl.h>
+#include <ocidl.h>
+#include <windows.h>
 
 #include <memory>
 #include <vector>

@@ -24,8 +24,8 @@ HRESULT SetString(HKEY key, const wchar_t* name, std::string_view utf8) {
 HRESULT WriteKey(const RegistryKey& entry) {
   HKEY key = nullptr;
   const std::wstring path = Wide(entry.Path);
-  if (HRESULT hr = FromRegistry(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
-                                                nullptr, &key, nullptr));
+  if (HRESULT hr = FromRegistry(
+          RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
       FAILED(hr)) {
     return hr;
   }

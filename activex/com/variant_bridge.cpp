@@ -99,8 +99,8 @@ HRESULT PictureDispatch(const Picture* picture, IPictureDisp** out) {
     GlobalFree(memory);
     return hr;
   }
-  const HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPictureDisp,
-                                    reinterpret_cast<void**>(out));
+  const HRESULT hr =
+      OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPictureDisp, reinterpret_cast<void**>(out));
   stream->Release();
   return hr;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The platform's VARIANT and the shell's Variant, which shares its type numbers.
-#include <windows.h>
 #include <oaidl.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include "activex/variant.h"
 

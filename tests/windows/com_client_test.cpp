@@ -2,10 +2,10 @@
 // aggregation, unloading, every member late-bound and through the table of operations against the
 // portable control, persistence against the tool's bytes, events, safety and browsing.
 // Usage: tarn_com_client_tests EXPECTED_DIR (the tool's outputs written by run_wine_tests.sh)
-#include <windows.h>
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <array>
 #include <cstdio>
@@ -175,10 +175,10 @@ WIN_TEST(AggregationHandsOutTheInnerUnknownOnly) {
 WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    const IID answered[] = {ToPlatform(id.Iid),          IID_IDispatch,           IID_IOleControl,
-                            IID_IPersistPropertyBag,     IID_IPersistStreamInit,  IID_IPersist,
-                            IID_ISpecifyPropertyPages,   IID_IPersistStorage,     IID_IProvideClassInfo,
-                            IID_IProvideClassInfo2,      IID_IObjectSafety,       IID_IConnectionPointContainer,
+    const IID answered[] = {ToPlatform(id.Iid),        IID_IDispatch,          IID_IOleControl,
+                            IID_IPersistPropertyBag,   IID_IPersistStreamInit, IID_IPersist,
+                            IID_ISpecifyPropertyPages, IID_IPersistStorage,    IID_IProvideClassInfo,
+                            IID_IProvideClassInfo2,    IID_IObjectSafety,      IID_IConnectionPointContainer,
                             IID_IPerPropertyBrowsing};
     for (const IID& iid : answered) {
       ComPtr<IUnknown> face;
@@ -188,10 +188,17 @@ WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
     ComPtr<IUnknown> dual;
     object->QueryInterface(ToPlatform(id.Iid), dual.OutVoid());
     CHECK(dual.Get() == static_cast<IUnknown*>(object.Get()));
-    const IID notYet[] = {IID_IViewObjectEx, IID_IViewObject2,       IID_IViewObject,
-                          IID_IOleInPlaceObjectWindowless,         IID_IOleInPlaceObject,
-                          IID_IOleWindow,    IID_IOleInPlaceActiveObject, IID_IOleObject,
-                          IID_IQuickActivate, IID_IDataObject,      IID_ISupportErrorInfo};
+    const IID notYet[] = {IID_IViewObjectEx,
+                          IID_IViewObject2,
+                          IID_IViewObject,
+                          IID_IOleInPlaceObjectWindowless,
+                          IID_IOleInPlaceObject,
+                          IID_IOleWindow,
+                          IID_IOleInPlaceActiveObject,
+                          IID_IOleObject,
+                          IID_IQuickActivate,
+                          IID_IDataObject,
+                          IID_ISupportErrorInfo};
     for (const IID& iid : notYet) {
       ComPtr<IUnknown> face;
       CHECK_EQ(object->QueryInterface(iid, face.OutVoid()), E_NOINTERFACE);
@@ -202,9 +209,9 @@ WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
 WIN_TEST(LibraryUnloadsOnlyWhenNothingIsAlive) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IClassFactory> factory;
-    CHECK_EQ(CoGetClassObject(ToPlatform(id.Clsid), CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                              factory.OutVoid()),
-             S_OK);
+    CHECK_EQ(
+        CoGetClassObject(ToPlatform(id.Clsid), CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.OutVoid()),
+        S_OK);
     HMODULE module = GetModuleHandleW(Wide(std::string(id.Library) + ".dll").c_str());
     CHECK(module != nullptr);
     // GetProcAddress hands out a generic function pointer; the export's real type is restored.
@@ -335,8 +342,10 @@ HRESULT GetThroughTable(IDispatch* object, const MemberRow& row, Variant* out) {
       IPictureDisp* value = nullptr;
       hr = CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, IPictureDisp**)>(object, row.Slot, &value);
       *out = Variant();
-      if (value != nullptr) value->Release();
-      else hr = E_FAIL;
+      if (value != nullptr)
+        value->Release();
+      else
+        hr = E_FAIL;
       break;
     }
     default: break;
@@ -348,7 +357,7 @@ HRESULT PutThroughTable(IDispatch* object, const MemberRow& row, const Variant& 
   switch (row.Signature().Value) {
     case ArgType::Colour:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, OLE_COLOR)>(object, row.Slot,
-                                                                         static_cast<OLE_COLOR>(value.Integer()));
+                                                                          static_cast<OLE_COLOR>(value.Integer()));
     case ArgType::Text: {
       const std::u16string text = *value.TextOrNull();
       BSTR bstr = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.c_str()), static_cast<UINT>(text.size()));
@@ -357,14 +366,14 @@ HRESULT PutThroughTable(IDispatch* object, const MemberRow& row, const Variant& 
       return hr;
     }
     case ArgType::Bool:
-      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL)>(object, row.Slot,
-                                                                            static_cast<VARIANT_BOOL>(value.Integer()));
+      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL)>(
+          object, row.Slot, static_cast<VARIANT_BOOL>(value.Integer()));
     case ArgType::Short:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, short)>(object, row.Slot,
-                                                                     static_cast<short>(value.Integer()));
+                                                                      static_cast<short>(value.Integer()));
     case ArgType::Float:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, float)>(object, row.Slot,
-                                                                     static_cast<float>(value.Real()));
+                                                                      static_cast<float>(value.Real()));
     default: return E_FAIL;
   }
 }
@@ -418,7 +427,8 @@ std::vector<Variant> MethodArguments(MemberId id, MethodOutputs& out, const std:
 
 HRESULT MethodThroughTable(IDispatch* object, const MemberRow& row, MethodOutputs& out, const std::u16string& file) {
   switch (row.Id) {
-    case MemberId::SetSize: return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG, LONG)>(object, row.Slot, 300, 200);
+    case MemberId::SetSize:
+      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG, LONG)>(object, row.Slot, 300, 200);
     case MemberId::SetStructuredAppend:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, short, short)>(object, row.Slot, -1, 1, 2);
     case MemberId::GetActualSize:
@@ -443,9 +453,9 @@ HRESULT MethodThroughTable(IDispatch* object, const MemberRow& row, MethodOutput
   }
 }
 
-constexpr MemberId kMethodOrder[] = {MemberId::SetSize,        MemberId::SetStructuredAppend, MemberId::GetActualSize,
-                                     MemberId::GetActualRC,    MemberId::GetPatternData,      MemberId::SaveAsBMP,
-                                     MemberId::SaveAsWMF,      MemberId::CopyToClipboard};
+constexpr MemberId kMethodOrder[] = {MemberId::SetSize,     MemberId::SetStructuredAppend, MemberId::GetActualSize,
+                                     MemberId::GetActualRC, MemberId::GetPatternData,      MemberId::SaveAsBMP,
+                                     MemberId::SaveAsWMF,   MemberId::CopyToClipboard};
 
 std::u16string FileFor(const ControlIdentity& id, MemberId member, const char* caller) {
   const std::string name = std::string(id.Library) + "-" + caller + (member == MemberId::SaveAsBMP ? ".bmp" : ".wmf");
@@ -459,8 +469,10 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
     Reference reference(id.Kind);
     for (IDispatch* object : {late.Get(), early.Get()}) ApplyToolSettings(object);
     {
-      std::array<Variant, 1> orientation{Variant::I2(1)}, bar{Variant::UI4(0x102030)}, data{Variant::Text(u"Tarn 2026")};
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut, orientation, nullptr);
+      std::array<Variant, 1> orientation{Variant::I2(1)}, bar{Variant::UI4(0x102030)},
+          data{Variant::Text(u"Tarn 2026")};
+      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut, orientation,
+                             nullptr);
       reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar, nullptr);
       reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
     }
@@ -565,12 +577,12 @@ WIN_TEST(InvokeReportsArgumentsAndFailuresAsLateBindingExpects) {
     UINT argError = 99;
     CHECK_EQ(CallLate(object.Get(), setSize, DISPATCH_METHOD, {Platform(Variant::I4(1))}), DISP_E_BADPARAMCOUNT);
     // Width (the first argument) is the last in the block.
-    CHECK_EQ(CallLate(object.Get(), setSize, DISPATCH_METHOD, {Platform(Variant::Text(u"wide")), Platform(Variant::I4(5))},
-                      nullptr, nullptr, &argError),
+    CHECK_EQ(CallLate(object.Get(), setSize, DISPATCH_METHOD,
+                      {Platform(Variant::Text(u"wide")), Platform(Variant::I4(5))}, nullptr, nullptr, &argError),
              DISP_E_TYPEMISMATCH);
     CHECK_EQ(argError, 1u);
-    CHECK_EQ(CallLate(object.Get(), orientation, DISPATCH_PROPERTYPUT, {Platform(Variant::I4(70000))}, nullptr,
-                      nullptr, &argError),
+    CHECK_EQ(CallLate(object.Get(), orientation, DISPATCH_PROPERTYPUT, {Platform(Variant::I4(70000))}, nullptr, nullptr,
+                      &argError),
              DISP_E_OVERFLOW);
     CHECK_EQ(argError, 0u);
     CHECK_EQ(CallLate(object.Get(), 999, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
@@ -767,7 +779,8 @@ WIN_TEST(StorageKeepsTheStreamBytesInContents) {
     (void)data;
     // An empty storage has no "Contents".
     ComPtr<IStorage> empty;
-    StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0, empty.Out());
+    StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0,
+                     empty.Out());
     CHECK_EQ(loader->Load(empty.Get()), STG_E_FILENOTFOUND);
   });
 }
@@ -816,9 +829,9 @@ WIN_TEST(ExportsWriteTheFileNameTheCallerGave) {
     ComPtr<IDispatch> object = CreateControl(id);
     // Characters outside the ANSI code page must not become "?".
     const std::u16string name = u"\u03a9-\u540d-" + Utf8ToUtf16(id.Library) + u".bmp";
-    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"SaveAsBMP"), DISPATCH_METHOD,
-                      {Platform(Variant::Text(name))}),
-             S_OK);
+    CHECK_EQ(
+        CallLate(object.Get(), DispidOf(object.Get(), L"SaveAsBMP"), DISPATCH_METHOD, {Platform(Variant::Text(name))}),
+        S_OK);
     const std::wstring wide(name.begin(), name.end());
     CHECK(GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES);
     CHECK(GetFileAttributesW((L"?-?-" + Wide(id.Library) + L".bmp").c_str()) == INVALID_FILE_ATTRIBUTES);

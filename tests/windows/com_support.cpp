@@ -61,9 +61,9 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
   }
   EXCEPINFO ignored{};
   UINT ignoredArg = 0;
-  const HRESULT hr = object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result,
-                                    exception != nullptr ? exception : &ignored,
-                                    argError != nullptr ? argError : &ignoredArg);
+  const HRESULT hr =
+      object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result,
+                     exception != nullptr ? exception : &ignored, argError != nullptr ? argError : &ignoredArg);
   for (VARIANT& arg : args) VariantClear(&arg);
   if (exception == nullptr) {
     SysFreeString(ignored.bstrSource);
@@ -134,8 +134,7 @@ std::string PropertyBagObject::Text() const {
 }
 
 STDMETHODIMP NotifySink::QueryInterface(REFIID iid, void** object) {
-  *object = (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) ? static_cast<IPropertyNotifySink*>(this)
-                                                                     : nullptr;
+  *object = (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) ? static_cast<IPropertyNotifySink*>(this) : nullptr;
   if (*object == nullptr) return E_NOINTERFACE;
   AddRef();
   return S_OK;

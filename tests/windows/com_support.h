@@ -1,10 +1,10 @@
 #pragma once
 // What the C++ client tests share: reference counting, late-bound calls, the portable control the
 // COM results are compared with, and a property bag and notification sink of the client's own.
-#include <windows.h>
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <map>
 #include <memory>

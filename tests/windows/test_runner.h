@@ -63,23 +63,24 @@ std::string Show(const T& value) {
 }
 
 inline void Check(bool ok, const char* text, const char* file, int line) {
-  if (!ok) Runner::Instance().Fail(std::string(file) + ":" + std::to_string(line) + ": " +
-                                   Runner::Instance().Context() + " " + text);
+  if (!ok)
+    Runner::Instance().Fail(std::string(file) + ":" + std::to_string(line) + ": " + Runner::Instance().Context() + " " +
+                            text);
 }
 
 template <typename A, typename B>
 void CheckEqual(const A& a, const B& b, const char* textA, const char* textB, const char* file, int line) {
   if (!(a == b)) {
-    Runner::Instance().Fail(std::string(file) + ":" + std::to_string(line) + ": " + Runner::Instance().Context() +
-                            " " + textA + " == " + textB + ": " + Show(a) + " vs " + Show(b));
+    Runner::Instance().Fail(std::string(file) + ":" + std::to_string(line) + ": " + Runner::Instance().Context() + " " +
+                            textA + " == " + textB + ": " + Show(a) + " vs " + Show(b));
   }
 }
 
 }  // namespace tarn::wintest
 
-#define WIN_TEST(name)                                                                              \
-  static void name();                                                                               \
-  static const bool name##Registered = ::tarn::wintest::Runner::Instance().Add(#name, &name);       \
+#define WIN_TEST(name)                                                                        \
+  static void name();                                                                         \
+  static const bool name##Registered = ::tarn::wintest::Runner::Instance().Add(#name, &name); \
   static void name()
 #define CHECK(condition) ::tarn::wintest::Check((condition), #condition, __FILE__, __LINE__)
 #define CHECK_EQ(a, b) ::tarn::wintest::CheckEqual((a), (b), #a, #b, __FILE__, __LINE__)
