@@ -2,27 +2,41 @@
 #   make run   installs what is missing, builds, and runs the main job (the tarn tool)
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
 #              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
-#              with the UTF-8 code page, and a mingw-w64 cross-compile of the portable libraries.
+#              with the UTF-8 code page, and the Windows part: the four control libraries built
+#              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
+#              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
+#   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin).
 #   make install  builds and installs libtarn (shared and static), tarn/tarn.h, tarn.pc, the Tarn
 #              CMake package, the tarn tool and tarn(1): PREFIX=DIR (else the configured
 #              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick \
-	g++-mingw-w64-x86-64-win32
+	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# The two Windows sets build side by side and share the cores.
+WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
+WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON
 OUT ?= out
 
-.PHONY: run test install deps build build-asan build-utf8 build-mingw clean
+.PHONY: run test install deps build build-asan build-utf8 build-mingw windows test-windows clean
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
 
-test: deps build build-asan build-utf8 build-mingw
+test: deps build build-asan build-utf8 windows
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 	./build-utf8/tests/core/tarn_core_tests
+	$(MAKE) --no-print-directory test-windows
+
+# The 32-bit set cannot run here (the kernel refuses 32-bit programs): it is checked statically.
+# The 64-bit set runs under Wine against the native tool's outputs.
+test-windows:
+	tests/windows/check_libraries.sh i686-w64-mingw32-objdump build-win32/bin
+	tests/windows/check_libraries.sh x86_64-w64-mingw32-objdump build-win64/bin
+	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn
 
 install: deps build
 	DESTDIR="$(DESTDIR)" cmake --install build $(if $(PREFIX),--prefix "$(PREFIX)")
@@ -56,5 +70,13 @@ build-mingw:
 		-DTARN_PORTABLE_ONLY=ON -DTARN_WERROR=ON
 	cmake --build build-mingw -j$(JOBS)
 
+# Both Windows sets (they include every portable library, as build-mingw does for 64-bit alone).
+windows:
+	cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake $(WIN_CMAKE)
+	cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WIN_CMAKE)
+	cmake --build build-win64 -j$(WIN_JOBS) & win64=$$!; \
+	cmake --build build-win32 -j$(WIN_JOBS); win32=$$?; \
+	wait $$win64 && [ $$win32 -eq 0 ]
+
 clean:
-	rm -rf build build-asan build-utf8 build-mingw
+	rm -rf build build-asan build-utf8 build-mingw build-win64 build-win32

@@ -113,12 +113,14 @@ Status ConvertArgument(const Variant& arg, ArgType type, Variant* out) {
   }
 }
 
-// A by-reference argument must point at a variable of exactly the declared type.
+// A by-reference argument must be a reference of exactly the declared type. A null reference
+// passes on to the member, which answers it (GetPatternData's size query takes a null buffer).
 bool MatchesReference(const Variant& arg, ArgType type) {
+  if (!arg.IsByRef()) return false;
   switch (type) {
-    case ArgType::ShortRef: return arg.I2Target() != nullptr;
-    case ArgType::LongRef: return arg.I4Target() != nullptr;
-    case ArgType::BoolRef: return arg.BoolTarget() != nullptr;
+    case ArgType::ShortRef: return arg.Type() == VarType::I2;
+    case ArgType::LongRef: return arg.Type() == VarType::I4;
+    case ArgType::BoolRef: return arg.Type() == VarType::Bool;
     default: return false;
   }
 }

@@ -16,13 +16,15 @@ static_assert(WidenDeviceHandle(-1) == intptr_t{-1});
 
 class DeviceTable {
  public:
+  virtual ~DeviceTable() = default;
   // Registers surface (which must outlive its entry) and returns its handle: 1, 2, ... in order
   // of registration, never 0 (the null device) and never reused.
   int32_t Add(DrawSurface& surface);
   // Forgets a handle; unknown handles are ignored.
   void Remove(int32_t handle);
-  // The surface of a handle, or null for 0 and unknown handles.
-  DrawSurface* Find(int32_t handle) const;
+  // The surface of a handle, or null for 0 and unknown handles. A platform with device handles
+  // of its own overrides it to look the handle up there.
+  virtual DrawSurface* Find(int32_t handle) const;
 
  private:
   std::vector<std::pair<int32_t, DrawSurface*>> entries_;

@@ -244,8 +244,13 @@ class StreamReader {
 
   bool Bytes(std::span<uint8_t> into) {
     size_t count = 0;
-    return stream_.Read(into, &count) == kOk && count == into.size();
+    const Status status = stream_.Read(into, &count);
+    if (status != kOk) readFailure_ = status;
+    return status == kOk && count == into.size();
   }
+  // What a failed load returns: the stream's own failure when a read failed, else kFailed (the
+  // data ended early or did not fit).
+  Status Failure() const { return readFailure_; }
   bool U32(uint32_t* value) {
     std::array<uint8_t, 4> bytes{};
     if (!Bytes(bytes)) return false;
@@ -261,6 +266,7 @@ class StreamReader {
 
  private:
   Stream& stream_;
+  Status readFailure_ = kFailed;
 };
 
 bool ReadField(StreamReader& in, const ControlRules&, ControlState& s, const StreamColour& field) {
@@ -324,6 +330,7 @@ void RestoreDesignValues(const ControlRules& rules, ControlState& s) {
       std::visit([&](const auto& f) { CopyField(initial, s, f); }, field);
     }
     s.HandleTilde = handleTilde;
+    s.Enabled = initial.Enabled;  // a property too, though never persisted
   } else if (kind == ControlKind::DataMatrix) {
     s.BorderStyle = 0;
     s.Orientation = 0;
@@ -395,15 +402,17 @@ Status LoadFromStream(ControlShell& shell, Stream& stream) {
   StreamReader in(stream);
   if (stream.HasStatistics() || shell.UserMode()) {
     for (const StreamField& field : StreamLayout(shell.Kind())) {
-      if (!std::visit([&](const auto& f) { return ReadField(in, shell.Core().Rules(), s, f); }, field)) return kFailed;
+      if (!std::visit([&](const auto& f) { return ReadField(in, shell.Core().Rules(), s, f); }, field))
+        return in.Failure();
     }
   } else {
     RestoreDesignValues(shell.Core().Rules(), s);
   }
   uint32_t version = 0;
   Extent extent;
-  if (!in.U32(&version) || version > kFrameworkStreamVersion) return kFailed;
-  if (!in.U32(&extent.Cx) || !in.U32(&extent.Cy)) return kFailed;
+  if (!in.U32(&version)) return in.Failure();
+  if (version > kFrameworkStreamVersion) return kFailed;
+  if (!in.U32(&extent.Cx) || !in.U32(&extent.Cy)) return in.Failure();
   shell.SetExtent(extent);
   s.SaveMark = false;
   return kOk;

@@ -36,11 +36,12 @@ Status SaveToStream(ControlShell& shell, Stream& stream, bool clearSaveMark);
 
 // Reads the control's fields when the host is in user mode (or cannot tell) or the stream
 // reports its statistics; otherwise restores the control's design-time values (PDF417: the
-// initial values of all fields but HandleTilde; Data Matrix: BorderStyle 0, Orientation 0, Data
-// "12", BackColor white, BarColor black, HandleTilde false, ModuleSize 0.1; QR Code, Hexmark:
-// nothing) and reads the framework part from where the stream stands. Then the framework part.
+// initial values of all properties but HandleTilde, Enabled included; Data Matrix: BorderStyle 0,
+// Orientation 0, Data "12", BackColor white, BarColor black, HandleTilde false, ModuleSize 0.1;
+// QR Code, Hexmark: nothing) and reads the framework part from where the stream stands. Then the framework part.
 // kOk clears the save mark. kFailed when the data ends early, a text is longer than its property
-// keeps, or the version exceeds 0x0800; fields read before the failure stay loaded.
+// keeps, or the version exceeds 0x0800; the stream's own status when one of its reads fails;
+// fields read before the failure stay loaded.
 Status LoadFromStream(ControlShell& shell, Stream& stream);
 
 // The stream format in the storage's "Contents" stream.

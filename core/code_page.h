@@ -18,11 +18,17 @@ constexpr int MaxBytesPerUnit(CodePage page) { return page == CodePage::Utf8 ? 3
 
 // UTF-16 to the code page. A character without a mapping becomes the code page's default
 // character: "?" in Windows-1252 (one per UTF-16 unit), U+FFFD for an unpaired surrogate in UTF-8.
-std::string ToAnsi(std::u16string_view text, CodePage page = kAnsiCodePage);
+std::string ToAnsi(std::u16string_view text, CodePage page);
 
 // The code page to UTF-16. Windows-1252 maps every byte (its five unassigned bytes to the C1
 // controls of the same value, so any byte string survives a round trip); invalid UTF-8 becomes U+FFFD.
-std::u16string FromAnsi(std::string_view bytes, CodePage page = kAnsiCodePage);
+std::u16string FromAnsi(std::string_view bytes, CodePage page);
+
+// The host's text in the ANSI code page the controls hold it in: on Windows the calling
+// thread's code page, read at run time, since the controls run inside the host's process
+// (ansi_host_windows.cpp); elsewhere the build's kAnsiCodePage.
+std::string ToAnsi(std::u16string_view text);
+std::u16string FromAnsi(std::string_view bytes);
 
 // Conveniences for UTF-8 text from the command line and tests.
 std::u16string Utf8ToUtf16(std::string_view text);

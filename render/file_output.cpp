@@ -44,7 +44,8 @@ bool WriteAll(std::FILE* file, std::initializer_list<std::span<const uint8_t>> p
 
 }  // namespace
 
-Status WriteFileReplacing(const std::string& path, std::initializer_list<std::span<const uint8_t>> pieces) {
+Status WriteFileReplacing(const std::filesystem::path& target, std::initializer_list<std::span<const uint8_t>> pieces) {
+  const std::string path = target.native();
   if (path.empty()) return kWriteFault;
   std::string temporary;
   int error = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // Writing a whole file so that a failure never costs the file that was there before.
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <span>
-#include <string>
 
 #include "core/status.h"
 
@@ -13,6 +13,7 @@ namespace tarn {
 // replacing any existing file only once the new one is complete. Returns kOk, kAccessDenied when
 // the folder or file may not be written, kWriteFault for any other failure (empty name, missing
 // folder, full disk); after a failure the old file is unchanged and no temporary file is left.
-Status WriteFileReplacing(const std::string& path, std::initializer_list<std::span<const uint8_t>> pieces);
+// On Windows the path reaches the wide file API unchanged (file_output_windows.cpp).
+Status WriteFileReplacing(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> pieces);
 
 }  // namespace tarn

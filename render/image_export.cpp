@@ -137,7 +137,7 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
   return out;
 }
 
-Status SaveAsBmp(const std::string& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
+Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
                  const Device& screen, DrawRoutine draw) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
   if (!BmpImageSize(width, height, bitsPerPixel)) return kFailed;
@@ -160,7 +160,7 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
   return bytes;
 }
 
-Status SaveAsWmf(const std::string& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
   bool drew = false;
   const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
   const Status written = WriteFileReplacing(path, {bytes});

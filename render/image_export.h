@@ -3,6 +3,7 @@
 // file, an enhanced metafile on the clipboard and a picture object. Each runs the control's draw
 // routine over the whole box (W x H, origin (0, 0)) on a surface of its own making.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,7 +42,7 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 // kFailed when width or height is 0 or less or too large for the format, or the status of
 // WriteFileReplacing; std::bad_alloc when the raster cannot be allocated. On every failure an
 // existing file of that name is left as it was.
-Status SaveAsBmp(const std::string& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
+Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
                  const Device& screen, DrawRoutine draw);
 
 // ---- Windows metafile ----
@@ -54,7 +55,7 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
 
 // Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone or the status of
 // WriteFileReplacing (the old file is kept on failure).
-Status SaveAsWmf(const std::string& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
+Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
 
 // ---- Clipboard ----
 

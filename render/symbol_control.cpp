@@ -1,6 +1,7 @@
 #include "render/symbol_control.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "core/code_page.h"
@@ -17,7 +18,17 @@ int32_t Distance(int32_t a, int32_t b) {
 
 // A file name as the exports use it: converted like Data; a null name is the empty name, which
 // no file system accepts.
-std::string FilePath(TextArg fileName) { return fileName ? ToAnsi(*fileName) : std::string(); }
+// The caller's file name. Windows takes the UTF-16 name as it is: converting it to the ANSI code
+// page first would turn characters outside the page into "?" and write another file. Elsewhere
+// file names are bytes of the code page, as messages are.
+std::filesystem::path FilePath(TextArg fileName) {
+  if (!fileName) return {};
+#ifdef _WIN32
+  return std::filesystem::path(std::wstring(fileName->begin(), fileName->end()));
+#else
+  return std::filesystem::path(ToAnsi(*fileName));
+#endif
+}
 
 }  // namespace
 

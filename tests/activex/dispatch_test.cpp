@@ -165,6 +165,15 @@ TEST(DispatchTest, ReportsUnknownMembersAndWrongArgumentCounts) {
                  &argError),
             kTypeMismatch);
   EXPECT_EQ(argError, 1u);
+  // A null reference of the right type is the member's to answer, as it is for early-bound callers.
+  EXPECT_EQ(Call(shell, 19, kInvokeMethod, {Variant::I4Ref(nullptr), Variant::I4Ref(&b)}), kInvalidPointer);
+  int32_t size = 0;
+  int16_t rows = 0, columns = 0, result = 0;
+  EXPECT_EQ(Call(shell, 21, kInvokeMethod,
+                 {Variant::I2Ref(nullptr), Variant::I4Ref(&size), Variant::I2Ref(&rows), Variant::I2Ref(&columns),
+                  Variant::BoolRef(&result)}),
+            kOk);
+  EXPECT_EQ(rows * columns, 4);
   // Visual Basic asks for a method or a get at once.
   Variant value;
   EXPECT_EQ(Call(shell, 5, kInvokeMethod | kInvokePropertyGet, {}, &value), kOk);

@@ -261,6 +261,7 @@ TEST(StreamTest, DesignModeWithoutStatisticsRestoresEachControlsFallbackValues) 
     Hosted hosted(kind, nullptr, &designing);
     Randomise(hosted.Control, rng);
     hosted.Control.MutableState().HandleTilde = true;
+    hosted.Control.MutableState().Enabled = false;
     const ControlState before = hosted.Control.State();
     ASSERT_EQ(LoadBytes(hosted.Shell, frameworkOnly, false), kOk);
     EXPECT_EQ(hosted.Shell.GetExtent(), (Extent{16, 32}));
@@ -280,6 +281,7 @@ TEST(StreamTest, DesignModeWithoutStatisticsRestoresEachControlsFallbackValues) 
       expected.Rows = initial.Rows;
       expected.TruncateSymbol = initial.TruncateSymbol;
       expected.Y2XRatio = initial.Y2XRatio;
+      expected.Enabled = initial.Enabled;
     } else if (kind == ControlKind::DataMatrix) {
       expected.BorderStyle = 0;
       expected.Orientation = 0;
@@ -296,6 +298,43 @@ TEST(StreamTest, DesignModeWithoutStatisticsRestoresEachControlsFallbackValues) 
     EXPECT_EQ(StreamBytes(hosted.Shell), StreamBytes(expectedHost.Shell));
     EXPECT_EQ(after.Message, expected.Message);
     EXPECT_EQ(after.HandleTilde, expected.HandleTilde);
+    EXPECT_EQ(after.Enabled, expected.Enabled);
+  }
+}
+
+// A stream that hands out `good` bytes, then fails every read and write with its own status.
+class FailingStream final : public Stream {
+ public:
+  FailingStream(Bytes good, Status failure) : good_(std::move(good)), failure_(failure) {}
+  Status Read(std::span<uint8_t> bytes, size_t* count) override {
+    if (position_ + bytes.size() > good_.size()) return failure_;
+    std::copy_n(good_.begin() + static_cast<std::ptrdiff_t>(position_), bytes.size(), bytes.begin());
+    position_ += bytes.size();
+    *count = bytes.size();
+    return kOk;
+  }
+  Status Write(std::span<const uint8_t>) override { return failure_; }
+  bool HasStatistics() const override { return true; }
+
+ private:
+  Bytes good_;
+  Status failure_;
+  size_t position_ = 0;
+};
+
+TEST(StreamTest, AFailingReadOrWriteIsTheStatusOfTheLoadOrSave) {
+  constexpr Status kReadFault = static_cast<Status>(0x8003001Eu);
+  for (ControlKind kind : kAllKinds) {
+    SCOPED_TRACE(IdentityOf(kind).Library);
+    Hosted hosted(kind);
+    const Bytes saved = StreamBytes(hosted.Shell);
+    // Failing in the first field, and in the framework's part after all fields were read.
+    for (size_t good : {size_t{0}, saved.size() - 8}) {
+      FailingStream stream(Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(good)), kReadFault);
+      EXPECT_EQ(LoadFromStream(hosted.Shell, stream), kReadFault) << "after " << good << " bytes";
+    }
+    FailingStream full({}, kWriteFault);
+    EXPECT_EQ(SaveToStream(hosted.Shell, full, true), kWriteFault);
   }
 }
 

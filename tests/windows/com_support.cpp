@@ -1,0 +1,170 @@
+#include "com_support.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "activex/com/variant_bridge.h"
+#include "activex/property_bag.h"
+#include "core/code_page.h"
+#include "gridlet/gridlet_control.h"
+#include "hexmark/hexmark_control.h"
+#include "stackline/stackline_control.h"
+#include "tessera/tessera_control.h"
+
+namespace tarn::wintest {
+
+GUID ToPlatform(const activex::Guid& guid) {
+  GUID platform;
+  platform.Data1 = guid.Data1;
+  platform.Data2 = guid.Data2;
+  platform.Data3 = guid.Data3;
+  std::memcpy(platform.Data4, guid.Data4.data(), 8);
+  return platform;
+}
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string text = Utf8ToUtf16(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity) {
+  ComPtr<IDispatch> object;
+  CoCreateInstance(ToPlatform(identity.Clsid), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.OutVoid());
+  return object;
+}
+
+namespace {
+
+std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DataMatrix: return std::make_unique<Tessera>();
+    case ControlKind::QrCode: return std::make_unique<Gridlet>();
+    case ControlKind::Pdf417: return std::make_unique<Stackline>();
+    case ControlKind::Hexmark: return std::make_unique<Hexmark>();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Reference::Reference(ControlKind kind) : Control(PortableControl(kind)), Shell(*Control) {}
+
+HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argError) {
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (flags & DISPATCH_PROPERTYPUT) {
+    params.rgdispidNamedArgs = &named;
+    params.cNamedArgs = 1;
+  }
+  EXCEPINFO ignored{};
+  UINT ignoredArg = 0;
+  const HRESULT hr =
+      object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result,
+                     exception != nullptr ? exception : &ignored, argError != nullptr ? argError : &ignoredArg);
+  for (VARIANT& arg : args) VariantClear(&arg);
+  if (exception == nullptr) {
+    SysFreeString(ignored.bstrSource);
+    SysFreeString(ignored.bstrDescription);
+    SysFreeString(ignored.bstrHelpFile);
+  }
+  return hr;
+}
+
+VARIANT ToPlatformArgument(const activex::Variant& value) {
+  VARIANT arg;
+  VariantInit(&arg);
+  if (int16_t* target = value.I2Target()) {
+    arg.vt = VT_BYREF | VT_I2;
+    arg.piVal = target;
+  } else if (int32_t* target = value.I4Target()) {
+    arg.vt = VT_BYREF | VT_I4;
+    arg.plVal = reinterpret_cast<LONG*>(target);
+  } else if (int16_t* target = value.BoolTarget()) {
+    arg.vt = VT_BYREF | VT_BOOL;
+    arg.pboolVal = target;
+  } else {
+    activex::com::ToPlatformVariant(value, &arg);
+  }
+  return arg;
+}
+
+STDMETHODIMP PropertyBagObject::QueryInterface(REFIID iid, void** object) {
+  *object = (iid == IID_IUnknown || iid == IID_IPropertyBag) ? static_cast<IPropertyBag*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+PropertyBagObject::~PropertyBagObject() {
+  for (auto& [name, value] : entries_) VariantClear(&value);
+}
+
+STDMETHODIMP PropertyBagObject::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
+  for (auto& [key, stored] : entries_) {
+    if (_wcsicmp(key.c_str(), name) != 0) continue;
+    if (value->vt == VT_EMPTY) return VariantCopy(value, &stored);
+    return VariantChangeType(value, &stored, 0, value->vt);
+  }
+  return E_INVALIDARG;
+}
+
+STDMETHODIMP PropertyBagObject::Write(LPCOLESTR name, VARIANT* value) {
+  for (auto& [key, stored] : entries_) {
+    if (_wcsicmp(key.c_str(), name) == 0) return VariantCopy(&stored, value);
+  }
+  VARIANT copy;
+  VariantInit(&copy);
+  if (HRESULT hr = VariantCopy(&copy, value); FAILED(hr)) return hr;
+  entries_.emplace_back(name, copy);
+  return S_OK;
+}
+
+std::string PropertyBagObject::Text() const {
+  activex::MemoryPropertyBag bag;
+  for (const auto& [key, stored] : entries_) {
+    activex::Variant value;
+    activex::com::ToShellVariant(stored, &value);
+    const std::u16string name(key.begin(), key.end());
+    (void)bag.Write(Utf16ToUtf8(name), value);
+  }
+  return activex::PropertyBagText(bag);
+}
+
+STDMETHODIMP NotifySink::QueryInterface(REFIID iid, void** object) {
+  *object = (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) ? static_cast<IPropertyNotifySink*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP NotifySink::OnChanged(DISPID dispid) {
+  Calls.push_back("changed " + std::to_string(dispid));
+  return S_OK;
+}
+
+STDMETHODIMP NotifySink::OnRequestEdit(DISPID dispid) {
+  Calls.push_back("edit " + std::to_string(dispid));
+  return Refuse ? S_FALSE : S_OK;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> StreamBytes(IStream* stream) {
+  STATSTG statistics{};
+  stream->Stat(&statistics, STATFLAG_NONAME);
+  std::vector<uint8_t> bytes(static_cast<size_t>(statistics.cbSize.QuadPart));
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  ULONG read = 0;
+  stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  bytes.resize(read);
+  return bytes;
+}
+
+}  // namespace tarn::wintest

@@ -1,0 +1,123 @@
+#pragma once
+// What the C++ client tests share: reference counting, late-bound calls, the portable control the
+// COM results are compared with, and a property bag and notification sink of the client's own.
+#include <objsafe.h>
+#include <ocidl.h>
+#include <olectl.h>
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "activex/control_shell.h"
+#include "activex/identity.h"
+#include "activex/variant.h"
+#include "render/symbol_control.h"
+
+namespace tarn::wintest {
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() { Reset(); }
+  ComPtr(const ComPtr& other) : pointer_(other.pointer_) {
+    if (pointer_ != nullptr) pointer_->AddRef();
+  }
+  ComPtr& operator=(const ComPtr& other) {
+    if (this != &other) {
+      Reset();
+      pointer_ = other.pointer_;
+      if (pointer_ != nullptr) pointer_->AddRef();
+    }
+    return *this;
+  }
+  void Reset() {
+    if (pointer_ != nullptr) pointer_->Release();
+    pointer_ = nullptr;
+  }
+  T* Get() const { return pointer_; }
+  T* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  T** Out() {
+    Reset();
+    return &pointer_;
+  }
+  void** OutVoid() { return reinterpret_cast<void**>(Out()); }
+  template <typename U>
+  ComPtr<U> As(REFIID iid) const {
+    ComPtr<U> other;
+    if (pointer_ != nullptr) pointer_->QueryInterface(iid, other.OutVoid());
+    return other;
+  }
+
+ private:
+  T* pointer_ = nullptr;
+};
+
+GUID ToPlatform(const activex::Guid& guid);
+std::wstring Wide(std::string_view utf8);
+
+// The control by CLSID (the way a host that read a document creates it).
+ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity);
+
+// The portable control with its shell: the results the COM objects must match.
+struct Reference {
+  explicit Reference(ControlKind kind);
+  std::unique_ptr<SymbolControl> Control;
+  activex::ControlShell Shell;
+};
+
+// A late-bound call with the arguments in call order (reversed into the block as the platform
+// wants them); a put passes its value as the named DISPID_PROPERTYPUT argument.
+HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result = nullptr,
+                 EXCEPINFO* exception = nullptr, UINT* argError = nullptr);
+
+// The platform value of a shell value that is not by reference; by-reference I2, I4 and BOOL become
+// by-reference VARIANTs pointing at the same variables.
+VARIANT ToPlatformArgument(const activex::Variant& value);
+
+// An in-memory property bag that keeps VARIANTs in write order and converts on read as form
+// designers' bags do.
+class PropertyBagObject final : public IPropertyBag {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives on the test's stack
+  STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override;
+  STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override;
+  ~PropertyBagObject();
+
+  // The entries as "Key = Value" lines, the text form `tarn properties --write-bag` prints.
+  std::string Text() const;
+
+ private:
+  std::vector<std::pair<std::wstring, VARIANT>> entries_;
+  ULONG references_ = 1;
+};
+
+// Records notifications; answers OnRequestEdit with S_FALSE while Refuse is set.
+class NotifySink final : public IPropertyNotifySink {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }
+  STDMETHODIMP OnChanged(DISPID dispid) override;
+  STDMETHODIMP OnRequestEdit(DISPID dispid) override;
+
+  bool Refuse = false;
+  std::vector<std::string> Calls;  // "edit -514", "changed -514"
+  ULONG References() const { return references_; }
+
+ private:
+  ULONG references_ = 1;
+};
+
+// The bytes of a whole file; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+std::vector<uint8_t> StreamBytes(IStream* stream);
+
+}  // namespace tarn::wintest

@@ -1,0 +1,130 @@
+#!/bin/sh
+# Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
+# registration against `tarn registry`, the C++ client, and a VBScript client per control whose
+# files must equal `tarn save`'s. Prints "N passed, N failed" for its own checks.
+# Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
+set -u
+build=$(cd "$1" && pwd)
+tarn=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+script=$(cd "$(dirname "$0")" && pwd)/control_client.vbs
+
+# The locale decides Wine's ANSI code page (1252 here, as the native tool's) and how it names
+# non-ASCII files on disk (UTF-8).
+export LC_ALL=C.UTF-8
+export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+check() {  # check DESCRIPTION COMMAND...
+  description=$1
+  shift
+  if "$@"; then pass; else fail "$description"; fi
+}
+
+# The prefix is made once and kept; the null graphics driver lets windows work without X.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wineserver -w
+fi
+
+work=$build/wine-test
+rm -rf "$work"
+mkdir -p "$work/expected"
+cd "$work" || exit 1
+
+# symbology library: the settings every comparison uses (the C++ client applies the same ones).
+controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark"
+settings="--set Orientation=1 --set BarColor=0x102030"
+message="Tarn 2026"
+for control in $controls; do
+  symbology=${control%%:*}
+  library=${control##*:}
+  "$tarn" properties "$symbology" $settings "$message" --write-stream "expected/$library.stream" >/dev/null
+  "$tarn" properties "$symbology" $settings "$message" --write-bag "expected/$library.bag" >/dev/null
+  "$tarn" pattern "$symbology" $settings "$message" > "expected/$library.pattern"
+  "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.bmp" "$message" >/dev/null
+  "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
+done
+
+# A registry editor file as sorted "key|value" lines, without the deletions of registration.
+normalized() {
+  iconv -f "$1" -t UTF-8 | tr -d '\r' | awk '
+    /^\[-/ { next }
+    /^\[/ { key = $0; print key; next }
+    /=/ { print key "|" $0 }' | sort
+}
+
+registered_keys() {  # the exports of every key the library's script writes
+  for key in "$@"; do
+    wine reg export "$key" exported.reg /y >/dev/null 2>&1 && iconv -f UTF-16 -t UTF-8 exported.reg | tail -n +2
+  done
+}
+
+for control in $controls; do
+  library=${control##*:}
+  dll=$build/bin/$library.dll
+  module=$(winepath -w "$dll" 2>/dev/null)
+  "$tarn" registry "$library" --module "$module" > "expected/$library.reg"
+  # The outermost keys the script writes (their exports hold everything below them).
+  keys=$(tr -d '\r' < "expected/$library.reg" | sed -n 's/^\[\(HKEY_CLASSES_ROOT\\[^]]*\)\]$/\1/p' | awk '
+    { key[NR] = $0 }
+    END { for (i = 1; i <= NR; i++) { outer = 1
+            for (j = 1; j <= NR; j++) if (index(key[i], key[j] "\\") == 1) outer = 0
+            if (outer) print key[i] } }' | sed 's/^HKEY_CLASSES_ROOT/HKCR/')
+  libid=$(tr -d '\r' < "expected/$library.reg" | awk '/\\TypeLib\]$/ { getline; print }' | sed 's/^@="\(.*\)"$/\1/')
+  wine regsvr32 /s "$dll"
+  check "regsvr32 $library.dll succeeds" test $? -eq 0
+  check "regsvr32 registers the type library $libid" sh -c "wine reg query 'HKCR\\TypeLib\\$libid\\1.0' >/dev/null 2>&1"
+  registered_keys $keys > registered.reg
+  normalized UTF-8 < registered.reg > registered.txt
+  normalized UTF-8 < "expected/$library.reg" > expected.txt
+  check "the registry holds exactly what 'tarn registry $library' writes" cmp -s registered.txt expected.txt \
+    || diff expected.txt registered.txt | head -10
+
+  wine regsvr32 /u /s "$dll"
+  check "regsvr32 /u $library.dll succeeds" test $? -eq 0
+  for key in $keys; do
+    check "regsvr32 /u removes $key" sh -c "! wine reg query '$key' >/dev/null 2>&1"
+  done
+  check "regsvr32 /u keeps HKCR\\CLSID" sh -c "wine reg query 'HKCR\\CLSID' /ve >/dev/null 2>&1"
+  check "regsvr32 /u unregisters the type library" sh -c "! wine reg query 'HKCR\\TypeLib\\$libid\\1.0' >/dev/null 2>&1"
+done
+
+# A library whose type library is damaged: registration fails and leaves no keys behind.
+cp "$build/bin/Tessera.dll" Broken.dll
+perl -pi -e 's/MSFT/MSFX/g' Broken.dll
+wine regsvr32 /s Broken.dll
+check "a broken registration reports failure" test $? -ne 0
+check "a broken registration leaves no keys" sh -c "! wine reg query 'HKCR\\Tessera.TarnTessera' >/dev/null 2>&1"
+
+for control in $controls; do
+  wine regsvr32 /s "$build/bin/${control##*:}.dll" || fail "registering ${control##*:} for the clients"
+done
+
+# The C++ client.
+wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
+status=$?
+cat client.log
+check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
+
+# A VBScript client per control: a script error ends cscript silently with status 0 under Wine,
+# so the script's last line must be its marker.
+progids="Tessera:Tessera.TarnTessera Gridlet:Gridlet.QRCode Stackline:Stackline.PDF417 Hexmark:Hexmark.TarnHexmark"
+cp "$script" .
+for entry in $progids; do
+  library=${entry%%:*}
+  wine cscript //nologo control_client.vbs "${entry##*:}" "$library" > "$library-script.log" 2>&1
+  status=$?
+  tr -d '\r' < "$library-script.log" | sed 's/^/  /'
+  check "the $library script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < $library-script.log | tail -n 1 | grep -qx 'DONE $library 0 failed'"
+  check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
+  check "the $library script's WMF equals tarn save's" cmp -s "$library-script.wmf" "expected/$library.wmf"
+done
+
+wineserver -w
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
