@@ -114,8 +114,10 @@ HRESULT ControlObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LC
 HRESULT ControlObject::Invoke(DISPID dispid, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                               EXCEPINFO* exception, UINT* argError) {
   if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  const std::wstring source = ToWide(Utf8ToUtf16(class_.Identity.ProgId));
-  return InvokeShell(shell_, dispid, flags, params, result, exception, argError, source.c_str());
+  return CatchOutOfMemory([&] {
+    const std::wstring source = ToWide(Utf8ToUtf16(class_.Identity.ProgId));
+    return static_cast<Status>(InvokeShell(shell_, dispid, flags, params, result, exception, argError, source.c_str()));
+  });
 }
 
 // ---- Persistence ----
@@ -131,22 +133,24 @@ STDMETHODIMP ControlObject::IsDirty() { return control_->State().SaveMark ? S_OK
 STDMETHODIMP ControlObject::Load(IStream* stream) {
   if (stream == nullptr) return E_POINTER;
   ComStream channel(stream);
-  return LoadFromStream(shell_, channel);
+  return CatchOutOfMemory([&] { return LoadFromStream(shell_, channel); });
 }
 
 STDMETHODIMP ControlObject::Save(IStream* stream, BOOL clearDirty) {
   if (stream == nullptr) return E_POINTER;
   ComStream channel(stream);
-  return SaveToStream(shell_, channel, clearDirty != FALSE);
+  return CatchOutOfMemory([&] { return SaveToStream(shell_, channel, clearDirty != FALSE); });
 }
 
 STDMETHODIMP ControlObject::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
   // The exact size of a save now: a save to memory that leaves the save mark alone.
-  MemoryStream measure;
-  if (Status status = SaveToStream(shell_, measure, false); status != kOk) return status;
-  size->QuadPart = measure.Bytes().size();
-  return S_OK;
+  return CatchOutOfMemory([&] {
+    MemoryStream measure;
+    if (Status status = SaveToStream(shell_, measure, false); status != kOk) return status;
+    size->QuadPart = measure.Bytes().size();
+    return kOk;
+  });
 }
 
 STDMETHODIMP ControlObject::InitNew() {
@@ -157,13 +161,13 @@ STDMETHODIMP ControlObject::InitNew() {
 STDMETHODIMP ControlObject::Load(IPropertyBag* bag, IErrorLog* log) {
   if (bag == nullptr) return E_POINTER;
   ComPropertyBag channel(bag, log);
-  return LoadFromPropertyBag(shell_, channel);
+  return CatchOutOfMemory([&] { return LoadFromPropertyBag(shell_, channel); });
 }
 
 STDMETHODIMP ControlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
   if (bag == nullptr) return E_POINTER;
   ComPropertyBag channel(bag, nullptr);
-  return SaveToPropertyBag(shell_, channel, clearDirty != FALSE);
+  return CatchOutOfMemory([&] { return SaveToPropertyBag(shell_, channel, clearDirty != FALSE); });
 }
 
 STDMETHODIMP ControlObject::InitNew(IStorage* storage) {
@@ -175,13 +179,13 @@ STDMETHODIMP ControlObject::InitNew(IStorage* storage) {
 STDMETHODIMP ControlObject::Load(IStorage* storage) {
   if (storage == nullptr) return E_POINTER;
   ComStorage channel(storage);
-  return LoadFromStorage(shell_, channel);
+  return CatchOutOfMemory([&] { return LoadFromStorage(shell_, channel); });
 }
 
 STDMETHODIMP ControlObject::Save(IStorage* storage, BOOL sameAsLoad) {
   if (storage == nullptr) return E_POINTER;
   ComStorage channel(storage);
-  return SaveToStorage(shell_, channel, sameAsLoad != FALSE);
+  return CatchOutOfMemory([&] { return SaveToStorage(shell_, channel, sameAsLoad != FALSE); });
 }
 
 STDMETHODIMP ControlObject::SaveCompleted(IStorage*) { return S_OK; }
@@ -267,11 +271,13 @@ STDMETHODIMP ControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** p
 
 STDMETHODIMP ControlObject::GetDisplayString(DISPID dispid, BSTR* text) {
   if (text == nullptr) return E_POINTER;
-  std::u16string display;
-  const Status status = activex::GetDisplayString(shell_, dispid, &display);
-  if (status != kOk) return status;
-  *text = ToBstr(display);
-  return *text == nullptr ? E_OUTOFMEMORY : S_OK;
+  return CatchOutOfMemory([&] {
+    std::u16string display;
+    const Status status = activex::GetDisplayString(shell_, dispid, &display);
+    if (status != kOk) return status;
+    *text = ToBstr(display);
+    return *text == nullptr ? kOutOfMemory : kOk;
+  });
 }
 
 STDMETHODIMP ControlObject::MapPropertyToPage(DISPID dispid, CLSID* page) {
@@ -286,9 +292,9 @@ STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* stri
   *cookies = CADWORD{0, nullptr};
   std::vector<std::u16string> texts;
   std::vector<uint32_t> values;
-  if (Status status = activex::GetPredefinedStrings(shell_.Kind(), dispid, &texts, &values); status != kOk) {
-    return status;
-  }
+  const Status listed =
+      CatchOutOfMemory([&] { return activex::GetPredefinedStrings(shell_.Kind(), dispid, &texts, &values); });
+  if (listed != kOk) return listed;
   // The lists go to the caller in task-allocator memory; on a shortage everything taken so far
   // is given back.
   const size_t count = texts.size();

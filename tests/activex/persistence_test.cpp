@@ -323,7 +323,7 @@ class FailingStream final : public Stream {
 };
 
 TEST(StreamTest, AFailingReadOrWriteIsTheStatusOfTheLoadOrSave) {
-  constexpr Status kReadFault = static_cast<Status>(0x8003001Eu);
+  constexpr Status kReadFault = PlatformStatus(0x8003001Eu);
   for (ControlKind kind : kAllKinds) {
     SCOPED_TRACE(IdentityOf(kind).Library);
     Hosted hosted(kind);
