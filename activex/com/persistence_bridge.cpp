@@ -2,6 +2,7 @@
 
 #include "activex/automation_status.h"
 #include "activex/com/com_text.h"
+#include "activex/com/status_bridge.h"
 #include "activex/com/variant_bridge.h"
 #include "core/code_page.h"
 
@@ -10,7 +11,7 @@ namespace tarn::activex::com {
 Status ComStream::Read(std::span<uint8_t> bytes, size_t* count) {
   ULONG read = 0;
   const HRESULT hr = stream_->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) return FromHresult(hr);
   *count = read;
   return kOk;
 }
@@ -18,8 +19,8 @@ Status ComStream::Read(std::span<uint8_t> bytes, size_t* count) {
 Status ComStream::Write(std::span<const uint8_t> bytes) {
   ULONG written = 0;
   const HRESULT hr = stream_->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  if (FAILED(hr)) return hr;
-  return written == bytes.size() ? kOk : STG_E_MEDIUMFULL;
+  if (FAILED(hr)) return FromHresult(hr);
+  return written == bytes.size() ? kOk : FromHresult(STG_E_MEDIUMFULL);
 }
 
 bool ComStream::HasStatistics() const {
@@ -37,7 +38,7 @@ Status ComPropertyBag::Read(std::string_view name, VarType type, Variant* value)
   if (FAILED(hr)) return kInvalidArgument;
   Variant read;
   HRESULT converted = ToShellVariant(stored, &read);
-  Status status = SUCCEEDED(converted) ? ChangeType(read, type, value) : converted;
+  Status status = SUCCEEDED(converted) ? ChangeType(read, type, value) : FromHresult(converted);
   VariantClear(&stored);
   return status;
 }
@@ -45,10 +46,10 @@ Status ComPropertyBag::Read(std::string_view name, VarType type, Variant* value)
 Status ComPropertyBag::Write(std::string_view name, const Variant& value) {
   const std::wstring key = ToWide(Utf8ToUtf16(name));
   VARIANT stored;
-  if (HRESULT hr = ToPlatformVariant(value, &stored); FAILED(hr)) return hr;
+  if (HRESULT hr = ToPlatformVariant(value, &stored); FAILED(hr)) return FromHresult(hr);
   const HRESULT hr = bag_->Write(key.c_str(), &stored);
   VariantClear(&stored);
-  return FAILED(hr) ? hr : kOk;
+  return FAILED(hr) ? FromHresult(hr) : kOk;
 }
 
 ComStorage::~ComStorage() {
@@ -68,14 +69,14 @@ Status ComStorage::CreateStream(std::u16string_view name, Stream** stream) {
   IStream* created = nullptr;
   const HRESULT hr =
       storage_->CreateStream(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &created);
-  return FAILED(hr) ? hr : Keep(created, stream);
+  return FAILED(hr) ? FromHresult(hr) : Keep(created, stream);
 }
 
 Status ComStorage::OpenStream(std::u16string_view name, Stream** stream) {
   const std::wstring wide = ToWide(name);
   IStream* opened = nullptr;
   const HRESULT hr = storage_->OpenStream(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &opened);
-  return FAILED(hr) ? hr : Keep(opened, stream);
+  return FAILED(hr) ? FromHresult(hr) : Keep(opened, stream);
 }
 
 }  // namespace tarn::activex::com
