@@ -24,11 +24,13 @@ ControlObject::ControlObject(IUnknown* outer)
       shell_(*control_, &devices_),
       notifyPoint_(this) {
   inner_.Owner = this;
+  control_->SetClipboard(&clipboard_);
 }
 
 ControlObject::~ControlObject() {
   if (interfaceInfo_ != nullptr) interfaceInfo_->Release();
   if (typeLibrary_ != nullptr) typeLibrary_->Release();
+  if (viewSink_ != nullptr) viewSink_->Release();
 }
 
 HRESULT ControlObject::Create(IUnknown* outer, IUnknown** inner) {
@@ -39,10 +41,13 @@ HRESULT ControlObject::Create(IUnknown* outer, IUnknown** inner) {
   return S_OK;
 }
 
-// The interfaces in the order the controls answer them. The view, in-place, IOleObject,
-// IQuickActivate and IDataObject interfaces come with in-place activation and are not answered yet.
+// The interfaces in the order the controls answer them. The in-place, IOleObject, IQuickActivate
+// and IDataObject interfaces come with in-place activation and are not answered yet.
 void* ControlObject::Find(REFIID iid) {
   if (iid == PlatformGuid(class_.Identity.Iid) || iid == IID_IDispatch) return &dual_;
+  if (iid == IID_IViewObjectEx || iid == IID_IViewObject2 || iid == IID_IViewObject) {
+    return static_cast<IViewObjectEx*>(this);
+  }
   if (iid == IID_IOleControl) return static_cast<IOleControl*>(this);
   if (iid == IID_IPersistPropertyBag) return static_cast<IPersistPropertyBag*>(this);
   if (iid == IID_IPersistStreamInit) return static_cast<IPersistStreamInit*>(this);

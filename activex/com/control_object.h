@@ -13,6 +13,7 @@
 #include "activex/com/connection_point.h"
 #include "activex/com/gdi_devices.h"
 #include "activex/com/module.h"
+#include "activex/com/system_clipboard.h"
 #include "activex/control_shell.h"
 #include "activex/identity.h"
 #include "core/host_site.h"
@@ -38,7 +39,8 @@ struct ModuleClass {
 // Defined once per library (module_class.cpp).
 const ModuleClass& ThisModuleClass();
 
-class ControlObject final : public IPersistStreamInit,
+class ControlObject final : public IViewObjectEx,
+                            public IPersistStreamInit,
                             public IPersistPropertyBag,
                             public IPersistStorage,
                             public IOleControl,
@@ -68,6 +70,24 @@ class ControlObject final : public IPersistStreamInit,
   HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* dispids);
   HRESULT Invoke(DISPID dispid, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError);
+
+  // IViewObject, IViewObject2, IViewObjectEx (view_object.cpp)
+  STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc, HDC drawDc,
+                    LPCRECTL bounds, LPCRECTL metafileBounds, BOOL(STDMETHODCALLTYPE* keepGoing)(ULONG_PTR),
+                    ULONG_PTR keepGoingArgument) override;
+  STDMETHODIMP GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
+                           LOGPALETTE** colours) override;
+  STDMETHODIMP Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) override;
+  STDMETHODIMP Unfreeze(DWORD freeze) override;
+  STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
+  STDMETHODIMP GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+  STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) override;
+  STDMETHODIMP GetRect(DWORD aspect, RECTL* rect) override;
+  STDMETHODIMP GetViewStatus(DWORD* status) override;
+  STDMETHODIMP QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG closeHint, DWORD* hit) override;
+  STDMETHODIMP QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG closeHint, DWORD* hit) override;
+  STDMETHODIMP GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetDc,
+                                DVEXTENTINFO* extentInfo, LPSIZEL size) override;
 
   // IPersist (all three persistence interfaces)
   STDMETHODIMP GetClassID(CLSID* clsid) override;
@@ -128,9 +148,10 @@ class ControlObject final : public IPersistStreamInit,
   HRESULT LoadTypeInfo();
   void* Find(REFIID iid);
 
-  // HostSite: edit requests and changes reach the sinks of the connection point. Repaint and
-  // data-change requests have no one to reach before in-place activation and data advise exist.
+  // HostSite: edit requests and changes reach the sinks of the connection point; a repaint request
+  // tells the view's advise sink. Data-change requests have no one to reach before data advise exists.
   bool EventsFrozen() const override { return freezeCount_ > 0; }
+  void RequestRepaint() override;
   bool RequestEdit(int32_t dispid) override;
   void AnnouncePropertyChanged(int32_t dispid) override;
 
@@ -142,10 +163,15 @@ class ControlObject final : public IPersistStreamInit,
   DualInterface dual_;
   GdiScreen screen_;
   GdiDevices devices_;
+  SystemClipboard clipboard_;
   std::unique_ptr<SymbolControl> control_;
   ControlShell shell_;
   PropertyNotifyPoint notifyPoint_;
   int freezeCount_ = 0;
+  // The view's advise sink (one reference held) and what it asked for.
+  IAdviseSink* viewSink_ = nullptr;
+  DWORD viewAspects_ = 0;
+  DWORD viewFlags_ = 0;
   ITypeLib* typeLibrary_ = nullptr;
   ITypeInfo* interfaceInfo_ = nullptr;
 };

@@ -51,13 +51,6 @@ void ForEachControl(void (*body)(const ControlIdentity&)) {
   }
 }
 
-DISPID DispidOf(IDispatch* object, const wchar_t* name) {
-  DISPID dispid = DISPID_UNKNOWN;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
-  return dispid;
-}
-
 VARIANT Platform(const Variant& value) { return ToPlatformArgument(value); }
 
 Variant Shell(const VARIANT& value) {
@@ -175,10 +168,11 @@ WIN_TEST(AggregationHandsOutTheInnerUnknownOnly) {
 WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    const IID answered[] = {ToPlatform(id.Iid),        IID_IDispatch,          IID_IOleControl,
-                            IID_IPersistPropertyBag,   IID_IPersistStreamInit, IID_IPersist,
-                            IID_ISpecifyPropertyPages, IID_IPersistStorage,    IID_IProvideClassInfo,
-                            IID_IProvideClassInfo2,    IID_IObjectSafety,      IID_IConnectionPointContainer,
+    const IID answered[] = {ToPlatform(id.Iid),          IID_IDispatch,          IID_IViewObjectEx,
+                            IID_IViewObject2,            IID_IViewObject,        IID_IOleControl,
+                            IID_IPersistPropertyBag,     IID_IPersistStreamInit, IID_IPersist,
+                            IID_ISpecifyPropertyPages,   IID_IPersistStorage,    IID_IProvideClassInfo,
+                            IID_IProvideClassInfo2,      IID_IObjectSafety,      IID_IConnectionPointContainer,
                             IID_IPerPropertyBrowsing};
     for (const IID& iid : answered) {
       ComPtr<IUnknown> face;
@@ -188,10 +182,7 @@ WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
     ComPtr<IUnknown> dual;
     object->QueryInterface(ToPlatform(id.Iid), dual.OutVoid());
     CHECK(dual.Get() == static_cast<IUnknown*>(object.Get()));
-    const IID notYet[] = {IID_IViewObjectEx,
-                          IID_IViewObject2,
-                          IID_IViewObject,
-                          IID_IOleInPlaceObjectWindowless,
+    const IID notYet[] = {IID_IOleInPlaceObjectWindowless,
                           IID_IOleInPlaceObject,
                           IID_IOleWindow,
                           IID_IOleInPlaceActiveObject,
@@ -430,10 +421,12 @@ HRESULT MethodThroughTable(IDispatch* object, const MemberRow& row, MethodOutput
     case MemberId::SetSize:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG, LONG)>(object, row.Slot, 300, 200);
     case MemberId::SetStructuredAppend:
-      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, short, short)>(object, row.Slot, -1, 1, 2);
+      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, short, short)>(
+          object, row.Slot, VARIANT_BOOL{-1}, short{1}, short{2});
     case MemberId::GetActualSize:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, LONG, LONG*, LONG*)>(
-          object, row.Slot, -1, 0, reinterpret_cast<LONG*>(&out.Width), reinterpret_cast<LONG*>(&out.Height));
+          object, row.Slot, VARIANT_BOOL{-1}, LONG{0}, reinterpret_cast<LONG*>(&out.Width),
+          reinterpret_cast<LONG*>(&out.Height));
     case MemberId::GetActualRC:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG*, LONG*)>(
           object, row.Slot, reinterpret_cast<LONG*>(&out.Rows), reinterpret_cast<LONG*>(&out.Columns));
@@ -471,10 +464,11 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
     {
       std::array<Variant, 1> orientation{Variant::I2(1)}, bar{Variant::UI4(0x102030)},
           data{Variant::Text(u"Tarn 2026")};
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut, orientation,
-                             nullptr);
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar, nullptr);
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut,
+                                   orientation, nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar,
+                                   nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
     }
     for (MemberId member : kMethodOrder) {
       const MemberRow* row = activex::FindMember(id.Kind, member);

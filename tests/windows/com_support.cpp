@@ -76,15 +76,15 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
 VARIANT ToPlatformArgument(const activex::Variant& value) {
   VARIANT arg;
   VariantInit(&arg);
-  if (int16_t* target = value.I2Target()) {
+  if (int16_t* shortTarget = value.I2Target()) {
     arg.vt = VT_BYREF | VT_I2;
-    arg.piVal = target;
-  } else if (int32_t* target = value.I4Target()) {
+    arg.piVal = shortTarget;
+  } else if (int32_t* longTarget = value.I4Target()) {
     arg.vt = VT_BYREF | VT_I4;
-    arg.plVal = reinterpret_cast<LONG*>(target);
-  } else if (int16_t* target = value.BoolTarget()) {
+    arg.plVal = reinterpret_cast<LONG*>(longTarget);
+  } else if (int16_t* boolTarget = value.BoolTarget()) {
     arg.vt = VT_BYREF | VT_BOOL;
-    arg.pboolVal = target;
+    arg.pboolVal = boolTarget;
   } else {
     activex::com::ToPlatformVariant(value, &arg);
   }
@@ -165,6 +165,53 @@ std::vector<uint8_t> StreamBytes(IStream* stream) {
   stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
   bytes.resize(read);
   return bytes;
+}
+
+STDMETHODIMP AdviseSink::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = (iid == IID_IUnknown || iid == IID_IAdviseSink) ? static_cast<IAdviseSink*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+DISPID DispidOf(IDispatch* object, const wchar_t* name) {
+  DISPID dispid = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
+  return dispid;
+}
+
+DibCanvas::DibCanvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bits_ = static_cast<const uint32_t*>(bits);
+  previous_ = SelectObject(dc_, bitmap_);
+  const RECT all{0, 0, width, height};
+  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+DibCanvas::~DibCanvas() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+uint32_t DibCanvas::Pixel(int x, int y) const {
+  GdiFlush();
+  const uint32_t rgb = bits_[static_cast<size_t>(y) * width_ + x];
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+int DibCanvas::DifferingPixels(const RasterSurface& raster) const {
+  if (raster.Width() != width_ || raster.Height() != height_) return width_ * height_;
+  int differing = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) differing += Pixel(x, y) != raster.Pixel(x, y) ? 1 : 0;
+  }
+  return differing;
 }
 
 }  // namespace tarn::wintest

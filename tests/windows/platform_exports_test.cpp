@@ -1,0 +1,65 @@
+// The exports that reach the system: CopyToClipboard puts an enhanced metafile on the real
+// clipboard that plays back to the export drawing of the portable control.
+#include <windows.h>
+
+#include "activex/identity.h"
+#include "com_support.h"
+#include "test_runner.h"
+
+namespace tarn::wintest {
+namespace {
+
+using activex::ControlIdentity;
+using activex::kIdentities;
+using activex::Variant;
+
+WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
+  constexpr int kWidth = 160, kHeight = 120;
+  for (const ControlIdentity& id : kIdentities) {
+    std::string context = "[";
+    Runner::Instance().SetContext(context.append(id.Library).append("]"));
+    ComPtr<IDispatch> object = CreateControl(id);
+    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
+             {ToPlatformArgument(Variant::I4(kWidth)), ToPlatformArgument(Variant::I4(kHeight))});
+    // Whatever the clipboard held before is replaced.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 4);
+      SetClipboardData(CF_TEXT, text);
+      CloseClipboard();
+    }
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"CopyToClipboard"), DISPATCH_METHOD, {}), S_OK);
+
+    Reference reference(id.Kind);
+    (void)reference.Control->PutData(u"Tarn 2026");
+    (void)reference.Control->SetSize(kWidth, kHeight);
+    RasterSurface expected(kWidth, kHeight);
+    CHECK_EQ(reference.Control->DrawExport(expected, false), kOk);
+
+    CHECK(OpenClipboard(nullptr) != FALSE);
+    CHECK(IsClipboardFormatAvailable(CF_ENHMETAFILE) != FALSE);
+    CHECK(IsClipboardFormatAvailable(CF_TEXT) == FALSE);
+    auto* metafile = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    CHECK(metafile != nullptr);
+    DibCanvas canvas(kWidth, kHeight);
+    // The recording has no frame of its own: its frame is the bounds of what was drawn, so the
+    // picture plays pixel for pixel into those bounds.
+    ENHMETAHEADER header{};
+    if (metafile != nullptr && GetEnhMetaFileHeader(metafile, sizeof header, &header) != 0) {
+      const RECT bounds{header.rclBounds.left, header.rclBounds.top, header.rclBounds.right, header.rclBounds.bottom};
+      PlayEnhMetaFile(canvas.Dc(), metafile, &bounds);
+    }
+    CloseClipboard();
+    const int differing = canvas.DifferingPixels(expected);
+    if (id.Kind == ControlKind::Hexmark) {
+      CHECK(differing < kWidth * kHeight / 20);
+    } else {
+      CHECK_EQ(differing, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarn::wintest
