@@ -79,6 +79,7 @@ STDMETHODIMP ControlObject::GetNaturalExtent(DWORD aspect, LONG, DVTARGETDEVICE*
 }
 
 void ControlObject::RequestRepaint() {
+  if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
   if (viewSink_ != nullptr && (viewAspects_ & DVASPECT_CONTENT) != 0) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
   if (viewSink_ != nullptr && (viewFlags_ & ADVF_ONLYONCE) != 0) {
     viewSink_->Release();

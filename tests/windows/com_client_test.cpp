@@ -165,14 +165,31 @@ WIN_TEST(AggregationHandsOutTheInnerUnknownOnly) {
   });
 }
 
-WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
+WIN_TEST(AnswersItsInterfacesAndNoOthers) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    const IID answered[] = {ToPlatform(id.Iid),          IID_IDispatch,          IID_IViewObjectEx,
-                            IID_IViewObject2,            IID_IViewObject,        IID_IOleControl,
-                            IID_IPersistPropertyBag,     IID_IPersistStreamInit, IID_IPersist,
-                            IID_ISpecifyPropertyPages,   IID_IPersistStorage,    IID_IProvideClassInfo,
-                            IID_IProvideClassInfo2,      IID_IObjectSafety,      IID_IConnectionPointContainer,
+    const IID answered[] = {ToPlatform(id.Iid),
+                            IID_IDispatch,
+                            IID_IViewObjectEx,
+                            IID_IViewObject2,
+                            IID_IViewObject,
+                            IID_IOleInPlaceObjectWindowless,
+                            IID_IOleInPlaceObject,
+                            IID_IOleWindow,
+                            IID_IOleInPlaceActiveObject,
+                            IID_IOleControl,
+                            IID_IOleObject,
+                            IID_IPersistPropertyBag,
+                            IID_IPersistStreamInit,
+                            IID_IPersist,
+                            IID_ISpecifyPropertyPages,
+                            IID_IQuickActivate,
+                            IID_IPersistStorage,
+                            IID_IDataObject,
+                            IID_IProvideClassInfo,
+                            IID_IProvideClassInfo2,
+                            IID_IObjectSafety,
+                            IID_IConnectionPointContainer,
                             IID_IPerPropertyBrowsing};
     for (const IID& iid : answered) {
       ComPtr<IUnknown> face;
@@ -182,15 +199,8 @@ WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
     ComPtr<IUnknown> dual;
     object->QueryInterface(ToPlatform(id.Iid), dual.OutVoid());
     CHECK(dual.Get() == static_cast<IUnknown*>(object.Get()));
-    const IID notYet[] = {IID_IOleInPlaceObjectWindowless,
-                          IID_IOleInPlaceObject,
-                          IID_IOleWindow,
-                          IID_IOleInPlaceActiveObject,
-                          IID_IOleObject,
-                          IID_IQuickActivate,
-                          IID_IDataObject,
-                          IID_ISupportErrorInfo};
-    for (const IID& iid : notYet) {
+    const IID others[] = {IID_ISupportErrorInfo, IID_IOleInPlaceSite, IID_IOleContainer};
+    for (const IID& iid : others) {
       ComPtr<IUnknown> face;
       CHECK_EQ(object->QueryInterface(iid, face.OutVoid()), E_NOINTERFACE);
     }
@@ -910,7 +920,7 @@ WIN_TEST(ObjectSafetyReportsBothOptions) {
     CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled), S_OK);
     CHECK_EQ(supported, 3u);
     CHECK_EQ(enabled, 3u);
-    CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IOleObject, &supported, &enabled), E_NOINTERFACE);
+    CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IOleInPlaceSite, &supported, &enabled), E_NOINTERFACE);
     CHECK_EQ(safety->SetInterfaceSafetyOptions(IID_IPersistPropertyBag, 4, 4), E_FAIL);
     CHECK_EQ(safety->SetInterfaceSafetyOptions(IID_IPersistPropertyBag, INTERFACESAFE_FOR_UNTRUSTED_DATA, 0), S_OK);
     safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled);

@@ -169,7 +169,8 @@ std::vector<uint8_t> StreamBytes(IStream* stream) {
 
 STDMETHODIMP AdviseSink::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
-  *object = (iid == IID_IUnknown || iid == IID_IAdviseSink) ? static_cast<IAdviseSink*>(this) : nullptr;
+  const bool known = iid == IID_IUnknown || iid == IID_IAdviseSink || iid == IID_IAdviseSinkEx;
+  *object = known ? static_cast<IAdviseSinkEx*>(this) : nullptr;
   if (*object == nullptr) return E_NOINTERFACE;
   AddRef();
   return S_OK;

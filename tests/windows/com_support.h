@@ -121,7 +121,7 @@ class NotifySink final : public IPropertyNotifySink {
 };
 
 // Counts the view and data changes a control announces.
-class AdviseSink final : public IAdviseSink {
+class AdviseSink final : public IAdviseSinkEx {
  public:
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
@@ -133,6 +133,7 @@ class AdviseSink final : public IAdviseSink {
   STDMETHODIMP_(void) OnRename(IMoniker*) override {}
   STDMETHODIMP_(void) OnSave() override {}
   STDMETHODIMP_(void) OnClose() override { ++Closes; }
+  STDMETHODIMP_(void) OnViewStatusChange(DWORD) override {}
 
   int ViewChanges = 0;
   int DataChanges = 0;

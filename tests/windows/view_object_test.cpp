@@ -79,6 +79,24 @@ WIN_TEST(DrawPaintsIntoAMemoryDeviceAsThePortablePaint) {
   });
 }
 
+// A very large box draws with 15 times the screen's resolution, as a printer would be drawn on.
+WIN_TEST(DrawIntoAVeryLargeBoxUsesTheHighResolutionFactor) {
+  constexpr int kSide = 1100;
+  Subject subject(activex::IdentityOf(ControlKind::DataMatrix));
+  DibCanvas canvas(kSide, kSide);
+  const RECTL bounds{0, 0, kSide, kSide};
+  CHECK_EQ(subject.View()->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
+                                nullptr, 0),
+           S_OK);
+  RasterSurface expected(kSide, kSide);
+  (void)subject.Portable.Control->Paint(expected, 0, 0, kSide, kSide);
+  CHECK_EQ(canvas.DifferingPixels(expected), 0);
+  // 0.07 cm at 96 x 15 dpi is 40 pixels a module: the symbol is far larger than at screen size.
+  int dark = 0;
+  for (int x = 0; x < kSide; ++x) dark += canvas.Pixel(x, kSide / 2) == 0x102030 ? 1 : 0;
+  CHECK(dark >= 200);
+}
+
 // The bounds arrive in the host's logical units; the control draws in device pixels and gives the
 // host its mapping back.
 WIN_TEST(DrawOnAScaledDeviceTakesTheBoundsInDevicePixels) {
