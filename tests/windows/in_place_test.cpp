@@ -100,6 +100,38 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
   });
 }
 
+// A document saved by the container and opened again: the stream holds the control's properties
+// and extent, and the reloaded control paints the same symbol.
+WIN_TEST(ControlSavedByTheContainerReloadsToTheSameSymbol) {
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IStream> document;
+    CHECK_EQ(CreateStreamOnHGlobal(nullptr, TRUE, document.Out()), S_OK);
+    {
+      TestContainer container(300, 200);
+      ComPtr<IDispatch> object = CreateControl(id);
+      CHECK_EQ(container.Place(object.Get(), RECT{0, 0, 180, 140}), S_OK);
+      Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+      Put(object.Get(), L"BarColor", Variant::UI4(0x600000));
+      CHECK_EQ(object.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(document.Get(), TRUE), S_OK);
+    }
+    document->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    TestContainer container(300, 200);
+    ComPtr<IDispatch> object = CreateControl(id);
+    ComPtr<IOleObject> ole = object.As<IOleObject>(IID_IOleObject);
+    CHECK_EQ(ole->SetClientSite(&container), S_OK);
+    CHECK_EQ(object.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(document.Get()), S_OK);
+    SIZEL extent{};
+    CHECK_EQ(ole->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    CHECK(extent.cx == MulDiv(180, 2540, 96) && extent.cy == MulDiv(140, 2540, 96));
+    RECT position{0, 0, 180, 140};
+    CHECK_EQ(ole->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &container, 0, container.Window(), &position), S_OK);
+    container.Paint();
+    CheckWindowShows(id, ControlWindow(object.Get()), 180, 140, 0x600000);
+    ole->Close(OLECLOSE_NOSAVE);
+    ole->SetClientSite(nullptr);
+  });
+}
+
 WIN_TEST(VerbsActivateShowHideAndDeactivate) {
   ForEachControl([](const ControlIdentity& id) {
     TestContainer container(300, 200);

@@ -1,5 +1,7 @@
 // The exports that reach the system: CopyToClipboard puts an enhanced metafile on the real
-// clipboard that plays back to the export drawing of the portable control.
+// clipboard, and ImageData is a platform picture; both play back to the export drawing of the
+// portable control.
+#include <olectl.h>
 #include <windows.h>
 
 #include "activex/identity.h"
@@ -58,6 +60,48 @@ WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
     } else {
       CHECK_EQ(differing, 0);
     }
+  }
+}
+
+// ImageData is the platform's picture object loaded from the placeable metafile bytes: rendered
+// at its own size it is the export drawing.
+WIN_TEST(ImageDataRendersThroughThePlatformPicture) {
+  constexpr int kSide = 120;
+  for (const ControlIdentity& id : kIdentities) {
+    std::string context = "[";
+    Runner::Instance().SetContext(context.append(id.Library).append("]"));
+    ComPtr<IDispatch> object = CreateControl(id);
+    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
+             {ToPlatformArgument(Variant::I4(kSide)), ToPlatformArgument(Variant::I4(kSide))});
+    VARIANT value;
+    VariantInit(&value);
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"ImageData"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    CHECK(value.vt == VT_DISPATCH && value.pdispVal != nullptr);
+    if (value.vt != VT_DISPATCH || value.pdispVal == nullptr) continue;
+    ComPtr<IPicture> picture;
+    CHECK_EQ(value.pdispVal->QueryInterface(IID_IPicture, picture.OutVoid()), S_OK);
+    VariantClear(&value);
+    SHORT type = 0;
+    picture->get_Type(&type);
+    CHECK_EQ(type, PICTYPE_METAFILE);
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    CHECK(width == MulDiv(kSide, 2540, 96) && height == MulDiv(kSide, 2540, 96));
+    DibCanvas canvas(kSide, kSide);
+    // A picture renders upside down in HIMETRIC: the source starts at the bottom edge.
+    CHECK_EQ(picture->Render(canvas.Dc(), 0, 0, kSide, kSide, 0, height, width, -height, nullptr), S_OK);
+
+    Reference reference(id.Kind);
+    (void)reference.Control->PutData(u"Tarn 2026");
+    (void)reference.Control->SetSize(kSide, kSide);
+    RasterSurface expected(kSide, kSide);
+    CHECK_EQ(reference.Control->DrawExport(expected, false), kOk);
+    const int differing = canvas.DifferingPixels(expected);
+    CHECK(id.Kind == ControlKind::Hexmark ? differing < kSide * kSide / 20 : differing == 0);
   }
 }
 
