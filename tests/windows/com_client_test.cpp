@@ -35,10 +35,8 @@ using activex::MemberKind;
 using activex::MemberRow;
 using activex::Variant;
 
-std::string gExpectedDir = ".";  // set once from the command line
-
 std::string ExpectedFile(const ControlIdentity& id, const char* extension) {
-  return gExpectedDir + "/" + std::string(id.Library) + extension;
+  return ExpectedDirectory() + "/" + std::string(id.Library) + extension;
 }
 
 void ForEachControl(void (*body)(const ControlIdentity&)) {
@@ -1059,7 +1057,7 @@ WIN_TEST(RenderDrawsOnARealDeviceContext) {
 }  // namespace tarn::wintest
 
 int main(int argc, char** argv) {
-  if (argc > 1) tarn::wintest::gExpectedDir = argv[1];
+  if (argc > 1) tarn::wintest::ExpectedDirectory() = argv[1];
   CoInitialize(nullptr);
   const int result = tarn::wintest::Runner::Instance().RunAll();
   CoUninitialize();

@@ -176,6 +176,11 @@ STDMETHODIMP AdviseSink::QueryInterface(REFIID iid, void** object) {
   return S_OK;
 }
 
+std::string& ExpectedDirectory() {
+  static std::string directory = ".";  // set once from the command line
+  return directory;
+}
+
 DISPID DispidOf(IDispatch* object, const wchar_t* name) {
   DISPID dispid = DISPID_UNKNOWN;
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};

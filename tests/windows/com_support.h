@@ -72,6 +72,9 @@ struct Reference {
   activex::ControlShell Shell;
 };
 
+// The folder of the tool's outputs the results are compared with (the client's first argument).
+std::string& ExpectedDirectory();
+
 // The DISPID of a member name; DISPID_UNKNOWN when the object does not know it.
 DISPID DispidOf(IDispatch* object, const wchar_t* name);
 

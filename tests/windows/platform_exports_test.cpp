@@ -4,6 +4,10 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "activex/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
@@ -103,6 +107,52 @@ WIN_TEST(ImageDataRendersThroughThePlatformPicture) {
     const int differing = canvas.DifferingPixels(expected);
     CHECK(id.Kind == ControlKind::Hexmark ? differing < kSide * kSide / 20 : differing == 0);
   }
+}
+
+// The file exports at the settings run_wine_tests.sh lists in save-cases.txt ("N Library W H
+// Name=Value ..."): each saved as save-N.bmp and save-N.wmf, which the script compares with the
+// tool's files byte for byte.
+WIN_TEST(FileExportsAtTheListedSettings) {
+  std::ifstream cases(ExpectedDirectory() + "/save-cases.txt");
+  CHECK(cases.good());
+  std::string line;
+  int count = 0;
+  while (std::getline(cases, line)) {
+    std::istringstream fields(line);
+    std::string number, library;
+    int32_t width = 0, height = 0;
+    fields >> number >> library >> width >> height;
+    Runner::Instance().SetContext("[case " + number + " " + library + "]");
+    const ControlIdentity* identity = nullptr;
+    for (const ControlIdentity& id : kIdentities) {
+      if (library == id.Library) identity = &id;
+    }
+    CHECK(identity != nullptr);
+    if (identity == nullptr) continue;
+    ComPtr<IDispatch> object = CreateControl(*identity);
+    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    // Each value goes in as text; the late-bound put converts it to the property's type.
+    for (std::string setting; fields >> setting;) {
+      const size_t equals = setting.find('=');
+      const std::wstring name = Wide(setting.substr(0, equals));
+      const std::u16string value(setting.begin() + static_cast<ptrdiff_t>(equals) + 1, setting.end());
+      CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), name.c_str()), DISPATCH_PROPERTYPUT,
+                        {ToPlatformArgument(Variant::Text(value))}),
+               S_OK);
+    }
+    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
+             {ToPlatformArgument(Variant::I4(width)), ToPlatformArgument(Variant::I4(height))});
+    for (const char* extension : {"bmp", "wmf"}) {
+      const std::string file = "save-" + number + "." + extension;
+      const wchar_t* method = extension[0] == 'b' ? L"SaveAsBMP" : L"SaveAsWMF";
+      CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), method), DISPATCH_METHOD,
+                        {ToPlatformArgument(Variant::Text(std::u16string(file.begin(), file.end())))}),
+               S_OK);
+    }
+    ++count;
+  }
+  CHECK(count > 0);
 }
 
 }  // namespace

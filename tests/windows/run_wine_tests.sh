@@ -50,6 +50,31 @@ for control in $controls; do
   "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
 done
 
+# The file exports at more settings (orientations, borders, module sizes, colours for 1 and 4 bits
+# per pixel): "library:symbology:WxH:Name=Value,..." per case. The C++ client saves each case
+# as save-N.bmp / save-N.wmf, which must equal the tool's.
+save_cases="Tessera:datamatrix:160x120:Orientation=2,BorderStyle=1,ModuleSize=0.05
+Tessera:datamatrix:97x61:BackColor=14737632,BarColor=8388608,Orientation=3
+Gridlet:qrcode:200x200:Orientation=1,BorderStyle=2,ModuleSize=0.1
+Gridlet:qrcode:150x90:BackColor=65535,Orientation=3,BorderStyle=1
+Stackline:pdf417:300x120:Orientation=2,BorderStyle=1,NarrowBarWidth=0.05
+Stackline:pdf417:140x300:Orientation=1,BarColor=255,BorderStyle=2
+Hexmark:hexmark:150x140:Orientation=2,BarColor=8421376"
+case_number=0
+: > expected/save-cases.txt
+for entry in $save_cases; do
+  case_number=$((case_number + 1))
+  library=$(echo "$entry" | cut -d: -f1)
+  symbology=$(echo "$entry" | cut -d: -f2)
+  size=$(echo "$entry" | cut -d: -f3)
+  settings=$(echo "$entry" | cut -d: -f4 | tr ',' ' ')
+  set_options=$(for setting in $settings; do printf -- '--set %s ' "$setting"; done)
+  for extension in bmp wmf; do
+    "$tarn" save "$symbology" $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" >/dev/null
+  done
+  echo "$case_number $library ${size%x*} ${size#*x} $settings" >> expected/save-cases.txt
+done
+
 # A registry editor file as sorted "key|value" lines, without the deletions of registration.
 normalized() {
   iconv -f "$1" -t UTF-8 | tr -d '\r' | awk '
@@ -110,6 +135,14 @@ wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
 check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
+number=1
+while [ "$number" -le "$case_number" ]; do
+  for extension in bmp wmf; do
+    check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
+      "expected/save-$number.$extension"
+  done
+  number=$((number + 1))
+done
 
 # A VBScript client per control: a script error ends cscript silently with status 0 under Wine,
 # so the script's last line must be its marker.
