@@ -5,8 +5,13 @@
 #include <ocidl.h>
 #include <windows.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "activex/identity.h"
 #include "activex/registry_script.h"
+#include "render/image_export.h"
 #include "com_support.h"
 #include "test_container.h"
 #include "test_runner.h"
@@ -49,9 +54,22 @@ RasterSurface PortablePaint(ControlKind kind, int width, int height, uint32_t ba
   return raster;
 }
 
-void CheckWindowShows(const ControlIdentity& id, HWND window, int width, int height, uint32_t barColor) {
+// Writes what the window shows as a 1-bit BMP for the script to decode: window-LIBRARY.bmp.
+void WriteCapture(const ControlIdentity& id, const DibCanvas& canvas, int width, int height) {
+  RasterSurface raster(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) raster.SetPixel(x, y, canvas.Pixel(x, y));
+  }
+  const std::vector<uint8_t> bytes = EncodeBmp(raster, 1);
+  std::ofstream out("window-" + std::string(id.Library) + ".bmp", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void CheckWindowShows(const ControlIdentity& id, HWND window, int width, int height, uint32_t barColor,
+                      bool keepCapture = false) {
   DibCanvas canvas(width, height);
   Capture(window, canvas);
+  if (keepCapture) WriteCapture(id, canvas, width, height);
   const int differing = canvas.DifferingPixels(PortablePaint(id.Kind, width, height, barColor));
   if (id.Kind == ControlKind::Hexmark) {
     CHECK(differing < width * height / 20);  // GDI's ellipse and hexagon edges differ a little
@@ -69,9 +87,9 @@ HWND ControlWindow(IDispatch* object) {
 
 WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
   ForEachControl([](const ControlIdentity& id) {
-    TestContainer container(400, 300);
+    TestContainer container(450, 300);
     ComPtr<IDispatch> object = CreateControl(id);
-    CHECK_EQ(container.Place(object.Get(), RECT{10, 20, 190, 160}), S_OK);
+    CHECK_EQ(container.Place(object.Get(), RECT{10, 20, 410, 180}), S_OK);
     Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
     container.Paint();
     HWND window = ControlWindow(object.Get());
@@ -79,7 +97,7 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     CHECK(GetParent(window) == container.Window());
     CHECK(IsWindowVisible(window) != FALSE);
     CHECK_EQ(container.InPlaceActivations, 1);
-    CheckWindowShows(id, window, 180, 140, 0x000000);
+    CheckWindowShows(id, window, 400, 160, 0x000000, true);
 
     CHECK_EQ(container.Move(RECT{0, 0, 240, 200}), S_OK);
     container.Paint();

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
-# registration against `tarn registry`, the C++ client, and a VBScript client per control whose
-# files must equal `tarn save`'s. Prints "N passed, N failed" for its own checks.
+# registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s and
+# whose window captures must decode with zxing-cpp through tests/tarn_decode_bmp of the tool's
+# build), and a VBScript client per control whose files must equal `tarn save`'s. Prints
+# "N passed, N failed" for its own checks.
 # Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
 set -u
 build=$(cd "$1" && pwd)
@@ -135,6 +137,14 @@ wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
 check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
+# What each control's window showed, read by zxing-cpp.
+decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
+for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
+  library=${entry%%:*}
+  check "the $library window decodes to the message" sh -c \
+    "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+done
+
 number=1
 while [ "$number" -le "$case_number" ]; do
   for extension in bmp wmf; do
