@@ -34,6 +34,7 @@ HRESULT ControlObject::ActivateInPlace(bool uiActivate, HWND parent, LPCRECT pos
       InPlaceDeactivate();
       return E_FAIL;
     }
+    clipboard_.SetOwner(window_);
   } else if (position != nullptr) {
     SetObjectRects(position, position);
   }
@@ -53,6 +54,7 @@ HRESULT ControlObject::ActivateInPlace(bool uiActivate, HWND parent, LPCRECT pos
 
 void ControlObject::ReleaseInPlaceSite() {
   if (window_ != nullptr) {
+    clipboard_.SetOwner(nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyControlWindow(window_);
     window_ = nullptr;

@@ -85,8 +85,12 @@ STDMETHODIMP ControlObject::SetExtent(DWORD aspect, SIZEL* size) {
   if (size == nullptr) return E_POINTER;
   if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (size->cx < 0 || size->cy < 0) return E_INVALIDARG;
-  shell_.SetExtent(Extent{static_cast<uint32_t>(size->cx), static_cast<uint32_t>(size->cy)});
+  const Extent extent{static_cast<uint32_t>(size->cx), static_cast<uint32_t>(size->cy)};
+  if (extent == shell_.GetExtent()) return S_OK;
+  shell_.SetExtent(extent);
+  // The control recomposes on resize: its picture and its data are new.
   RequestRepaint();
+  NotifyDataChanged();
   return S_OK;
 }
 

@@ -111,6 +111,10 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     container.Paint();
     CheckWindowShows(id, window, 240, 200, 0x0000C0);
 
+    // The active control's window owns the clipboard while CopyToClipboard fills it.
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"CopyToClipboard"), DISPATCH_METHOD, {}), S_OK);
+    CHECK(GetClipboardOwner() == window);
+
     CHECK_EQ(container.Remove(), S_OK);
     CHECK(IsWindow(window) == FALSE);
     CHECK_EQ(container.InPlaceDeactivations, 1);
@@ -198,6 +202,15 @@ WIN_TEST(ExtentStatusAndCloseAnswerAsAnEmbeddedObject) {
     CHECK_EQ(ole->GetExtent(DVASPECT_CONTENT, &read), S_OK);
     CHECK(read.cx == 3000 && read.cy == 2000);
     CHECK_EQ(ole->GetExtent(DVASPECT_ICON, &read), DV_E_DVASPECT);
+    // A new extent recomposes the picture: the view sink hears of it, a repeated extent changes nothing.
+    AdviseSink viewSink;
+    object.As<IViewObject>(IID_IViewObject)->SetAdvise(DVASPECT_CONTENT, 0, &viewSink);
+    SIZEL wider{4000, 2000};
+    CHECK_EQ(ole->SetExtent(DVASPECT_CONTENT, &wider), S_OK);
+    CHECK_EQ(ole->SetExtent(DVASPECT_CONTENT, &wider), S_OK);
+    CHECK_EQ(viewSink.ViewChanges, 1);
+    object.As<IViewObject>(IID_IViewObject)->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
+    CHECK_EQ(ole->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
     // The extent is what the control saves as "_cx" / "_cy" and loads back.
     PropertyBagObject bag;
     ComPtr<IPersistPropertyBag> persist = object.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
