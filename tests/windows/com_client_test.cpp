@@ -1,7 +1,8 @@
 // The four control libraries as a COM client sees them, under Wine: creation, interfaces,
 // aggregation, unloading, every member late-bound and through the table of operations against the
 // portable control, persistence against the tool's bytes, events, safety and browsing.
-// Usage: tarn_com_client_tests EXPECTED_DIR (the tool's outputs written by run_wine_tests.sh)
+// Usage: tarn_com_client_tests EXPECTED_DIR [CASE...] (the tool's outputs written by
+// run_wine_tests.sh; with case names, only those run)
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -1058,8 +1059,9 @@ WIN_TEST(RenderDrawsOnARealDeviceContext) {
 
 int main(int argc, char** argv) {
   if (argc > 1) tarn::wintest::ExpectedDirectory() = argv[1];
+  const std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
   CoInitialize(nullptr);
-  const int result = tarn::wintest::Runner::Instance().RunAll();
+  const int result = tarn::wintest::Runner::Instance().RunAll(names);
   CoUninitialize();
   return result;
 }

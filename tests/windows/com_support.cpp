@@ -1,5 +1,7 @@
 #include "com_support.h"
 
+#include "test_runner.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -48,7 +50,9 @@ std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
 
 }  // namespace
 
-Reference::Reference(ControlKind kind) : Control(PortableControl(kind)), Shell(*Control) {}
+Reference::Reference(ControlKind kind) : Control(PortableControl(kind)), Shell(*Control) {
+  Control->SetScreen(&Screen);
+}
 
 HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) {
@@ -209,6 +213,38 @@ uint32_t DibCanvas::Pixel(int x, int y) const {
   GdiFlush();
   const uint32_t rgb = bits_[static_cast<size_t>(y) * width_ + x];
   return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+RasterSurface ScreenRaster(int width, int height) {
+  const activex::com::GdiScreen screen;
+  return RasterSurface(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
+}
+
+void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster) {
+  if (kind == ControlKind::Hexmark) {
+    CHECK_EQ(canvas.PixelsOffByMoreThanAnEdge(raster), 0);
+  } else {
+    CHECK_EQ(canvas.DifferingPixels(raster), 0);
+  }
+}
+
+int DibCanvas::PixelsOffByMoreThanAnEdge(const RasterSurface& raster) const {
+  if (raster.Width() != width_ || raster.Height() != height_) return width_ * height_;
+  int off = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t colour = Pixel(x, y);
+      bool nearby = false;
+      for (int dy = -1; dy <= 1 && !nearby; ++dy) {
+        for (int dx = -1; dx <= 1 && !nearby; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          nearby = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && raster.Pixel(nx, ny) == colour;
+        }
+      }
+      off += nearby ? 0 : 1;
+    }
+  }
+  return off;
 }
 
 int DibCanvas::DifferingPixels(const RasterSurface& raster) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "activex/com/gdi_devices.h"
 #include "activex/control_shell.h"
 #include "activex/identity.h"
 #include "activex/variant.h"
@@ -68,6 +69,8 @@ ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity);
 // The portable control with its shell: the results the COM objects must match.
 struct Reference {
   explicit Reference(ControlKind kind);
+  // The screen the COM objects see too: both measure with the prefix's resolution.
+  activex::com::GdiScreen Screen;
   std::unique_ptr<SymbolControl> Control;
   activex::ControlShell Shell;
 };
@@ -163,6 +166,9 @@ class DibCanvas {
   uint32_t Pixel(int x, int y) const;
   // Pixels that differ from the raster's (which must have the canvas's size).
   int DifferingPixels(const RasterSurface& raster) const;
+  // Pixels whose colour the raster has nowhere within one pixel of them: where GDI's ellipse and
+  // polygon edges fall a pixel apart from the raster's, nothing counts; a misplaced shape does.
+  int PixelsOffByMoreThanAnEdge(const RasterSurface& raster) const;
 
  private:
   int width_;
@@ -172,6 +178,15 @@ class DibCanvas {
   HGDIOBJ previous_;
   const uint32_t* bits_ = nullptr;
 };
+
+// A white raster of the screen's resolution: what the portable control draws on where a COM
+// object draws on a memory or window device context (both report the screen's resolution).
+RasterSurface ScreenRaster(int width, int height);
+
+// What GDI drew on the canvas is the raster's picture: pixel for pixel for square modules and bars
+// (rectangles, which GDI fills exactly); for Hexmark's ellipses and hexagons, whose edges GDI
+// may place a pixel apart, every pixel within one pixel of where the raster has its colour.
+void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster);
 
 // The bytes of a whole file; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

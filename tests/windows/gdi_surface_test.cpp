@@ -118,7 +118,7 @@ WIN_TEST(RenderDrawsInPixelsOnAScaledHostDevice) {
   Reference reference(ControlKind::DataMatrix);
   (void)reference.Control->PutData(u"Tarn 2026");
   (void)reference.Control->SetSize(kSide, kSide);
-  RasterSurface raster(kSide, kSide);
+  RasterSurface raster = ScreenRaster(kSide, kSide);
   CHECK_EQ(reference.Control->Render(raster, 0, 0), kOk);
   CHECK_EQ(canvas.DifferingPixels(raster), 0);
 }

@@ -49,7 +49,7 @@ RasterSurface PortablePaint(ControlKind kind, int width, int height, uint32_t ba
   Reference reference(kind);
   (void)reference.Control->PutData(u"Tarn 2026");
   (void)reference.Control->PutBarColor(barColor);
-  RasterSurface raster(width, height);
+  RasterSurface raster = ScreenRaster(width, height);
   (void)reference.Control->Paint(raster, 0, 0, width, height);
   return raster;
 }
@@ -70,12 +70,7 @@ void CheckWindowShows(const ControlIdentity& id, HWND window, int width, int hei
   DibCanvas canvas(width, height);
   Capture(window, canvas);
   if (keepCapture) WriteCapture(id, canvas, width, height);
-  const int differing = canvas.DifferingPixels(PortablePaint(id.Kind, width, height, barColor));
-  if (id.Kind == ControlKind::Hexmark) {
-    CHECK(differing < width * height / 20);  // GDI's ellipse and hexagon edges differ a little
-  } else {
-    CHECK_EQ(differing, 0);
-  }
+  CheckSamePicture(id.Kind, canvas, PortablePaint(id.Kind, width, height, barColor));
 }
 
 HWND ControlWindow(IDispatch* object) {
@@ -263,10 +258,9 @@ WIN_TEST(DataObjectGivesBothMetafilesAndTellsOfChanges) {
       GlobalUnlock(medium.hMetaFilePict);
       Reference reference(id.Kind);
       (void)reference.Control->PutData(u"Tarn 2026");
-      RasterSurface expected(100, 100);
+      RasterSurface expected = ScreenRaster(100, 100);
       (void)reference.Control->DrawExport(expected, false);
-      const int differing = canvas.DifferingPixels(expected);
-      CHECK(id.Kind == ControlKind::Hexmark ? differing < 500 : differing == 0);
+      CheckSamePicture(id.Kind, canvas, expected);
     }
     ReleaseStgMedium(&medium);
     FORMATETC bitmap{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};

@@ -41,7 +41,7 @@ WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
     Reference reference(id.Kind);
     (void)reference.Control->PutData(u"Tarn 2026");
     (void)reference.Control->SetSize(kWidth, kHeight);
-    RasterSurface expected(kWidth, kHeight);
+    RasterSurface expected = ScreenRaster(kWidth, kHeight);
     CHECK_EQ(reference.Control->DrawExport(expected, false), kOk);
 
     CHECK(OpenClipboard(nullptr) != FALSE);
@@ -58,12 +58,7 @@ WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
       PlayEnhMetaFile(canvas.Dc(), metafile, &bounds);
     }
     CloseClipboard();
-    const int differing = canvas.DifferingPixels(expected);
-    if (id.Kind == ControlKind::Hexmark) {
-      CHECK(differing < kWidth * kHeight / 20);
-    } else {
-      CHECK_EQ(differing, 0);
-    }
+    CheckSamePicture(id.Kind, canvas, expected);
   }
 }
 
@@ -102,10 +97,9 @@ WIN_TEST(ImageDataRendersThroughThePlatformPicture) {
     Reference reference(id.Kind);
     (void)reference.Control->PutData(u"Tarn 2026");
     (void)reference.Control->SetSize(kSide, kSide);
-    RasterSurface expected(kSide, kSide);
+    RasterSurface expected = ScreenRaster(kSide, kSide);
     CHECK_EQ(reference.Control->DrawExport(expected, false), kOk);
-    const int differing = canvas.DifferingPixels(expected);
-    CHECK(id.Kind == ControlKind::Hexmark ? differing < kSide * kSide / 20 : differing == 0);
+    CheckSamePicture(id.Kind, canvas, expected);
   }
 }
 

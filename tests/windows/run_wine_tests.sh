@@ -72,7 +72,8 @@ for entry in $save_cases; do
   settings=$(echo "$entry" | cut -d: -f4 | tr ',' ' ')
   set_options=$(for setting in $settings; do printf -- '--set %s ' "$setting"; done)
   for extension in bmp wmf; do
-    "$tarn" save "$symbology" $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" >/dev/null
+    "$tarn" save "$symbology" $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" \
+      >/dev/null
   done
   echo "$case_number $library ${size%x*} ${size#*x} $settings" >> expected/save-cases.txt
 done
@@ -137,7 +138,20 @@ wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
 check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
-# What each control's window showed, read by zxing-cpp.
+# The paint path, the view and Render at a screen of 120 dpi (the prefix goes back to 96 after).
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wineserver -w
+TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
+  DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
+  DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
+  > client-120.log 2>&1
+status=$?
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wineserver -w
+sed 's/^/  120 dpi: /' client-120.log
+check "the C++ client passes at 120 dpi" sh -c "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+
+# What each control's window showed at 96 dpi, read by zxing-cpp.
 decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
 for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
   library=${entry%%:*}

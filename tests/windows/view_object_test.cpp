@@ -3,6 +3,8 @@
 #include <ocidl.h>
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "activex/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
@@ -36,19 +38,12 @@ struct Subject {
   ComPtr<IViewObjectEx> View() const { return Object.As<IViewObjectEx>(IID_IViewObjectEx); }
   // What a paint into the bounds draws on a white raster of the canvas size.
   RasterSurface Expected(const RECT& bounds) const {
-    RasterSurface raster(kWidth, kHeight);
+    RasterSurface raster = ScreenRaster(kWidth, kHeight);
     (void)Portable.Control->Paint(raster, bounds.left, bounds.top, bounds.right, bounds.bottom);
     return raster;
   }
-  // Square modules and bars are rectangles, which GDI fills exactly; Hexmark's ellipses and
-  // hexagons may differ at their edges, so its drawing only has to cover about the same pixels.
   void CheckCanvas(const DibCanvas& canvas, const RasterSurface& expected) const {
-    const int differing = canvas.DifferingPixels(expected);
-    if (Id.Kind == ControlKind::Hexmark) {
-      CHECK(differing < kWidth * kHeight / 20);
-    } else {
-      CHECK_EQ(differing, 0);
-    }
+    CheckSamePicture(Id.Kind, canvas, expected);
   }
 
   const ControlIdentity& Id;
@@ -61,6 +56,18 @@ void ForEachControl(void (*body)(const ControlIdentity&)) {
     SetContext(id);
     body(id);
   }
+}
+
+// The screen resolution the script set up for this run (TARN_SCREEN_DPI, 96 when unset) is the
+// one the controls and the portable references measure with.
+WIN_TEST(ScreenHasTheResolutionOfTheRun) {
+  const char* asked = std::getenv("TARN_SCREEN_DPI");
+  const int expected = asked != nullptr ? std::atoi(asked) : 96;
+  HDC screen = GetDC(nullptr);
+  CHECK_EQ(GetDeviceCaps(screen, LOGPIXELSX), expected);
+  ReleaseDC(nullptr, screen);
+  activex::com::GdiScreen gdiScreen;
+  CHECK_EQ(gdiScreen.HorizontalResolution(), expected);
 }
 
 WIN_TEST(DrawPaintsIntoAMemoryDeviceAsThePortablePaint) {
@@ -88,7 +95,7 @@ WIN_TEST(DrawIntoAVeryLargeBoxUsesTheHighResolutionFactor) {
   CHECK_EQ(subject.View()->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,
                                 nullptr, 0),
            S_OK);
-  RasterSurface expected(kSide, kSide);
+  RasterSurface expected = ScreenRaster(kSide, kSide);
   (void)subject.Portable.Control->Paint(expected, 0, 0, kSide, kSide);
   CHECK_EQ(canvas.DifferingPixels(expected), 0);
   // 0.07 cm at 96 x 15 dpi is 40 pixels a module: the symbol is far larger than at screen size.
