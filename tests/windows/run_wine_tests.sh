@@ -133,7 +133,9 @@ for control in $controls; do
   wine regsvr32 /s "$build/bin/${control##*:}.dll" || fail "registering ${control##*:} for the clients"
 done
 
-# The C++ client.
+# The C++ client, at the prefix's 96 dpi (a run stopped during the 120-dpi part below would
+# have left that resolution behind).
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 && wineserver -w
 wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
@@ -149,7 +151,8 @@ status=$?
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 wineserver -w
 sed 's/^/  120 dpi: /' client-120.log
-check "the C++ client passes at 120 dpi" sh -c "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+check "the C++ client passes at 120 dpi" sh -c \
+  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
 
 # What each control's window showed at 96 dpi, read by zxing-cpp.
 decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
