@@ -144,6 +144,28 @@ WIN_TEST(DrawIntoAMetafileRecordsThePaint) {
   });
 }
 
+// An enhanced metafile device has the screen as its reference: the paint records in its pixels and
+// plays back pixel for pixel.
+WIN_TEST(DrawIntoAnEnhancedMetafileRecordsThePaint) {
+  ForEachControl([](const ControlIdentity& id) {
+    Subject subject(id);
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const RECTL bounds{0, 0, kWidth, kHeight};
+    CHECK_EQ(subject.View()->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recording, &bounds, nullptr,
+                                  nullptr, 0),
+             S_OK);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recording);
+    CHECK(metafile != nullptr);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(metafile, sizeof header, &header);
+    DibCanvas canvas(kWidth, kHeight);
+    const RECT drawn{header.rclBounds.left, header.rclBounds.top, header.rclBounds.right, header.rclBounds.bottom};
+    PlayEnhMetaFile(canvas.Dc(), metafile, &drawn);
+    DeleteEnhMetaFile(metafile);
+    subject.CheckCanvas(canvas, subject.Expected(RECT{0, 0, kWidth, kHeight}));
+  });
+}
+
 WIN_TEST(ExtentStatusAndHitTestsAnswerAsAHostExpects) {
   ForEachControl([](const ControlIdentity& id) {
     Subject subject(id);
