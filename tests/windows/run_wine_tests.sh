@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
 # registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s and
-# whose window captures must decode with zxing-cpp through tests/tarn_decode_bmp of the tool's
-# build), and a VBScript client per control whose files must equal `tarn save`'s. Prints
+# whose window captures and printed pages must decode with zxing-cpp through tests/tarn_decode_bmp
+# of the tool's build, the pages rendered by Ghostscript), and a VBScript client per control whose files must equal `tarn save`'s. Prints
 # "N passed, N failed" for its own checks.
 # Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
 set -u
@@ -32,6 +32,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w
 fi
+
+# The test printer's description, where Wine's PostScript driver looks for it.
+drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3"
+mkdir -p "$drivers"
+cp "$(dirname "$script")/resources/generic.ppd" "$drivers/generic.ppd"
 
 work=$build/wine-test
 rm -rf "$work"
@@ -160,6 +165,20 @@ for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode
   library=${entry%%:*}
   check "the $library window decodes to the message" sh -c \
     "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+done
+
+# The printed pages: every control wrote one; Ghostscript renders the QR Code and PDF417 pages,
+# whose symbols fit the page at the printer's size, and zxing-cpp reads them. (The Hexmark symbol
+# drawn with the factor 15 is larger than the page; the Data Matrix page is compared with the
+# portable drawing through the print preview in the client instead.)
+for library in Tessera Gridlet Stackline Hexmark; do
+  check "the $library control printed a page" test -s "print-$library.ps"
+done
+for entry in Gridlet:QRCode Stackline:PDF417; do
+  library=${entry%%:*}
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="print-$library.bmp" "print-$library.ps"
+  check "the printed $library page decodes to the message" sh -c \
+    "[ \"\$('$decoder' print-$library.bmp ${entry##*:})\" = '$message' ]"
 done
 
 number=1
