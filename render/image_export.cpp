@@ -161,6 +161,8 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
 }
 
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+  // A box without area has no picture to hold: refused like SaveAsBmp, before the old file is touched.
+  if (width <= 0 || height <= 0) return kFailed;
   bool drew = false;
   const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
   const Status written = WriteFileReplacing(path, {bytes});

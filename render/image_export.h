@@ -53,8 +53,9 @@ Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t heigh
 std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
                                              bool& drew);
 
-// Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone or the status of
-// WriteFileReplacing (the old file is kept on failure).
+// Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone, kFailed when width or
+// height is 0 or less (no file is written), or the status of WriteFileReplacing (the old file is
+// kept on every failure).
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
 
 // ---- Clipboard ----

@@ -24,11 +24,17 @@ ControlObject::ControlObject(IUnknown* outer)
       shell_(*control_, &devices_),
       notifyPoint_(this) {
   inner_.Owner = this;
+  control_->SetClipboard(&clipboard_);
 }
 
 ControlObject::~ControlObject() {
   if (interfaceInfo_ != nullptr) interfaceInfo_->Release();
   if (typeLibrary_ != nullptr) typeLibrary_->Release();
+  if (viewSink_ != nullptr) viewSink_->Release();
+  ReleaseInPlaceSite();
+  if (clientSite_ != nullptr) clientSite_->Release();
+  if (oleAdvise_ != nullptr) oleAdvise_->Release();
+  if (dataAdvise_ != nullptr) dataAdvise_->Release();
 }
 
 HRESULT ControlObject::Create(IUnknown* outer, IUnknown** inner) {
@@ -39,16 +45,25 @@ HRESULT ControlObject::Create(IUnknown* outer, IUnknown** inner) {
   return S_OK;
 }
 
-// The interfaces in the order the controls answer them. The view, in-place, IOleObject,
-// IQuickActivate and IDataObject interfaces come with in-place activation and are not answered yet.
+// The interfaces in the order the controls answer them.
 void* ControlObject::Find(REFIID iid) {
   if (iid == PlatformGuid(class_.Identity.Iid) || iid == IID_IDispatch) return &dual_;
+  if (iid == IID_IViewObjectEx || iid == IID_IViewObject2 || iid == IID_IViewObject) {
+    return static_cast<IViewObjectEx*>(this);
+  }
+  if (iid == IID_IOleInPlaceObjectWindowless || iid == IID_IOleInPlaceObject || iid == IID_IOleWindow) {
+    return static_cast<IOleInPlaceObjectWindowless*>(this);
+  }
+  if (iid == IID_IOleInPlaceActiveObject) return static_cast<IOleInPlaceActiveObject*>(this);
   if (iid == IID_IOleControl) return static_cast<IOleControl*>(this);
+  if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
   if (iid == IID_IPersistPropertyBag) return static_cast<IPersistPropertyBag*>(this);
   if (iid == IID_IPersistStreamInit) return static_cast<IPersistStreamInit*>(this);
   if (iid == IID_IPersist) return static_cast<IPersistPropertyBag*>(this);
   if (iid == IID_ISpecifyPropertyPages) return static_cast<ISpecifyPropertyPages*>(this);
+  if (iid == IID_IQuickActivate) return static_cast<IQuickActivate*>(this);
   if (iid == IID_IPersistStorage) return static_cast<IPersistStorage*>(this);
+  if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
   if (iid == IID_IProvideClassInfo) return static_cast<IProvideClassInfo*>(static_cast<IProvideClassInfo2*>(this));
   if (iid == IID_IProvideClassInfo2) return static_cast<IProvideClassInfo2*>(this);
   if (iid == IID_IObjectSafety) return static_cast<IObjectSafety*>(this);
@@ -191,12 +206,24 @@ STDMETHODIMP ControlObject::Save(IStorage* storage, BOOL sameAsLoad) {
 STDMETHODIMP ControlObject::SaveCompleted(IStorage*) { return S_OK; }
 STDMETHODIMP ControlObject::HandsOffStorage() { return S_OK; }
 
-// ---- IOleControl: frozen events; keyboard mnemonics and control information come with
-// in-place activation ----
+// ---- IOleControl: the controls have no mnemonics and no accelerators ----
 
-STDMETHODIMP ControlObject::GetControlInfo(CONTROLINFO*) { return E_NOTIMPL; }
+STDMETHODIMP ControlObject::GetControlInfo(CONTROLINFO* info) {
+  if (info == nullptr) return E_POINTER;
+  if (info->cb < sizeof(CONTROLINFO)) return E_INVALIDARG;
+  info->hAccel = nullptr;
+  info->cAccel = 0;
+  info->dwFlags = 0;
+  return S_OK;
+}
+
 STDMETHODIMP ControlObject::OnMnemonic(MSG*) { return E_NOTIMPL; }
-STDMETHODIMP ControlObject::OnAmbientPropertyChange(DISPID) { return S_OK; }
+
+// The drawing reads no ambient property, but a host that changed one expects to see it applied.
+STDMETHODIMP ControlObject::OnAmbientPropertyChange(DISPID) {
+  if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
+  return S_OK;
+}
 
 STDMETHODIMP ControlObject::FreezeEvents(BOOL freeze) {
   if (freeze)

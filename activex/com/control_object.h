@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "activex/com/connection_point.h"
+#include "activex/com/control_window.h"
 #include "activex/com/gdi_devices.h"
 #include "activex/com/module.h"
+#include "activex/com/system_clipboard.h"
 #include "activex/control_shell.h"
 #include "activex/identity.h"
 #include "core/host_site.h"
@@ -38,7 +40,13 @@ struct ModuleClass {
 // Defined once per library (module_class.cpp).
 const ModuleClass& ThisModuleClass();
 
-class ControlObject final : public IPersistStreamInit,
+class ControlObject final : public IViewObjectEx,
+                            public IOleInPlaceObjectWindowless,
+                            public IOleInPlaceActiveObject,
+                            public IOleObject,
+                            public IQuickActivate,
+                            public IDataObject,
+                            public IPersistStreamInit,
                             public IPersistPropertyBag,
                             public IPersistStorage,
                             public IOleControl,
@@ -47,7 +55,8 @@ class ControlObject final : public IPersistStreamInit,
                             public IObjectSafety,
                             public IConnectionPointContainer,
                             public IPerPropertyBrowsing,
-                            private HostSite {
+                            private HostSite,
+                            private WindowContent {
  public:
   // A new object with one reference on its own (non-delegating) IUnknown; with an outer object
   // every other interface delegates its IUnknown calls there.
@@ -68,6 +77,81 @@ class ControlObject final : public IPersistStreamInit,
   HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* dispids);
   HRESULT Invoke(DISPID dispid, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError);
+
+  // IViewObject, IViewObject2, IViewObjectEx (view_object.cpp)
+  STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc, HDC drawDc,
+                    LPCRECTL bounds, LPCRECTL metafileBounds, BOOL(STDMETHODCALLTYPE* keepGoing)(ULONG_PTR),
+                    ULONG_PTR keepGoingArgument) override;
+  STDMETHODIMP GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
+                           LOGPALETTE** colours) override;
+  STDMETHODIMP Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) override;
+  STDMETHODIMP Unfreeze(DWORD freeze) override;
+  STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
+  STDMETHODIMP GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+  STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) override;
+  STDMETHODIMP GetRect(DWORD aspect, RECTL* rect) override;
+  STDMETHODIMP GetViewStatus(DWORD* status) override;
+  STDMETHODIMP QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT location, LONG closeHint, DWORD* hit) override;
+  STDMETHODIMP QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT location, LONG closeHint, DWORD* hit) override;
+  STDMETHODIMP GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetDc,
+                                DVEXTENTINFO* extentInfo, LPSIZEL size) override;
+
+  // IOleWindow (through both in-place interfaces; in_place.cpp)
+  STDMETHODIMP GetWindow(HWND* window) override;
+  STDMETHODIMP ContextSensitiveHelp(BOOL enter) override;
+  // IOleInPlaceObject, IOleInPlaceObjectWindowless
+  STDMETHODIMP InPlaceDeactivate() override;
+  STDMETHODIMP UIDeactivate() override;
+  STDMETHODIMP SetObjectRects(LPCRECT position, LPCRECT clip) override;
+  STDMETHODIMP ReactivateAndUndo() override;
+  STDMETHODIMP OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  STDMETHODIMP GetDropTarget(IDropTarget** target) override;
+  // IOleInPlaceActiveObject
+  STDMETHODIMP TranslateAccelerator(LPMSG message) override;
+  STDMETHODIMP OnFrameWindowActivate(BOOL activate) override;
+  STDMETHODIMP OnDocWindowActivate(BOOL activate) override;
+  STDMETHODIMP ResizeBorder(LPCRECT border, IOleInPlaceUIWindow* window, BOOL frameWindow) override;
+  STDMETHODIMP EnableModeless(BOOL enable) override;
+
+  // IOleObject (ole_object.cpp)
+  STDMETHODIMP SetClientSite(IOleClientSite* site) override;
+  STDMETHODIMP GetClientSite(IOleClientSite** site) override;
+  STDMETHODIMP SetHostNames(LPCOLESTR application, LPCOLESTR document) override;
+  STDMETHODIMP Close(DWORD saveOption) override;
+  STDMETHODIMP SetMoniker(DWORD which, IMoniker* moniker) override;
+  STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
+  STDMETHODIMP InitFromData(IDataObject* data, BOOL creation, DWORD reserved) override;
+  STDMETHODIMP GetClipboardData(DWORD reserved, IDataObject** data) override;
+  STDMETHODIMP DoVerb(LONG verb, LPMSG message, IOleClientSite* activeSite, LONG index, HWND parent,
+                      LPCRECT position) override;
+  STDMETHODIMP EnumVerbs(IEnumOLEVERB** verbs) override;
+  STDMETHODIMP Update() override;
+  STDMETHODIMP IsUpToDate() override;
+  STDMETHODIMP GetUserClassID(CLSID* clsid) override;
+  STDMETHODIMP GetUserType(DWORD form, LPOLESTR* userType) override;
+  STDMETHODIMP SetExtent(DWORD aspect, SIZEL* size) override;
+  STDMETHODIMP GetExtent(DWORD aspect, SIZEL* size) override;
+  STDMETHODIMP Advise(IAdviseSink* sink, DWORD* connection) override;
+  STDMETHODIMP Unadvise(DWORD connection) override;
+  STDMETHODIMP EnumAdvise(IEnumSTATDATA** advises) override;
+  STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD* status) override;
+  STDMETHODIMP SetColorScheme(LOGPALETTE* palette) override;
+
+  // IQuickActivate
+  STDMETHODIMP QuickActivate(QACONTAINER* container, QACONTROL* control) override;
+  STDMETHODIMP SetContentExtent(LPSIZEL size) override;
+  STDMETHODIMP GetContentExtent(LPSIZEL size) override;
+
+  // IDataObject (data_object.cpp)
+  STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override;
+  STDMETHODIMP GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
+  STDMETHODIMP QueryGetData(FORMATETC* format) override;
+  STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* format, FORMATETC* canonical) override;
+  STDMETHODIMP SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+  STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+  STDMETHODIMP DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override;
+  STDMETHODIMP DUnadvise(DWORD connection) override;
+  STDMETHODIMP EnumDAdvise(IEnumSTATDATA** advises) override;
 
   // IPersist (all three persistence interfaces)
   STDMETHODIMP GetClassID(CLSID* clsid) override;
@@ -128,9 +212,18 @@ class ControlObject final : public IPersistStreamInit,
   HRESULT LoadTypeInfo();
   void* Find(REFIID iid);
 
-  // HostSite: edit requests and changes reach the sinks of the connection point. Repaint and
-  // data-change requests have no one to reach before in-place activation and data advise exist.
+  // HostSite: edit requests and changes reach the sinks of the connection point; a repaint request
+  // tells the view's advise sink. Data-change requests have no one to reach before data advise exists.
   bool EventsFrozen() const override { return freezeCount_ > 0; }
+  void RequestRepaint() override;
+  void NotifyDataChanged() override;
+  // WindowContent: the window paints through the paint path.
+  void PaintWindow(HDC dc, const RECT& bounds) override;
+
+  // In-place activation for the verbs that show the control; uiActivate also takes the focus
+  // and tells the frame.
+  HRESULT ActivateInPlace(bool uiActivate, HWND parent, LPCRECT position);
+  void ReleaseInPlaceSite();
   bool RequestEdit(int32_t dispid) override;
   void AnnouncePropertyChanged(int32_t dispid) override;
 
@@ -142,10 +235,24 @@ class ControlObject final : public IPersistStreamInit,
   DualInterface dual_;
   GdiScreen screen_;
   GdiDevices devices_;
+  SystemClipboard clipboard_;
   std::unique_ptr<SymbolControl> control_;
   ControlShell shell_;
   PropertyNotifyPoint notifyPoint_;
   int freezeCount_ = 0;
+  // The view's advise sink (one reference held) and what it asked for.
+  IAdviseSink* viewSink_ = nullptr;
+  // The host's sites and holders; each holds one reference.
+  IOleClientSite* clientSite_ = nullptr;
+  IOleAdviseHolder* oleAdvise_ = nullptr;
+  IDataAdviseHolder* dataAdvise_ = nullptr;
+  IOleInPlaceSite* inPlaceSite_ = nullptr;
+  IOleInPlaceFrame* frame_ = nullptr;
+  IOleInPlaceUIWindow* uiWindow_ = nullptr;
+  HWND window_ = nullptr;
+  bool uiActive_ = false;
+  DWORD viewAspects_ = 0;
+  DWORD viewFlags_ = 0;
   ITypeLib* typeLibrary_ = nullptr;
   ITypeInfo* interfaceInfo_ = nullptr;
 };

@@ -52,10 +52,44 @@ void GdiSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t
   DeleteObject(brush);
 }
 
-void GdiSurface::UsePixelUnits() { savedMapMode_ = SetMapMode(dc_, MM_TEXT); }
+GdiSurface::~GdiSurface() {
+  RestoreUnits();
+  if (ownPen_ != nullptr) {
+    SelectObject(dc_, hostPen_);
+    DeleteObject(ownPen_);
+  }
+}
+
+void GdiSurface::SetPenColour(uint32_t colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ previous = SelectObject(dc_, pen);
+  if (ownPen_ == nullptr) {
+    hostPen_ = previous;
+  } else {
+    DeleteObject(ownPen_);
+  }
+  ownPen_ = pen;
+}
+
+void GdiSurface::UsePixelUnits() {
+  if (saved_ || GetObjectType(dc_) == OBJ_METADC) return;
+  Mapping mapping;
+  mapping.Mode = GetMapMode(dc_);
+  GetWindowExtEx(dc_, &mapping.WindowExtent);
+  GetViewportExtEx(dc_, &mapping.ViewportExtent);
+  saved_ = mapping;
+  SetMapMode(dc_, MM_TEXT);
+}
 
 void GdiSurface::RestoreUnits() {
-  if (savedMapMode_ != 0) SetMapMode(dc_, savedMapMode_);
+  if (!saved_) return;
+  SetMapMode(dc_, saved_->Mode);
+  // Leaving MM_TEXT resets the extents; the host's own ones come back only when its mode uses them.
+  if (saved_->Mode == MM_ISOTROPIC || saved_->Mode == MM_ANISOTROPIC) {
+    SetWindowExtEx(dc_, saved_->WindowExtent.cx, saved_->WindowExtent.cy, nullptr);
+    SetViewportExtEx(dc_, saved_->ViewportExtent.cx, saved_->ViewportExtent.cy, nullptr);
+  }
+  saved_.reset();
 }
 
 void GdiSurface::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
@@ -74,7 +108,28 @@ void GdiSurface::FillPolygon(std::span<const Point> points, uint32_t fillColour,
   Polygon(dc_, corners.data(), static_cast<int>(corners.size()));
 }
 
+Status PaintOnDevice(SymbolControl& control, HDC dc, HDC target, const RECTL& bounds) {
+  const bool metafile = GetDeviceCaps(dc, TECHNOLOGY) == DT_METAFILE;
+  POINT corners[2] = {{bounds.left, bounds.top}, {bounds.right, bounds.bottom}};
+  int saved = 0;
+  if (!metafile) {
+    LPtoDP(dc, corners, 2);
+    saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+  }
+  Status status = kOk;
+  {
+    GdiSurface surface(dc, target);
+    status = control.Paint(surface, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  }
+  if (saved != 0) RestoreDC(dc, saved);
+  return status;
+}
+
 DrawSurface* GdiDevices::Find(int32_t handle) const {
+  surface_.reset();
   HDC dc = reinterpret_cast<HDC>(WidenDeviceHandle(handle));
   if (handle == 0 || !IsDeviceContext(dc)) return nullptr;
   surface_.emplace(dc);

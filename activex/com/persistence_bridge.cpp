@@ -3,6 +3,7 @@
 #include "activex/automation_status.h"
 #include "activex/com/com_status.h"
 #include "activex/com/com_text.h"
+#include "activex/com/status_bridge.h"
 #include "activex/com/variant_bridge.h"
 #include "core/code_page.h"
 

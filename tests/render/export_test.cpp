@@ -187,12 +187,32 @@ TEST(ExportFiles, FailureReportsAStatusAndKeepsWhatWasThere) {
   // A bitmap too large for the format: the old file stays.
   testing::WriteFileBytes(dir + "/old.bmp", {9, 9, 9});
   EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 200000, 200000, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
-  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 0, 100, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
   EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), (std::vector<uint8_t>{9, 9, 9}));
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+// A box with a side of 0 or less has no picture: both file exports refuse it alike, write nothing
+// and keep the old file.
+TEST(ExportFiles, BoxWithoutAreaFailsAndKeepsTheOldFile) {
+  const std::string dir = testing::ScratchDirectory();
+  const std::vector<uint8_t> old{9, 9, 9};
+  constexpr std::array<std::pair<int32_t, int32_t>, 4> kSides{{{0, 100}, {100, 0}, {-5, 100}, {100, -1}}};
+  for (const auto& [width, height] : kSides) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    testing::WriteFileBytes(dir + "/old.bmp", old);
+    testing::WriteFileBytes(dir + "/old.wmf", old);
+    EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", width, height, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
+    EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", width, height, kScreen, SymbolDraw{}), kFailed);
+    EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), old);
+    EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.wmf"));
+    EXPECT_EQ(SaveAsWmf(dir + "/new.wmf", width, height, kScreen, SymbolDraw{}), kFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.wmf"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 }
 
 #if defined(__unix__)

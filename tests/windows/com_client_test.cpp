@@ -1,7 +1,8 @@
 // The four control libraries as a COM client sees them, under Wine: creation, interfaces,
 // aggregation, unloading, every member late-bound and through the table of operations against the
 // portable control, persistence against the tool's bytes, events, safety and browsing.
-// Usage: tarn_com_client_tests EXPECTED_DIR (the tool's outputs written by run_wine_tests.sh)
+// Usage: tarn_com_client_tests EXPECTED_DIR [CASE...] (the tool's outputs written by
+// run_wine_tests.sh; with case names, only those run)
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -35,10 +36,8 @@ using activex::MemberKind;
 using activex::MemberRow;
 using activex::Variant;
 
-std::string gExpectedDir = ".";  // set once from the command line
-
 std::string ExpectedFile(const ControlIdentity& id, const char* extension) {
-  return gExpectedDir + "/" + std::string(id.Library) + extension;
+  return ExpectedDirectory() + "/" + std::string(id.Library) + extension;
 }
 
 void ForEachControl(void (*body)(const ControlIdentity&)) {
@@ -49,13 +48,6 @@ void ForEachControl(void (*body)(const ControlIdentity&)) {
     Runner::Instance().SetContext(std::move(context));
     body(id);
   }
-}
-
-DISPID DispidOf(IDispatch* object, const wchar_t* name) {
-  DISPID dispid = DISPID_UNKNOWN;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
-  return dispid;
 }
 
 VARIANT Platform(const Variant& value) { return ToPlatformArgument(value); }
@@ -172,13 +164,31 @@ WIN_TEST(AggregationHandsOutTheInnerUnknownOnly) {
   });
 }
 
-WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
+WIN_TEST(AnswersItsInterfacesAndNoOthers) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    const IID answered[] = {ToPlatform(id.Iid),        IID_IDispatch,          IID_IOleControl,
-                            IID_IPersistPropertyBag,   IID_IPersistStreamInit, IID_IPersist,
-                            IID_ISpecifyPropertyPages, IID_IPersistStorage,    IID_IProvideClassInfo,
-                            IID_IProvideClassInfo2,    IID_IObjectSafety,      IID_IConnectionPointContainer,
+    const IID answered[] = {ToPlatform(id.Iid),
+                            IID_IDispatch,
+                            IID_IViewObjectEx,
+                            IID_IViewObject2,
+                            IID_IViewObject,
+                            IID_IOleInPlaceObjectWindowless,
+                            IID_IOleInPlaceObject,
+                            IID_IOleWindow,
+                            IID_IOleInPlaceActiveObject,
+                            IID_IOleControl,
+                            IID_IOleObject,
+                            IID_IPersistPropertyBag,
+                            IID_IPersistStreamInit,
+                            IID_IPersist,
+                            IID_ISpecifyPropertyPages,
+                            IID_IQuickActivate,
+                            IID_IPersistStorage,
+                            IID_IDataObject,
+                            IID_IProvideClassInfo,
+                            IID_IProvideClassInfo2,
+                            IID_IObjectSafety,
+                            IID_IConnectionPointContainer,
                             IID_IPerPropertyBrowsing};
     for (const IID& iid : answered) {
       ComPtr<IUnknown> face;
@@ -188,18 +198,8 @@ WIN_TEST(AnswersItsInterfacesAndNotThoseOfInPlaceActivation) {
     ComPtr<IUnknown> dual;
     object->QueryInterface(ToPlatform(id.Iid), dual.OutVoid());
     CHECK(dual.Get() == static_cast<IUnknown*>(object.Get()));
-    const IID notYet[] = {IID_IViewObjectEx,
-                          IID_IViewObject2,
-                          IID_IViewObject,
-                          IID_IOleInPlaceObjectWindowless,
-                          IID_IOleInPlaceObject,
-                          IID_IOleWindow,
-                          IID_IOleInPlaceActiveObject,
-                          IID_IOleObject,
-                          IID_IQuickActivate,
-                          IID_IDataObject,
-                          IID_ISupportErrorInfo};
-    for (const IID& iid : notYet) {
+    const IID others[] = {IID_ISupportErrorInfo, IID_IOleInPlaceSite, IID_IOleContainer};
+    for (const IID& iid : others) {
       ComPtr<IUnknown> face;
       CHECK_EQ(object->QueryInterface(iid, face.OutVoid()), E_NOINTERFACE);
     }
@@ -430,10 +430,12 @@ HRESULT MethodThroughTable(IDispatch* object, const MemberRow& row, MethodOutput
     case MemberId::SetSize:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG, LONG)>(object, row.Slot, 300, 200);
     case MemberId::SetStructuredAppend:
-      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, short, short)>(object, row.Slot, -1, 1, 2);
+      return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, short, short)>(
+          object, row.Slot, VARIANT_BOOL{-1}, short{1}, short{2});
     case MemberId::GetActualSize:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, VARIANT_BOOL, LONG, LONG*, LONG*)>(
-          object, row.Slot, -1, 0, reinterpret_cast<LONG*>(&out.Width), reinterpret_cast<LONG*>(&out.Height));
+          object, row.Slot, VARIANT_BOOL{-1}, LONG{0}, reinterpret_cast<LONG*>(&out.Width),
+          reinterpret_cast<LONG*>(&out.Height));
     case MemberId::GetActualRC:
       return CallSlot<HRESULT(STDMETHODCALLTYPE*)(IDispatch*, LONG*, LONG*)>(
           object, row.Slot, reinterpret_cast<LONG*>(&out.Rows), reinterpret_cast<LONG*>(&out.Columns));
@@ -471,10 +473,11 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
     {
       std::array<Variant, 1> orientation{Variant::I2(1)}, bar{Variant::UI4(0x102030)},
           data{Variant::Text(u"Tarn 2026")};
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut, orientation,
-                             nullptr);
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar, nullptr);
-      reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut,
+                                   orientation, nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar,
+                                   nullptr);
+      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
     }
     for (MemberId member : kMethodOrder) {
       const MemberRow* row = activex::FindMember(id.Kind, member);
@@ -916,7 +919,7 @@ WIN_TEST(ObjectSafetyReportsBothOptions) {
     CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled), S_OK);
     CHECK_EQ(supported, 3u);
     CHECK_EQ(enabled, 3u);
-    CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IOleObject, &supported, &enabled), E_NOINTERFACE);
+    CHECK_EQ(safety->GetInterfaceSafetyOptions(IID_IOleInPlaceSite, &supported, &enabled), E_NOINTERFACE);
     CHECK_EQ(safety->SetInterfaceSafetyOptions(IID_IPersistPropertyBag, 4, 4), E_FAIL);
     CHECK_EQ(safety->SetInterfaceSafetyOptions(IID_IPersistPropertyBag, INTERFACESAFE_FOR_UNTRUSTED_DATA, 0), S_OK);
     safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled);
@@ -1055,9 +1058,10 @@ WIN_TEST(RenderDrawsOnARealDeviceContext) {
 }  // namespace tarn::wintest
 
 int main(int argc, char** argv) {
-  if (argc > 1) tarn::wintest::gExpectedDir = argv[1];
+  if (argc > 1) tarn::wintest::ExpectedDirectory() = argv[1];
+  const std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
   CoInitialize(nullptr);
-  const int result = tarn::wintest::Runner::Instance().RunAll();
+  const int result = tarn::wintest::Runner::Instance().RunAll(names);
   CoUninitialize();
   return result;
 }

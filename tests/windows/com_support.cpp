@@ -1,5 +1,7 @@
 #include "com_support.h"
 
+#include "test_runner.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -48,7 +50,9 @@ std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
 
 }  // namespace
 
-Reference::Reference(ControlKind kind) : Control(PortableControl(kind)), Shell(*Control) {}
+Reference::Reference(ControlKind kind) : Control(PortableControl(kind)), Shell(*Control) {
+  Control->SetScreen(&Screen);
+}
 
 HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) {
@@ -76,15 +80,15 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
 VARIANT ToPlatformArgument(const activex::Variant& value) {
   VARIANT arg;
   VariantInit(&arg);
-  if (int16_t* target = value.I2Target()) {
+  if (int16_t* shortTarget = value.I2Target()) {
     arg.vt = VT_BYREF | VT_I2;
-    arg.piVal = target;
-  } else if (int32_t* target = value.I4Target()) {
+    arg.piVal = shortTarget;
+  } else if (int32_t* longTarget = value.I4Target()) {
     arg.vt = VT_BYREF | VT_I4;
-    arg.plVal = reinterpret_cast<LONG*>(target);
-  } else if (int16_t* target = value.BoolTarget()) {
+    arg.plVal = reinterpret_cast<LONG*>(longTarget);
+  } else if (int16_t* boolTarget = value.BoolTarget()) {
     arg.vt = VT_BYREF | VT_BOOL;
-    arg.pboolVal = target;
+    arg.pboolVal = boolTarget;
   } else {
     activex::com::ToPlatformVariant(value, &arg);
   }
@@ -165,6 +169,91 @@ std::vector<uint8_t> StreamBytes(IStream* stream) {
   stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
   bytes.resize(read);
   return bytes;
+}
+
+STDMETHODIMP AdviseSink::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  const bool known = iid == IID_IUnknown || iid == IID_IAdviseSink || iid == IID_IAdviseSinkEx;
+  *object = known ? static_cast<IAdviseSinkEx*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+std::string& ExpectedDirectory() {
+  static std::string directory = ".";  // set once from the command line
+  return directory;
+}
+
+DISPID DispidOf(IDispatch* object, const wchar_t* name) {
+  DISPID dispid = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispid);
+  return dispid;
+}
+
+DibCanvas::DibCanvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bits_ = static_cast<const uint32_t*>(bits);
+  previous_ = SelectObject(dc_, bitmap_);
+  const RECT all{0, 0, width, height};
+  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+DibCanvas::~DibCanvas() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+uint32_t DibCanvas::Pixel(int x, int y) const {
+  GdiFlush();
+  const uint32_t rgb = bits_[static_cast<size_t>(y) * width_ + x];
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+RasterSurface ScreenRaster(int width, int height) {
+  const activex::com::GdiScreen screen;
+  return RasterSurface(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
+}
+
+void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster) {
+  if (kind == ControlKind::Hexmark) {
+    CHECK_EQ(canvas.PixelsOffByMoreThanAnEdge(raster), 0);
+  } else {
+    CHECK_EQ(canvas.DifferingPixels(raster), 0);
+  }
+}
+
+int DibCanvas::PixelsOffByMoreThanAnEdge(const RasterSurface& raster) const {
+  if (raster.Width() != width_ || raster.Height() != height_) return width_ * height_;
+  int off = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t colour = Pixel(x, y);
+      bool nearby = false;
+      for (int dy = -1; dy <= 1 && !nearby; ++dy) {
+        for (int dx = -1; dx <= 1 && !nearby; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          nearby = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && raster.Pixel(nx, ny) == colour;
+        }
+      }
+      off += nearby ? 0 : 1;
+    }
+  }
+  return off;
+}
+
+int DibCanvas::DifferingPixels(const RasterSurface& raster) const {
+  if (raster.Width() != width_ || raster.Height() != height_) return width_ * height_;
+  int differing = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) differing += Pixel(x, y) != raster.Pixel(x, y) ? 1 : 0;
+  }
+  return differing;
 }
 
 }  // namespace tarn::wintest

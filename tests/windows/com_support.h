@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "activex/com/gdi_devices.h"
 #include "activex/control_shell.h"
 #include "activex/identity.h"
 #include "activex/variant.h"
+#include "render/raster_surface.h"
 #include "render/symbol_control.h"
 
 namespace tarn::wintest {
@@ -67,9 +69,17 @@ ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity);
 // The portable control with its shell: the results the COM objects must match.
 struct Reference {
   explicit Reference(ControlKind kind);
+  // The screen the COM objects see too: both measure with the prefix's resolution.
+  activex::com::GdiScreen Screen;
   std::unique_ptr<SymbolControl> Control;
   activex::ControlShell Shell;
 };
+
+// The folder of the tool's outputs the results are compared with (the client's first argument).
+std::string& ExpectedDirectory();
+
+// The DISPID of a member name; DISPID_UNKNOWN when the object does not know it.
+DISPID DispidOf(IDispatch* object, const wchar_t* name);
 
 // A late-bound call with the arguments in call order (reversed into the block as the platform
 // wants them); a put passes its value as the named DISPID_PROPERTYPUT argument.
@@ -115,6 +125,68 @@ class NotifySink final : public IPropertyNotifySink {
  private:
   ULONG references_ = 1;
 };
+
+// Counts the view and data changes a control announces.
+class AdviseSink final : public IAdviseSinkEx {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives on the test's stack
+  STDMETHODIMP_(void) OnDataChange(FORMATETC*, STGMEDIUM*) override { ++DataChanges; }
+  STDMETHODIMP_(void) OnViewChange(DWORD aspect, LONG) override {
+    if (aspect == DVASPECT_CONTENT) ++ViewChanges;
+  }
+  STDMETHODIMP_(void) OnRename(IMoniker*) override {}
+  STDMETHODIMP_(void) OnSave() override {}
+  STDMETHODIMP_(void) OnClose() override { ++Closes; }
+  STDMETHODIMP_(void) OnViewStatusChange(DWORD) override {}
+
+  int ViewChanges = 0;
+  int DataChanges = 0;
+  int Closes = 0;
+  ULONG References() const { return references_; }
+
+ private:
+  ULONG references_ = 1;
+};
+
+// A memory device context over a top-down 32-bit DIB section of width x height, white: a host's
+// off-screen canvas whose pixels the tests read back.
+class DibCanvas {
+ public:
+  DibCanvas(int width, int height);
+  ~DibCanvas();
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+
+  HDC Dc() const { return dc_; }
+  // The device handle as Render and GetActualSize take it (32 bits).
+  LONG Handle() const { return static_cast<LONG>(reinterpret_cast<intptr_t>(dc_)); }
+  // The pixel as 0x00BBGGRR, the colour type of the controls and of RasterSurface.
+  uint32_t Pixel(int x, int y) const;
+  // Pixels that differ from the raster's (which must have the canvas's size).
+  int DifferingPixels(const RasterSurface& raster) const;
+  // Pixels whose colour the raster has nowhere within one pixel of them: where GDI's ellipse and
+  // polygon edges fall a pixel apart from the raster's, nothing counts; a misplaced shape does.
+  int PixelsOffByMoreThanAnEdge(const RasterSurface& raster) const;
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+  const uint32_t* bits_ = nullptr;
+};
+
+// A white raster of the screen's resolution: what the portable control draws on where a COM
+// object draws on a memory or window device context (both report the screen's resolution).
+RasterSurface ScreenRaster(int width, int height);
+
+// What GDI drew on the canvas is the raster's picture: pixel for pixel for square modules and bars
+// (rectangles, which GDI fills exactly); for Hexmark's ellipses and hexagons, whose edges GDI
+// may place a pixel apart, every pixel within one pixel of where the raster has its colour.
+void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster);
 
 // The bytes of a whole file; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
-# registration against `tarn registry`, the C++ client, and a VBScript client per control whose
-# files must equal `tarn save`'s. Prints "N passed, N failed" for its own checks.
+# registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s and
+# whose window captures and printed pages must decode with zxing-cpp through tests/tarn_decode_bmp
+# of the tool's build, the pages rendered by Ghostscript), and a VBScript client per control whose files must equal `tarn save`'s. Prints
+# "N passed, N failed" for its own checks.
 # Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
 set -u
 build=$(cd "$1" && pwd)
@@ -31,6 +33,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 
+# The test printer's description, where Wine's PostScript driver looks for it.
+drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3"
+mkdir -p "$drivers"
+cp "$(dirname "$script")/resources/generic.ppd" "$drivers/generic.ppd"
+
 work=$build/wine-test
 rm -rf "$work"
 mkdir -p "$work/expected"
@@ -48,6 +55,32 @@ for control in $controls; do
   "$tarn" pattern "$symbology" $settings "$message" > "expected/$library.pattern"
   "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.bmp" "$message" >/dev/null
   "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
+done
+
+# The file exports at more settings (orientations, borders, module sizes, colours for 1 and 4 bits
+# per pixel): "library:symbology:WxH:Name=Value,..." per case. The C++ client saves each case
+# as save-N.bmp / save-N.wmf, which must equal the tool's.
+save_cases="Tessera:datamatrix:160x120:Orientation=2,BorderStyle=1,ModuleSize=0.05
+Tessera:datamatrix:97x61:BackColor=14737632,BarColor=8388608,Orientation=3
+Gridlet:qrcode:200x200:Orientation=1,BorderStyle=2,ModuleSize=0.1
+Gridlet:qrcode:150x90:BackColor=65535,Orientation=3,BorderStyle=1
+Stackline:pdf417:300x120:Orientation=2,BorderStyle=1,NarrowBarWidth=0.05
+Stackline:pdf417:140x300:Orientation=1,BarColor=255,BorderStyle=2
+Hexmark:hexmark:150x140:Orientation=2,BarColor=8421376"
+case_number=0
+: > expected/save-cases.txt
+for entry in $save_cases; do
+  case_number=$((case_number + 1))
+  library=$(echo "$entry" | cut -d: -f1)
+  symbology=$(echo "$entry" | cut -d: -f2)
+  size=$(echo "$entry" | cut -d: -f3)
+  settings=$(echo "$entry" | cut -d: -f4 | tr ',' ' ')
+  set_options=$(for setting in $settings; do printf -- '--set %s ' "$setting"; done)
+  for extension in bmp wmf; do
+    "$tarn" save "$symbology" $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" \
+      >/dev/null
+  done
+  echo "$case_number $library ${size%x*} ${size#*x} $settings" >> expected/save-cases.txt
 done
 
 # A registry editor file as sorted "key|value" lines, without the deletions of registration.
@@ -105,11 +138,57 @@ for control in $controls; do
   wine regsvr32 /s "$build/bin/${control##*:}.dll" || fail "registering ${control##*:} for the clients"
 done
 
-# The C++ client.
+# The C++ client, at the prefix's 96 dpi (a run stopped during the 120-dpi part below would
+# have left that resolution behind).
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 && wineserver -w
 wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
 check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
+# The paint path, the view and Render at a screen of 120 dpi (the prefix goes back to 96 after).
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wineserver -w
+TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
+  DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
+  DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
+  > client-120.log 2>&1
+status=$?
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wineserver -w
+sed 's/^/  120 dpi: /' client-120.log
+check "the C++ client passes at 120 dpi" sh -c \
+  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+
+# What each control's window showed at 96 dpi, read by zxing-cpp.
+decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
+for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
+  library=${entry%%:*}
+  check "the $library window decodes to the message" sh -c \
+    "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+done
+
+# The printed pages: every control wrote one; Ghostscript renders the QR Code and PDF417 pages,
+# whose symbols fit the page at the printer's size, and zxing-cpp reads them. (The Hexmark symbol
+# drawn with the factor 15 is larger than the page; the Data Matrix page is compared with the
+# portable drawing through the print preview in the client instead.)
+for library in Tessera Gridlet Stackline Hexmark; do
+  check "the $library control printed a page" test -s "print-$library.ps"
+done
+for entry in Gridlet:QRCode Stackline:PDF417; do
+  library=${entry%%:*}
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="print-$library.bmp" "print-$library.ps"
+  check "the printed $library page decodes to the message" sh -c \
+    "[ \"\$('$decoder' print-$library.bmp ${entry##*:})\" = '$message' ]"
+done
+
+number=1
+while [ "$number" -le "$case_number" ]; do
+  for extension in bmp wmf; do
+    check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
+      "expected/save-$number.$extension"
+  done
+  number=$((number + 1))
+done
 
 # A VBScript client per control: a script error ends cscript silently with status 0 under Wine,
 # so the script's last line must be its marker.

@@ -2,6 +2,7 @@
 // A small test runner for the Windows clients (they run under Wine, where a cross-built test
 // framework would only add build time): named cases, checks that report what differed, and a
 // summary line "N passed, N failed" that the make target reads.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -28,9 +29,11 @@ class Runner {
   void SetContext(std::string context) { context_ = std::move(context); }
   const std::string& Context() const { return context_; }
 
-  int RunAll() {
+  // Runs every case, or only the named ones when names is not empty.
+  int RunAll(const std::vector<std::string>& names = {}) {
     int passed = 0, failed = 0;
     for (const auto& [name, run] : cases_) {
+      if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
       const int before = failedChecks_;
       context_.clear();
       run();

@@ -1,0 +1,22 @@
+#pragma once
+// The window a control activates with: a child of the host's window whose paints go through the
+// control's paint path. The window class belongs to the library and is registered on first use.
+#include <windows.h>
+
+namespace tarn::activex::com {
+
+// What the window asks of the control it shows.
+class WindowContent {
+ public:
+  virtual ~WindowContent() = default;
+  // Paints the client area (bounds in pixels) on the window's device context.
+  virtual void PaintWindow(HDC dc, const RECT& bounds) = 0;
+};
+
+// A visible child window of `parent` at `position` (parent's client pixels) painted by `content`,
+// which must outlive it; null when the window cannot be made.
+HWND CreateControlWindow(HWND parent, const RECT& position, WindowContent* content);
+// Destroys the window; the library's window class goes with the last one.
+void DestroyControlWindow(HWND window);
+
+}  // namespace tarn::activex::com

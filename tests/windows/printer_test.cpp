@@ -1,0 +1,106 @@
+// The controls printed: IViewObject::Draw and GetActualSize on a 600-dpi printer device (Wine's
+// PostScript driver printing to a file, which the script renders with Ghostscript and decodes).
+#include <windows.h>
+#include <winspool.h>
+
+#include <string>
+
+#include "activex/identity.h"
+#include "com_support.h"
+#include "test_runner.h"
+
+namespace tarn::wintest {
+namespace {
+
+using activex::ControlIdentity;
+using activex::kIdentities;
+using activex::Variant;
+
+constexpr wchar_t kPrinterName[] = L"Tarn Test Printer";
+
+// The test printer (added on first use; the script puts its PPD into the prefix) as a device context.
+HDC CreatePrinterDc() {
+  DRIVER_INFO_3W driver{};
+  driver.cVersion = 3;
+  driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
+  driver.pEnvironment = const_cast<wchar_t*>(L"Windows x64");
+  driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+  driver.pDataFile = const_cast<wchar_t*>(L"generic.ppd");
+  driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+  AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES);
+  PRINTER_INFO_2W printer{};
+  printer.pPrinterName = const_cast<wchar_t*>(kPrinterName);
+  printer.pPortName = const_cast<wchar_t*>(L"FILE:");
+  printer.pDriverName = driver.pName;
+  printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+  printer.pDatatype = const_cast<wchar_t*>(L"RAW");
+  if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))) ClosePrinter(added);
+  return CreateDCW(nullptr, kPrinterName, nullptr, nullptr);
+}
+
+// Each control printed into a 4 x 2.5 inch box as print-LIBRARY.ps; the paint path draws its
+// modules with 15 times the screen's resolution on a device beyond 200 dpi.
+WIN_TEST(DrawPrintsOnAPrinterDevice) {
+  HDC printer = CreatePrinterDc();
+  CHECK(printer != nullptr);
+  if (printer == nullptr) return;
+  CHECK_EQ(GetDeviceCaps(printer, LOGPIXELSX), 600);
+  for (const ControlIdentity& id : kIdentities) {
+    std::string context = "[";
+    Runner::Instance().SetContext(context.append(id.Library).append("]"));
+    ComPtr<IDispatch> object = CreateControl(id);
+    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    const std::wstring output = L"print-" + Wide(id.Library) + L".ps";
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = L"Tarn";
+    document.lpszOutput = output.c_str();
+    CHECK(StartDocW(printer, &document) > 0);
+    StartPage(printer);
+    const RECTL bounds{300, 300, 300 + 2400, 300 + 1500};
+    ComPtr<IViewObject> view = object.As<IViewObject>(IID_IViewObject);
+    CHECK_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, printer, &bounds, nullptr, nullptr, 0),
+             S_OK);
+    EndPage(printer);
+    EndDoc(printer);
+
+    // A print preview: drawn on a memory device for the printer as target device, the picture is
+    // the portable paint for a 600-dpi target.
+    {
+      constexpr int kWidth = 1600, kHeight = 1200;
+      DibCanvas canvas(kWidth, kHeight);
+      const RECTL preview{0, 0, kWidth, kHeight};
+      CHECK_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, printer, canvas.Dc(), &preview, nullptr, nullptr, 0),
+               S_OK);
+      Reference reference(id.Kind);
+      (void)reference.Control->PutData(u"Tarn 2026");
+      RasterSurface expected(kWidth, kHeight, 600, 600);
+      (void)reference.Control->Paint(expected, 0, 0, kWidth, kHeight);
+      CheckSamePicture(id.Kind, canvas, expected);
+    }
+
+    // GetActualSize measures with the printer's own resolution.
+    LONG width = 0, height = 0;
+    VARIANT widthRef{}, heightRef{};
+    widthRef.vt = heightRef.vt = VT_BYREF | VT_I4;
+    widthRef.plVal = &width;
+    heightRef.plVal = &height;
+    const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(printer));
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"GetActualSize"), DISPATCH_METHOD,
+                      {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), widthRef,
+                       heightRef}),
+             S_OK);
+    Reference reference(id.Kind);
+    (void)reference.Control->PutData(u"Tarn 2026");
+    const FixedDevice device(600, 600);
+    int32_t expectedWidth = 0, expectedHeight = 0;
+    (void)reference.Control->GetActualSize(0, &device, &expectedWidth, &expectedHeight);
+    CHECK_EQ(width, expectedWidth);
+    CHECK_EQ(height, expectedHeight);
+  }
+  DeleteDC(printer);
+}
+
+}  // namespace
+}  // namespace tarn::wintest
