@@ -1,7 +1,6 @@
 #include "activex/com/persistence_bridge.h"
 
 #include "activex/automation_status.h"
-#include "activex/com/com_status.h"
 #include "activex/com/com_text.h"
 #include "activex/com/status_bridge.h"
 #include "activex/com/variant_bridge.h"
