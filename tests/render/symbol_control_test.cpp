@@ -151,6 +151,36 @@ TEST(SymbolControl, ActualSizeTakesTheScreenOnlyForMinusOne) {
   }
 }
 
+// Sizes past 32 bits saturate in every control: a huge module, bar or box reports the largest
+// size, never a wrapped (negative) one.
+TEST(SymbolControl, ActualSizeSaturatesForHugeSizes) {
+  struct Case {
+    ControlKind Kind;
+    std::function<Status(SymbolControl&)> Enlarge;
+  };
+  const Case cases[] = {
+      {ControlKind::DataMatrix, [](SymbolControl& c) { return c.PutModuleSize(1e7f); }},
+      {ControlKind::QrCode, [](SymbolControl& c) { return c.PutModuleSize(1e7f); }},
+      {ControlKind::Pdf417, [](SymbolControl& c) { return c.PutNarrowBarWidth(1e7f); }},
+      {ControlKind::Hexmark, [](SymbolControl& c) { return c.SetSize(INT32_MAX, INT32_MAX); }},
+  };
+  const FixedDevice printer(100000, 100000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NameOf(c.Kind));
+    auto control = MakeControl(c.Kind);
+    EXPECT_EQ(c.Enlarge(*control), kOk);
+    for (const InterfaceBool screen : {kTrue, kFalse}) {
+      int32_t width = 0, height = 0;
+      ASSERT_EQ(control->GetActualSize(screen, &printer, &width, &height), kOk);
+      EXPECT_GT(width, 0) << screen;
+      EXPECT_GT(height, 0) << screen;
+      if (c.Kind != ControlKind::Hexmark) {
+        EXPECT_EQ(std::max(width, height), INT32_MAX) << screen;
+      }
+    }
+  }
+}
+
 // A paint's bounds may come in either order: the box starts at (left, top) and its size is the
 // distance between the bounds, so reversed bounds draw what the same box in normal order draws.
 TEST(SymbolControl, PaintWithReversedBoundsDrawsLikeNormalBounds) {
