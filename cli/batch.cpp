@@ -197,7 +197,8 @@ Job JobOfRecord(const CsvRecord& record, const CsvColumns& columns, size_t colum
   if (columns.Hex && !record.Fields[*columns.Hex].empty()) {
     std::string bytes;
     if (job.Text && !job.Text->empty()) job.Error = "give either message or hex, not both";
-    if (!ParseHex(record.Fields[*columns.Hex], bytes)) job.Error = "hex needs an even number of hex digits";
+    if (const std::string problem = ParseHex(record.Fields[*columns.Hex], bytes); !problem.empty())
+      job.Error = "hex " + problem;
     job.Text.reset();
     job.Bytes = std::move(bytes);
   }

@@ -91,6 +91,7 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
            Case{"pattern datamatrix --set Mode=x 12", 2},
            Case{"pattern datamatrix --hex 4 ", 2},
            Case{"pattern datamatrix --hex 41 A", 2},
+           Case{"pattern datamatrix --hex 4G", 2},
            Case{"frobnicate", 2},
            Case{"codewords qrcode --set Level=4 12", 1},
            Case{"pattern qrcode " + std::string(4000, '1'), 1},  // Data takes at most 3999 bytes
@@ -114,6 +115,26 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
     if (c.status == 1) {
       EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
     }
+  }
+}
+
+// Each refusal names its own cause, and endless inputs are refused at their bound.
+TEST(TarnTool, RefusalsNameTheirCause) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string cause;
+  };
+  for (const Case& c : {
+           Case{"pattern datamatrix --hex 4G", 2, "hex digits only"},
+           Case{"pattern datamatrix --hex 414", 2, "even number of hex digits"},
+           Case{"pattern datamatrix - < /dev/zero", 1, "longer than 1 MiB"},
+           Case{"registry Tessera --module \"$(printf 'C:\\\\a\\nb.dll')\"", 2, "control character"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, c.status) << c.arguments;
+    EXPECT_TRUE(run.Out.empty()) << c.arguments << run.Out;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
   }
 }
 
@@ -269,7 +290,8 @@ TEST(TarnTool, AFailedPropertiesLoadNamesItsCause) {
   const std::string file = ::testing::TempDir() + "tarn_load_cause.txt";
   for (const Case& c : {
            Case{"", "/nonexistent/tarn.txt", "No such file or directory"},
-           Case{"", ::testing::TempDir(), "cannot read"},  // a folder
+           Case{"", ::testing::TempDir(), "Is a directory"},  // a folder
+           Case{"", "/dev/zero", "is longer than 1 MiB"},  // endless
            Case{"Data = \"Hi\"\nOrientation 1\n", file, "line 2: expected Key = Value"},
            Case{"Data = \"" + std::string(2000, 'A') + "\"\n", file, "the value of Data is too long"},
            Case{"Data = \"Hi\"\n_cy = -1\n", file, "_cy needs a whole number"},
