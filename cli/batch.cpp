@@ -249,7 +249,7 @@ class Worker {
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
     const Image image = DrawImage(control, *format, settings_.Box);
-    if (image.Drawn == kFailed) return "no " + job.Output + " for a box of this size";
+    if (image.Drawn == kFailed) return image.Refusal + "; " + job.Output + " is not written";
     if (WriteOutput(job.Output, image.Bytes) != kOk) return "cannot write " + job.Output;
     if (image.Drawn != kOk) {
       return PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";

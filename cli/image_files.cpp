@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/symbologies.h"
+#include "render/drawing_budget.h"
 #include "render/eps_writer.h"
 #include "render/file_output.h"
 #include "render/image_export.h"
@@ -40,25 +41,16 @@ Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// The BMP file's 32-bit size fields hold the image (at 4 bits per pixel, the larger form): checked
-// before the raster is allocated, as SaveAsBMP does.
-bool FitsBmp(int32_t width, int32_t height) {
-  const uint64_t rowBytes = (static_cast<uint64_t>(width) * 4 + 31) / 32 * 4;
-  return rowBytes * static_cast<uint64_t>(height) <= UINT32_MAX - 1024;
-}
-
 Image DrawRaster(SymbolControl& control, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
-  // A raster without pixels has no file; the BMP encoder also refuses sizes beyond its 32-bit fields.
-  if (width <= 0 || height <= 0 || (format == ImageFormat::Bmp && !FitsBmp(width, height))) return Image{kFailed, {}};
   RasterSurface raster(width, height, control.Screen().HorizontalResolution(), control.Screen().VerticalResolution());
   const Status drawn = DrawnStatus(control.DrawExport(raster, true));
   std::vector<uint8_t> bytes = format == ImageFormat::Bmp
                                    ? EncodeBmp(raster, BmpBitsPerPixel(state.BarColor, state.BackColor))
                                    : EncodePng(raster);
-  if (bytes.empty()) return Image{kFailed, {}};
-  return Image{drawn, std::move(bytes)};
+  if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
+  return Image{drawn, std::move(bytes), {}};
 }
 
 Image DrawClipboardMetafile(SymbolControl& control) {
@@ -67,8 +59,8 @@ Image DrawClipboardMetafile(SymbolControl& control) {
   const Status drawn = control.CopyToClipboard();
   control.SetClipboard(nullptr);
   const std::vector<uint8_t>* metafile = clipboard.Data(kClipboardEnhancedMetafile);
-  if (metafile == nullptr) return Image{kFailed, {}};
-  return Image{drawn, *metafile};
+  if (metafile == nullptr) return Image{kFailed, {}, "no metafile was recorded"};
+  return Image{drawn, *metafile, {}};
 }
 
 template <typename Recorder>
@@ -76,7 +68,7 @@ Image DrawDocument(SymbolControl& control) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
   const Status drawn = DrawnStatus(control.DrawExport(recorder, false));
-  return Image{drawn, Bytes(recorder.Finish())};
+  return Image{drawn, Bytes(recorder.Finish()), {}};
 }
 
 }  // namespace
@@ -108,21 +100,26 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
   } else {
     FitBoxToSymbol(control, IsBitmap(format));
   }
+  // Refused before anything is drawn or allocated.
+  const DrawingBox& size = control.State().Box;
+  const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
+  // A metafile of a box without pixels still records its extent, as the controls' exports do.
+  if (fit != BoxFit::Fits && (IsBitmap(format) || fit != BoxFit::NoPixels))
+    return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
   switch (format) {
     case ImageFormat::Bmp:
     case ImageFormat::Png: return DrawRaster(control, format);
     case ImageFormat::Wmf: {
       bool drew = false;
       auto draw = [&](DrawSurface& surface) { return control.DrawExport(surface, false) == kOk; };
-      const DrawingBox& size = control.State().Box;
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
-      return Image{drew ? kOk : kNothingDone, std::move(bytes)};
+      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}};
     }
     case ImageFormat::Emf: return DrawClipboardMetafile(control);
     case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control);
     case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control);
   }
-  return Image{kFailed, {}};
+  return Image{kFailed, {}, "no such format"};
 }
 
 Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {

@@ -29,9 +29,11 @@ using BoxSize = std::optional<std::pair<int32_t, int32_t>>;
 
 struct Image {
   // kOk; kNothingDone when no symbol fits (Bytes hold the empty box); kFailed when the box has no
-  // file of this format (a side of 0 or less, or beyond the format's sizes): Bytes are empty.
+  // file of this format (a side of 0 or less, or beyond the drawing budget of
+  // render/drawing_budget.h, checked before anything is drawn): Bytes are empty, Refusal says why.
   Status Drawn = kOk;
   std::vector<uint8_t> Bytes;
+  std::string Refusal;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes

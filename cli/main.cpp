@@ -323,7 +323,8 @@ int RunSave(const std::vector<std::string_view>& args) {
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
   const Image image = DrawImage(control, *format, choice.Box);
-  if (image.Drawn == kFailed || WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
+  if (image.Drawn == kFailed) return Failure(image.Refusal + "; " + output + " is not written");
+  if (WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
   if (image.Drawn == kNothingDone) {
     const PaintedCodewords painted = PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");

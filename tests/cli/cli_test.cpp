@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -278,6 +280,63 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   if (FILE* file = fopen(path.c_str(), "wb")) {
     fputs(text.c_str(), file);
     fclose(file);
+  }
+}
+
+// Runs the tool like Tarn and also reports the most memory it held, measured by the kernel.
+struct MeasuredRun {
+  int ExitStatus = -1;
+  std::string Err;
+  uint64_t PeakBytes = 0;
+};
+
+MeasuredRun TarnMeasured(const std::string& arguments) {
+  const std::string errFile = ::testing::TempDir() + "tarn_cli_measured_stderr.txt";
+  const std::string command = std::string(TARN_TOOL) + " " + arguments + " >/dev/null 2>" + errFile;
+  MeasuredRun run;
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.PeakBytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+  run.Err = ReadFile(errFile);
+  return run;
+}
+
+// Drawings beyond the budget are refused before any allocation: exit 1, the bound named, the old
+// file kept, and the peak memory far below what the drawing would take (256 MiB at the least).
+TEST(TarnTool, DrawingsBeyondTheBudgetAreRefusedWithTheirCause) {
+  struct Case {
+    std::string arguments;
+    std::string file;
+    std::string cause;
+  };
+  const std::string dir = ::testing::TempDir();
+  const std::string largest = "--hex " + std::string(3116, '3');  // 1558 digit pairs: 144 x 144
+  for (const Case& c : {
+           Case{"--size 60000x60000 datamatrix 12", "budget.png", "needs 13.4 GiB of working pixels"},
+           Case{"--size 2147483647x1 datamatrix 12", "budget.bmp", "more than the 256 MiB"},
+           Case{"--dpi 600 datamatrix " + largest, "budget.bmp", "more than the 256 MiB"},
+           Case{"datamatrix --set ModuleSize=100 12", "budget.png", "more than the 256 MiB"},
+           Case{"--size 60000x60 qrcode 12", "budget.wmf", "beyond the 32767 pixels"},
+           Case{"--size 10000000x10 pdf417 12", "budget.svg", "beyond the 32767 pixels"},
+           Case{"--size 40000x40000 hexmark 12", "budget.eps", "beyond the 32767 pixels"},
+           Case{"--size 100x32768 datamatrix 12", "budget.emf", "beyond the 32767 pixels"},
+       }) {
+    const std::string path = dir + c.file;
+    WriteTextFile(path, "old");
+    const MeasuredRun run = TarnMeasured("save -o " + path + " " + c.arguments);
+    EXPECT_EQ(run.ExitStatus, 1) << c.arguments.substr(0, 60);
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(path + " is not written"), std::string::npos) << run.Err;
+    EXPECT_TRUE(ReadFile(path) == "old") << path;
+    EXPECT_LT(run.PeakBytes, uint64_t{64} << 20) << c.arguments.substr(0, 60);
+    remove(path.c_str());
   }
 }
 
