@@ -1,9 +1,14 @@
 #include "cli/image_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <sstream>
+#include <variant>
 
+#include "activex/member_table.h"
 #include "cli/symbologies.h"
+#include "core/control_rules.h"
 #include "render/drawing_budget.h"
 #include "render/eps_writer.h"
 #include "render/file_output.h"
@@ -71,6 +76,75 @@ Image DrawDocument(SymbolControl& control) {
   return Image{drawn, Bytes(recorder.Finish()), {}};
 }
 
+// Counts what a drawing paints in the bar colour inside the box: the modules (the background and
+// light modules are in the back colour, the border in the host's pen).
+class ModuleCounter final : public DrawSurface {
+ public:
+  ModuleCounter(const Device& screen, int32_t width, int32_t height, uint32_t barColour)
+      : screen_(screen), width_(width), height_(height), bar_(barColour) {}
+
+  int32_t HorizontalResolution() const override { return screen_.HorizontalResolution(); }
+  int32_t VerticalResolution() const override { return screen_.VerticalResolution(); }
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override {
+    Count(left, top, right, bottom, colour);
+  }
+  void MoveTo(int32_t, int32_t) override {}
+  void LineTo(int32_t, int32_t) override {}
+  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                   uint32_t outlineColour) override {
+    Count(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+          fillColour == bar_ ? fillColour : outlineColour);
+  }
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
+    if (points.empty()) return;
+    int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
+    for (const Point& p : points) {
+      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    }
+    Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
+  }
+  void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
+    Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
+  }
+
+  bool DrewModules() const { return count_ > 0; }
+
+ private:
+  void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
+    if (colour == bar_ && inside) ++count_;
+  }
+
+  const Device& screen_;
+  int32_t width_, height_;
+  uint32_t bar_;
+  int64_t count_ = 0;
+};
+
+// Draws the control's state as the export would, in black on white, and tells whether a module
+// reached the box.
+bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitmap) {
+  control.MutableState() = state;
+  control.MutableState().BarColor = 0x000000;
+  control.MutableState().BackColor = 0xFFFFFF;
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, 0x000000);
+  return control.DrawExport(counter, asBitmap) == kOk && counter.DrewModules();
+}
+
+// The settings that can blank a symbol that fits: each tried at its initial value.
+struct BlankingCandidate {
+  activex::MemberId Member;
+  std::variant<int16_t ControlState::*, float ControlState::*> Value;
+};
+
+constexpr BlankingCandidate kBlankingCandidates[] = {
+    {activex::MemberId::Orientation, &ControlState::Orientation},
+    {activex::MemberId::ModuleSize, &ControlState::ModuleSize},
+    {activex::MemberId::NarrowBarWidth, &ControlState::NarrowBarWidth},
+    {activex::MemberId::Y2XRatio, &ControlState::Y2XRatio},
+    {activex::MemberId::Ratio, &ControlState::Ratio},
+};
+
 }  // namespace
 
 std::optional<ImageFormat> FormatNamed(std::string_view name) {
@@ -120,6 +194,39 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
     case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control);
   }
   return Image{kFailed, {}, "no such format"};
+}
+
+std::string BlankingSetting(SymbolControl& control, ImageFormat format) {
+  const ControlState drawn = control.State();
+  const bool asBitmap = IsBitmap(format);
+  if (DrawsModules(control, drawn, asBitmap)) {
+    control.MutableState() = drawn;
+    return {};
+  }
+  std::string reason;
+  const ControlState initial = InitialState(control.Rules());
+  for (const BlankingCandidate& candidate : kBlankingCandidates) {
+    const activex::MemberRow* member = activex::FindMember(control.Kind(), candidate.Member);
+    if (member == nullptr) continue;
+    ControlState trial = drawn;
+    std::string given;
+    bool differs = false;
+    std::visit(
+        [&](auto field) {
+          std::ostringstream text;
+          text << +(drawn.*field);
+          given = text.str();
+          differs = !(drawn.*field == initial.*field);  // NaN differs too
+          trial.*field = initial.*field;
+        },
+        candidate.Value);
+    if (!differs || !DrawsModules(control, trial, asBitmap)) continue;
+    reason = std::string(member->Name()) + " " + given + " draws no module";
+    break;
+  }
+  control.MutableState() = drawn;
+  if (!reason.empty()) return reason;
+  return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
 }
 
 Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {

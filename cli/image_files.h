@@ -41,6 +41,14 @@ struct Image {
 // drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
 Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
 
+// Whether a drawing of this format holds at least one module of the symbol. A symbol can fit and
+// still draw nothing: modules of 0 pixels or less (a ModuleSize of 0, negative or NaN, a very low
+// resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
+// answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
+// value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
+// state as it was.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format);
+
 // Writes bytes to path, replacing a file only once the new one is complete; "-" is standard
 // output. kOk, or the failure status of the write.
 Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes);

@@ -329,6 +329,8 @@ int RunSave(const std::vector<std::string_view>& args) {
     const PaintedCodewords painted = PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
+  if (const std::string blank = BlankingSetting(control, *format); !blank.empty())
+    return Failure(blank + "; " + output + " holds no module");
   return 0;
 }
 

@@ -340,6 +340,46 @@ TEST(TarnTool, DrawingsBeyondTheBudgetAreRefusedWithTheirCause) {
   }
 }
 
+// A setting that leaves a fitting symbol without a single module: the file is written as the
+// control drew it, but the tool names the value and exits 1 instead of reporting success.
+TEST(TarnTool, ABlankedSymbolIsReportedWithTheValueThatBlankedIt) {
+  struct Case {
+    std::string arguments;
+    std::string cause;
+  };
+  const std::string dir = ::testing::TempDir();
+  const std::string bag = dir + "tarn_blank_ratio.txt";
+  WriteTextFile(bag, "Data = \"12\"\nSizeRatio = 1e-30\n");  // bag loads skip the 0.7-3.0 rule
+  for (const Case& c : {
+           Case{"datamatrix --set ModuleSize=0 12", "ModuleSize 0 draws no module"},
+           Case{"qrcode --set ModuleSize=-1 12", "ModuleSize -1 draws no module"},
+           Case{"datamatrix --set ModuleSize=nan 12", "ModuleSize nan draws no module"},
+           Case{"datamatrix --dpi 2 12", "at 2 dpi"},
+           Case{"qrcode --set Orientation=5 12", "Orientation 5 draws no module"},
+           Case{"datamatrix --set Orientation=7 --set BorderStyle=1 12", "Orientation 7 draws no module"},
+           Case{"pdf417 --set NarrowBarWidth=-1 12", "NarrowBarWidth -1 draws no module"},
+           Case{"pdf417 --set Y2XRatio=nan 12", "Y2XRatio nan draws no module"},
+           Case{"hexmark --size 200x200 --properties " + bag + " 12", "Ratio 1e-30 draws no module"},
+       }) {
+    for (const char* extension : {".png", ".svg"}) {
+      const std::string path = dir + "tarn_blank" + extension;
+      remove(path.c_str());
+      const ToolRun run = Tarn("save -o " + path + " " + c.arguments);
+      EXPECT_EQ(run.ExitStatus, 1) << c.arguments << extension;
+      EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+      EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
+      EXPECT_FALSE(ReadFile(path).empty()) << c.arguments << extension;  // written as drawn
+      remove(path.c_str());
+    }
+  }
+  // The same controls with settings that draw: success.
+  for (const std::string arguments : {"datamatrix --set Orientation=3 12", "pdf417 --set NarrowBarWidth=0.02 12",
+                                       "hexmark --set Ratio=2 12", "datamatrix --set BarColor=0xFFFFFF 12"})
+    EXPECT_EQ(Tarn("save -o " + dir + "tarn_drawn.png " + arguments).ExitStatus, 0) << arguments;
+  remove((dir + "tarn_drawn.png").c_str());
+  remove(bag.c_str());
+}
+
 TEST(TarnTool, AFailedPropertiesLoadNamesItsCause) {
   struct Case {
     std::string content;  // written to the file; "" for a path that is not a readable file
