@@ -11,6 +11,7 @@
 #include "cli/image_files.h"
 #include "cli/message_input.h"
 #include "fuzz/fuzz_support.h"
+#include "render/drawing_budget.h"
 #include "render/raster_surface.h"
 
 namespace tarn::fuzz {
@@ -64,8 +65,17 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   static_cast<void>(control.Paint(target, input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
                                   input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>()));
   const auto format = static_cast<cli::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
+  const bool bitmap = format == cli::ImageFormat::Bmp || format == cli::ImageFormat::Png;
   cli::BoxSize box;
   if (input.ConsumeBool()) box.emplace(input.ConsumeIntegral<int32_t>(), input.ConsumeIntegral<int32_t>());
+  // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
+  // draws those of up to 4 Mi pixels and leaves the larger ones to the budget's tests.
+  if (!box) {
+    cli::FitBoxToSymbol(control, bitmap);
+    box.emplace(control.State().Box.Width, control.State().Box.Height);
+  }
+  const int64_t pixels = int64_t{box->first} * box->second;
+  if (bitmap && pixels > (int64_t{1} << 22) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
   const cli::Image image = cli::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) static_cast<void>(cli::BlankingSetting(control, format));
