@@ -6,29 +6,37 @@
 #              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
 #   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin).
+#   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
+#              FUZZ_SECONDS (60 by default); `make test` builds them too and runs each for a few
+#              seconds, so a harness that breaks fails the tests.
 #   make install  builds and installs libtarn (shared and static), tarn/tarn.h, tarn.pc, the Tarn
 #              CMake package, the tarn tool and tarn(1): PREFIX=DIR (else the configured
 #              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript \
-	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine
+	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
+	clang libclang-rt-14-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The two Windows sets build side by side and share the cores.
 WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
 WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON
 OUT ?= out
+FUZZ_SECONDS ?= 60
+# Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
+FUZZ_SMOKE_SECONDS := 3
 
-.PHONY: run test install deps build build-asan build-utf8 build-mingw windows test-windows clean
+.PHONY: run test install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
 
-test: deps build build-asan build-utf8 windows
+test: deps build build-asan build-utf8 build-fuzz windows
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 	./build-utf8/tests/core/tarn_core_tests
+	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory test-windows
 
 # The 32-bit set cannot run here (the kernel refuses 32-bit programs): it is checked statically.
@@ -70,6 +78,14 @@ build-mingw:
 		-DTARN_PORTABLE_ONLY=ON -DTARN_WERROR=ON
 	cmake --build build-mingw -j$(JOBS)
 
+# The libFuzzer harnesses: the whole project compiled by clang with the fuzzer's hooks, ASan and UBSan.
+build-fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_WERROR=ON
+	cmake --build build-fuzz -j$(JOBS)
+
+fuzz: deps build-fuzz
+	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 # Both Windows sets (they include every portable library, as build-mingw does for 64-bit alone).
 windows:
 	cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake $(WIN_CMAKE)
@@ -79,4 +95,4 @@ windows:
 	wait $$win64 && [ $$win32 -eq 0 ]
 
 clean:
-	rm -rf build build-asan build-utf8 build-mingw build-win64 build-win32
+	rm -rf build build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz

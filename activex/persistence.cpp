@@ -1,5 +1,6 @@
 #include "activex/persistence.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <span>
@@ -32,9 +33,24 @@ constexpr TextField kServiceClassText{&ControlState::ServiceClass, &Control::Put
 // Data is the message; the other texts are the Hexmark carrier fields.
 bool IsMessage(const TextField& field) { return field.Member == &ControlState::Data; }
 
-// The most bytes a text property keeps.
+// The most Data bytes any write can leave in a control: a FieldVal write that also replaces Data
+// keeps up to its own, larger limit (QR Code 7999, Hexmark 1021 against 3999 and 999). A load admits
+// all of them, so a control loads every message it can save.
+int32_t StoredMessageLimit(const ControlRules& rules) {
+  return rules.FieldValKeepsData ? rules.Limits.DataBytes : std::max(rules.Limits.DataBytes, rules.Limits.FieldValBytes);
+}
+
+// The most bytes a load admits for a text property.
 int32_t TextLimit(const ControlRules& rules, const TextField& field) {
-  return IsMessage(field) ? rules.Limits.DataBytes : kCarrierFieldBytes;
+  return IsMessage(field) ? StoredMessageLimit(rules) : kCarrierFieldBytes;
+}
+
+// The write a bag load passes a text through: a message longer than a Data write keeps can only
+// have been stored by a FieldVal write, and goes back through that one.
+using TextWrite = Status (Control::*)(TextArg);
+TextWrite LoadWrite(const ControlRules& rules, const TextField& field, size_t bytes) {
+  if (IsMessage(field) && bytes > static_cast<size_t>(rules.Limits.DataBytes)) return &Control::PutFieldVal;
+  return field.Put;
 }
 
 // Stores message bytes as a load does: the text ends at its first NUL, like the buffer it fills.
@@ -208,10 +224,12 @@ Status StoreBagValue(Control& control, const BagBool& key, const Variant& value)
 }
 Status StoreBagValue(Control& control, const BagText& key, const Variant& value) {
   const std::u16string text = value.TextOrNull().value_or(u"");
-  if (static_cast<int64_t>(ToAnsi(text).size()) > TextLimit(control.Rules(), key.Field)) return kFailed;
+  std::string bytes = ToAnsi(text);
+  const size_t size = bytes.size();
+  if (static_cast<int64_t>(size) > TextLimit(control.Rules(), key.Field)) return kFailed;
   // The converted text is stored, then the property's write takes it and notifies the host.
-  StoreText(control.MutableState(), key.Field, ToAnsi(text));
-  return (control.*key.Field.Put)(std::u16string_view(text));
+  StoreText(control.MutableState(), key.Field, std::move(bytes));
+  return (control.*LoadWrite(control.Rules(), key.Field, size))(std::u16string_view(text));
 }
 
 // ---- Stream ----

@@ -162,7 +162,11 @@ Status ToInteger(const Number& number, VarType to, Variant* out) {
     }
     if (!std::isfinite(number.Real)) return kOverflow;
     const double rounded = RoundHalfEven(number.Real);
-    if (rounded < -9.3e18 || rounded > 9.3e18) return kOverflow;
+    // Checked against the target's own range while still a double: every integer target fits in
+    // 32 bits, so its bounds are exact doubles, and a value past them (up to 1.8e308) never reaches
+    // the conversion to int64_t, which is undefined beyond about 9.22e18.
+    const IntegerRange range = RangeOf(to);
+    if (rounded < static_cast<double>(range.Min) || rounded > static_cast<double>(range.Max)) return kOverflow;
     integer = static_cast<int64_t>(rounded);
   }
   if (to == VarType::Bool) {

@@ -139,7 +139,7 @@ struct tarn_control {
     const std::optional<tarn::cli::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
     image = tarn::cli::DrawImage(*control, *chosen, box);
-    if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, "no image of this box size");
+    if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
     return TARN_OK;
   }
 

@@ -197,7 +197,8 @@ Job JobOfRecord(const CsvRecord& record, const CsvColumns& columns, size_t colum
   if (columns.Hex && !record.Fields[*columns.Hex].empty()) {
     std::string bytes;
     if (job.Text && !job.Text->empty()) job.Error = "give either message or hex, not both";
-    if (!ParseHex(record.Fields[*columns.Hex], bytes)) job.Error = "hex needs an even number of hex digits";
+    if (const std::string problem = ParseHex(record.Fields[*columns.Hex], bytes); !problem.empty())
+      job.Error = "hex " + problem;
     job.Text.reset();
     job.Bytes = std::move(bytes);
   }
@@ -248,11 +249,13 @@ class Worker {
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
     const Image image = DrawImage(control, *format, settings_.Box);
-    if (image.Drawn == kFailed) return "no " + job.Output + " for a box of this size";
+    if (image.Drawn == kFailed) return image.Refusal + "; " + job.Output + " is not written";
     if (WriteOutput(job.Output, image.Bytes) != kOk) return "cannot write " + job.Output;
     if (image.Drawn != kOk) {
       return PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
     }
+    if (const std::string blank = BlankingSetting(control, *format); !blank.empty())
+      return blank + "; " + job.Output + " holds no module";
     return {};
   }
 

@@ -1,9 +1,15 @@
 #include "cli/image_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <sstream>
+#include <variant>
 
+#include "activex/member_table.h"
 #include "cli/symbologies.h"
+#include "core/control_rules.h"
+#include "render/drawing_budget.h"
 #include "render/eps_writer.h"
 #include "render/file_output.h"
 #include "render/image_export.h"
@@ -40,25 +46,16 @@ Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// The BMP file's 32-bit size fields hold the image (at 4 bits per pixel, the larger form): checked
-// before the raster is allocated, as SaveAsBMP does.
-bool FitsBmp(int32_t width, int32_t height) {
-  const uint64_t rowBytes = (static_cast<uint64_t>(width) * 4 + 31) / 32 * 4;
-  return rowBytes * static_cast<uint64_t>(height) <= UINT32_MAX - 1024;
-}
-
 Image DrawRaster(SymbolControl& control, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
-  // A raster without pixels has no file; the BMP encoder also refuses sizes beyond its 32-bit fields.
-  if (width <= 0 || height <= 0 || (format == ImageFormat::Bmp && !FitsBmp(width, height))) return Image{kFailed, {}};
   RasterSurface raster(width, height, control.Screen().HorizontalResolution(), control.Screen().VerticalResolution());
   const Status drawn = DrawnStatus(control.DrawExport(raster, true));
   std::vector<uint8_t> bytes = format == ImageFormat::Bmp
                                    ? EncodeBmp(raster, BmpBitsPerPixel(state.BarColor, state.BackColor))
                                    : EncodePng(raster);
-  if (bytes.empty()) return Image{kFailed, {}};
-  return Image{drawn, std::move(bytes)};
+  if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
+  return Image{drawn, std::move(bytes), {}};
 }
 
 Image DrawClipboardMetafile(SymbolControl& control) {
@@ -67,8 +64,8 @@ Image DrawClipboardMetafile(SymbolControl& control) {
   const Status drawn = control.CopyToClipboard();
   control.SetClipboard(nullptr);
   const std::vector<uint8_t>* metafile = clipboard.Data(kClipboardEnhancedMetafile);
-  if (metafile == nullptr) return Image{kFailed, {}};
-  return Image{drawn, *metafile};
+  if (metafile == nullptr) return Image{kFailed, {}, "no metafile was recorded"};
+  return Image{drawn, *metafile, {}};
 }
 
 template <typename Recorder>
@@ -76,8 +73,77 @@ Image DrawDocument(SymbolControl& control) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
   const Status drawn = DrawnStatus(control.DrawExport(recorder, false));
-  return Image{drawn, Bytes(recorder.Finish())};
+  return Image{drawn, Bytes(recorder.Finish()), {}};
 }
+
+// Counts what a drawing paints in the bar colour inside the box: the modules (the background and
+// light modules are in the back colour, the border in the host's pen).
+class ModuleCounter final : public DrawSurface {
+ public:
+  ModuleCounter(const Device& screen, int32_t width, int32_t height, uint32_t barColour)
+      : screen_(screen), width_(width), height_(height), bar_(barColour) {}
+
+  int32_t HorizontalResolution() const override { return screen_.HorizontalResolution(); }
+  int32_t VerticalResolution() const override { return screen_.VerticalResolution(); }
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override {
+    Count(left, top, right, bottom, colour);
+  }
+  void MoveTo(int32_t, int32_t) override {}
+  void LineTo(int32_t, int32_t) override {}
+  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                   uint32_t outlineColour) override {
+    Count(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+          fillColour == bar_ ? fillColour : outlineColour);
+  }
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
+    if (points.empty()) return;
+    int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
+    for (const Point& p : points) {
+      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    }
+    Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
+  }
+  void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
+    Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
+  }
+
+  bool DrewModules() const { return count_ > 0; }
+
+ private:
+  void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
+    if (colour == bar_ && inside) ++count_;
+  }
+
+  const Device& screen_;
+  int32_t width_, height_;
+  uint32_t bar_;
+  int64_t count_ = 0;
+};
+
+// Draws the control's state as the export would, in black on white, and tells whether a module
+// reached the box.
+bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitmap) {
+  control.MutableState() = state;
+  control.MutableState().BarColor = 0x000000;
+  control.MutableState().BackColor = 0xFFFFFF;
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, 0x000000);
+  return control.DrawExport(counter, asBitmap) == kOk && counter.DrewModules();
+}
+
+// The settings that can blank a symbol that fits: each tried at its initial value.
+struct BlankingCandidate {
+  activex::MemberId Member;
+  std::variant<int16_t ControlState::*, float ControlState::*> Value;
+};
+
+constexpr BlankingCandidate kBlankingCandidates[] = {
+    {activex::MemberId::Orientation, &ControlState::Orientation},
+    {activex::MemberId::ModuleSize, &ControlState::ModuleSize},
+    {activex::MemberId::NarrowBarWidth, &ControlState::NarrowBarWidth},
+    {activex::MemberId::Y2XRatio, &ControlState::Y2XRatio},
+    {activex::MemberId::Ratio, &ControlState::Ratio},
+};
 
 }  // namespace
 
@@ -108,21 +174,59 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
   } else {
     FitBoxToSymbol(control, IsBitmap(format));
   }
+  // Refused before anything is drawn or allocated.
+  const DrawingBox& size = control.State().Box;
+  const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
+  // A metafile of a box without pixels still records its extent, as the controls' exports do.
+  if (fit != BoxFit::Fits && (IsBitmap(format) || fit != BoxFit::NoPixels))
+    return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
   switch (format) {
     case ImageFormat::Bmp:
     case ImageFormat::Png: return DrawRaster(control, format);
     case ImageFormat::Wmf: {
       bool drew = false;
       auto draw = [&](DrawSurface& surface) { return control.DrawExport(surface, false) == kOk; };
-      const DrawingBox& size = control.State().Box;
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
-      return Image{drew ? kOk : kNothingDone, std::move(bytes)};
+      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}};
     }
     case ImageFormat::Emf: return DrawClipboardMetafile(control);
     case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control);
     case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control);
   }
-  return Image{kFailed, {}};
+  return Image{kFailed, {}, "no such format"};
+}
+
+std::string BlankingSetting(SymbolControl& control, ImageFormat format) {
+  const ControlState drawn = control.State();
+  const bool asBitmap = IsBitmap(format);
+  if (DrawsModules(control, drawn, asBitmap)) {
+    control.MutableState() = drawn;
+    return {};
+  }
+  std::string reason;
+  const ControlState initial = InitialState(control.Rules());
+  for (const BlankingCandidate& candidate : kBlankingCandidates) {
+    const activex::MemberRow* member = activex::FindMember(control.Kind(), candidate.Member);
+    if (member == nullptr) continue;
+    ControlState trial = drawn;
+    std::string given;
+    bool differs = false;
+    std::visit(
+        [&](auto field) {
+          std::ostringstream text;
+          text << +(drawn.*field);
+          given = text.str();
+          differs = !(drawn.*field == initial.*field);  // NaN differs too
+          trial.*field = initial.*field;
+        },
+        candidate.Value);
+    if (!differs || !DrawsModules(control, trial, asBitmap)) continue;
+    reason = std::string(member->Name()) + " " + given + " draws no module";
+    break;
+  }
+  control.MutableState() = drawn;
+  if (!reason.empty()) return reason;
+  return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
 }
 
 Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {

@@ -29,15 +29,25 @@ using BoxSize = std::optional<std::pair<int32_t, int32_t>>;
 
 struct Image {
   // kOk; kNothingDone when no symbol fits (Bytes hold the empty box); kFailed when the box has no
-  // file of this format (a side of 0 or less, or beyond the format's sizes): Bytes are empty.
+  // file of this format (a side of 0 or less, or beyond the drawing budget of
+  // render/drawing_budget.h, checked before anything is drawn): Bytes are empty, Refusal says why.
   Status Drawn = kOk;
   std::vector<uint8_t> Bytes;
+  std::string Refusal;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
 // SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
 // drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
 Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
+
+// Whether a drawing of this format holds at least one module of the symbol. A symbol can fit and
+// still draw nothing: modules of 0 pixels or less (a ModuleSize of 0, negative or NaN, a very low
+// resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
+// answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
+// value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
+// state as it was.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format);
 
 // Writes bytes to path, replacing a file only once the new one is complete; "-" is standard
 // output. kOk, or the failure status of the write.

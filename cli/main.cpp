@@ -1,8 +1,9 @@
 // tarn: drives the barcode controls from the command line.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -169,7 +171,7 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
     } else if (arg == "--hex") {
       if (!hasValue) return UsageError("--hex needs HEX");
       std::string bytes;
-      if (!ParseHex(args[++i], bytes)) return UsageError("--hex needs an even number of hex digits");
+      if (const std::string problem = ParseHex(args[++i], bytes); !problem.empty()) return UsageError("--hex " + problem);
       options.HexMessage = std::move(bytes);
     } else if (arg.size() > 1 && arg[0] == '-' && arg.substr(0, 2) == "--") {
       return UsageError("unknown option " + std::string(arg));
@@ -180,8 +182,10 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
   }
   if (options.HexMessage && options.TextMessage) return UsageError("give either --hex or MESSAGE, not both");
   if (options.TextMessage == "-") {
-    options.HexMessage = ReadStandardInput();
-    if (!options.HexMessage) return Failure("cannot read the message from standard input");
+    std::string bytes;
+    if (const std::string problem = ReadStandardInput(kMessageInputLimit, bytes); !problem.empty())
+      return Failure("the message on standard input " + problem);
+    options.HexMessage = std::move(bytes);
     options.TextMessage.reset();
   }
   return 0;
@@ -319,20 +323,33 @@ int RunSave(const std::vector<std::string_view>& args) {
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
   const Image image = DrawImage(control, *format, choice.Box);
-  if (image.Drawn == kFailed || WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
+  if (image.Drawn == kFailed) return Failure(image.Refusal + "; " + output + " is not written");
+  if (WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
   if (image.Drawn == kNothingDone) {
     const PaintedCodewords painted = PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
+  if (const std::string blank = BlankingSetting(control, *format); !blank.empty())
+    return Failure(blank + "; " + output + " holds no module");
   return 0;
 }
 
-// The input of `tarn batch`: the FILE's bytes, or standard input for "-".
-std::optional<std::string> ReadBatchInput(const std::string& path) {
-  if (path == "-") return ReadStandardInput();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+// The most bytes a batch input may have: a bound on what an endless input can take, far beyond
+// any real list of symbols (a million lines of 200 bytes).
+constexpr size_t kBatchInputLimit = size_t{256} << 20;
+
+// The input of `tarn batch` into text: the FILE's bytes, or standard input for "-". Returns why it
+// cannot be used, or "".
+std::string ReadBatchInput(const std::string& path, std::string& text) {
+  if (path == "-") {
+    const std::string problem = ReadStandardInput(kBatchInputLimit, text);
+    return problem.empty() ? problem : "standard input " + problem;
+  }
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return "cannot read " + path + ": " + std::generic_category().message(errno);
+  if (std::string problem = ReadInput(file.get(), kBatchInputLimit, text); !problem.empty()) return path + " " + problem;
+  return {};
 }
 
 int RunBatch(const std::vector<std::string_view>& args) {
@@ -365,9 +382,9 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Box = choice.Box;
   settings.Format = choice.Format;
   settings.Progress = isatty(STDERR_FILENO) != 0;
-  const std::optional<std::string> text = ReadBatchInput(input);
-  if (!text) return Failure("cannot read " + input);
-  return cli::RunBatch(settings, *text, std::cerr);
+  std::string text;
+  if (const std::string problem = ReadBatchInput(input, text); !problem.empty()) return Failure(problem);
+  return cli::RunBatch(settings, text, std::cerr);
 }
 
 int RunProperties(const std::vector<std::string_view>& args) {

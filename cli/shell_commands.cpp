@@ -1,6 +1,6 @@
 #include "cli/shell_commands.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "activex/identity.h"
 #include "activex/persistence.h"
 #include "activex/registry_script.h"
+#include "cli/message_input.h"
 #include "cli/symbologies.h"
 #include "core/code_page.h"
 
@@ -19,15 +20,17 @@ namespace {
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-// The whole file at path into text; the reason when it cannot be opened or read.
+// The most bytes a property file may have: the longest bag any control writes is under 100 KB,
+// and an endless file (/dev/zero) must not take the memory.
+constexpr size_t kPropertiesFileLimit = size_t{1} << 20;
+
+// The whole file at path into text; the reason when it cannot be opened or read, or is too long.
 std::string ReadWholeFile(const std::string& path, std::string& text) {
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return "cannot open " + path + ": " + SystemReason(errno);
-  std::array<char, 4096> buffer{};
-  size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) text.append(buffer.data(), count);
-  if (std::ferror(file.get())) return "cannot read " + path + ": " + SystemReason(errno);
+  if (std::string problem = ReadInput(file.get(), kPropertiesFileLimit, text); !problem.empty())
+    return path + " " + problem;
   return {};
 }
 
@@ -113,6 +116,12 @@ int RunRegistry(const std::vector<std::string_view>& args) {
   }
   if (identity == nullptr || (module.empty() && action == activex::RegistryAction::Register)) {
     std::cerr << "tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n";
+    return 2;
+  }
+  // A registry script has no escape for a line break or another control character in a value:
+  // one would end the value and start lines of its own.
+  if (std::any_of(module.begin(), module.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    std::cerr << "tarn: --module PATH holds a control character (a line break?), which a registry script cannot hold\n";
     return 2;
   }
   std::cout << activex::RegistryText(identity->Kind, module, action);

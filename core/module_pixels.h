@@ -1,5 +1,6 @@
 #pragma once
 // Module edge in device pixels from a length in centimetres.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -22,6 +23,12 @@ inline int32_t RoundModulePixels(double f) {
   auto pixels = static_cast<int32_t>(whole);
   if (f - whole > 0.5) ++pixels;
   return pixels;
+}
+
+// A size computed in 64 bits as a 32-bit answer: beyond the range it saturates, never wraps, so a
+// huge module size reports the largest size rather than a negative one.
+constexpr int32_t SaturateToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The module size rule shared by every square-module path: ModuleSize 0 keeps the previous value.

@@ -29,8 +29,8 @@ Status AnswerActualSize(const ModulePattern* pattern, NoSymbolAnswer noSymbol, C
   }
   state.ModulePixels = ModulePixelsFor(state.ModulePixels, resolution, 1.0f, state.ModuleSize);
   const int64_t pixels = state.ModulePixels;
-  *width = static_cast<int32_t>(pattern->Columns * pixels);
-  *height = static_cast<int32_t>(pattern->Rows * pixels);
+  *width = SaturateToInt32(pattern->Columns * pixels);
+  *height = SaturateToInt32(pattern->Rows * pixels);
   return kOk;
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "render/drawing_budget.h"
 #include "render/emf_recorder.h"
 #include "render/file_output.h"
 #include "render/little_endian.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
-constexpr int32_t kMaxPictureSide = 32767;  // metafile coordinates are signed 16-bit
 
 struct Rgb {
   uint8_t Red, Green, Blue;
@@ -140,7 +140,7 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
                  const Device& screen, DrawRoutine draw) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
-  if (!BmpImageSize(width, height, bitsPerPixel)) return kFailed;
+  if (FitRasterBox(width, height) != BoxFit::Fits || !BmpImageSize(width, height, bitsPerPixel)) return kFailed;
   RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
   const bool drew = draw(raster);
   const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
@@ -161,8 +161,9 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
 }
 
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
-  // A box without area has no picture to hold: refused like SaveAsBmp, before the old file is touched.
-  if (width <= 0 || height <= 0) return kFailed;
+  // A box without area has no picture to hold, and one beyond the 16-bit coordinates cannot be
+  // recorded: both refused like SaveAsBmp, before the old file is touched.
+  if (FitMetafileBox(width, height) != BoxFit::Fits) return kFailed;
   bool drew = false;
   const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
   const Status written = WriteFileReplacing(path, {bytes});
@@ -190,6 +191,7 @@ const std::vector<uint8_t>* LocalClipboard::Data(uint32_t format) const {
 }
 
 Status CopyToClipboard(Clipboard& clipboard, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+  if (FitMetafileBox(width, height) == BoxFit::OverMetafileSide) return kFailed;
   EmfRecorder recorder(width, height, screen);
   const bool drew = draw(recorder);
   std::vector<uint8_t> metafile = recorder.Finish();
@@ -237,7 +239,7 @@ bool Picture::Render(DrawSurface& surface, const DrawingBox& destination) const 
 Status MakeImageData(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
                      std::unique_ptr<Picture>& picture) {
   picture.reset();
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return kFailed;
+  if (FitMetafileBox(width, height) != BoxFit::Fits) return kFailed;
   bool drew = false;
   const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
   picture = Picture::Load(bytes);

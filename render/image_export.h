@@ -39,7 +39,8 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 
 // Draws into a width x height raster at the screen's resolutions (white where nothing is drawn)
 // and writes it as a BMP file of BmpBitsPerPixel(barColor, backColor). Returns kOk, kNothingDone,
-// kFailed when width or height is 0 or less or too large for the format, or the status of
+// kFailed when width or height is 0 or less or the raster is beyond the drawing budget
+// (render/drawing_budget.h; checked before anything is allocated), or the status of
 // WriteFileReplacing; std::bad_alloc when the raster cannot be allocated. On every failure an
 // existing file of that name is left as it was.
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
@@ -53,9 +54,9 @@ Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t heigh
 std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
                                              bool& drew);
 
-// Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone, kFailed when width or
-// height is 0 or less (no file is written), or the status of WriteFileReplacing (the old file is
-// kept on every failure).
+// Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone, kFailed (nothing recorded,
+// no file) when width or height is 0 or less or beyond the 16-bit coordinates, or the status of
+// WriteFileReplacing (the old file is kept on every failure).
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
 
 // ---- Clipboard ----
@@ -104,7 +105,8 @@ class LocalClipboard final : public Clipboard {
 // Records `draw` into an enhanced metafile (extent (width, height), origin (0, 0), reference
 // device the screen) and replaces the clipboard's content by it in format 14. Returns kOk,
 // kNothingDone when no symbol fits (the metafile is still placed) or when the clipboard cannot be
-// opened (nothing is placed).
+// opened (nothing is placed), kFailed for a side beyond the 16-bit coordinates (nothing recorded
+// or placed).
 Status CopyToClipboard(Clipboard& clipboard, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
 
 // ---- Picture ----

@@ -40,8 +40,11 @@ void RasterSurface::FillRectangle(int32_t left, int32_t top, int32_t right, int3
   const int32_t x1 = std::min(right, width_);
   const int32_t y0 = std::max(top, 0);
   const int32_t y1 = std::min(bottom, height_);
+  // A rectangle beside a raster, or any rectangle on a raster 0 pixels wide, has no pixel whose
+  // index could be formed: the row start would lie past (or, with no pixels at all, on a null) store.
+  if (x1 <= x0) return;
   for (int32_t y = y0; y < y1; ++y) {
-    std::fill_n(pixels_.begin() + static_cast<ptrdiff_t>(Index(x0, y)), std::max(x1 - x0, 0), colour);
+    std::fill_n(pixels_.begin() + static_cast<ptrdiff_t>(Index(x0, y)), x1 - x0, colour);
   }
 }
 

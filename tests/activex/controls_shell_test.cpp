@@ -139,14 +139,13 @@ TEST(ControlsShellTest, StreamsAndBagsOfTheRealControlsRoundTrip) {
   }
 }
 
-// PRODUCT FAULT, disabled until fixed: FieldVal on the QR Code and Hexmark controls stores
-// messages beyond the bytes a Data write keeps (3999 and 999), and then Data, the stream and the
-// bag hold that message, but loading them back fails (kFailed: Data longer than the control
-// keeps), so the host's document can no longer be loaded. Found by the random-use test, which
-// skips such states.
-TEST(ControlsShellTest, DISABLED_MessageFromALongFieldValLoadsBack) {
-  for (const auto& [kind, length] : {std::pair{ControlKind::QrCode, 4000}, std::pair{ControlKind::Hexmark, 1000}}) {
-    SCOPED_TRACE(IdentityOf(kind).Library);
+// FieldVal on the QR Code and Hexmark controls stores messages beyond the bytes a Data write keeps
+// (3999 and 999) into Data; the stream and the bag then hold that message and must load it back,
+// up to the longest FieldVal keeps (7999 and 1021), or the host's document could not be opened.
+TEST(ControlsShellTest, MessageFromALongFieldValLoadsBack) {
+  for (const auto& [kind, length] : {std::pair{ControlKind::QrCode, 4000}, std::pair{ControlKind::QrCode, 7999},
+                                     std::pair{ControlKind::Hexmark, 1000}, std::pair{ControlKind::Hexmark, 1021}}) {
+    SCOPED_TRACE(std::string(IdentityOf(kind).Library) + " " + std::to_string(length));
     auto original = MakeControl(kind);
     ControlShell originalShell(*original);
     ASSERT_EQ(original->PutFieldVal(std::u16string(static_cast<size_t>(length), u'7')), kOk);

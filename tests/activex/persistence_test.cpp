@@ -212,11 +212,12 @@ TEST(StreamTest, RejectsForeignVersionsAndTextsLongerThanThePropertyKeeps) {
       {"Version2048", ControlKind::Hexmark, 38, 2048, kOk},
       {"Version2049", ControlKind::Hexmark, 38, 2049, kFailed},
       {"VersionZero", ControlKind::Hexmark, 38, 0, kOk},
-      {"HexmarkDataLimit", ControlKind::Hexmark, 8, 999, kFailed},  // the stream then ends early
-      {"HexmarkDataTooLong", ControlKind::Hexmark, 8, 1000, kFailed},
+      // A load admits the longest message a FieldVal write stores (Hexmark 1021, QR Code 7999).
+      {"HexmarkDataLimit", ControlKind::Hexmark, 8, 1021, kFailed},  // the stream then ends early
+      {"HexmarkDataTooLong", ControlKind::Hexmark, 8, 1022, kFailed},
       {"HexmarkZipCodeTooLong", ControlKind::Hexmark, 14, 21, kFailed},
       {"HugeCount", ControlKind::QrCode, 10, 0xFFFFFFFFu, kFailed},
-      {"QrDataTooLong", ControlKind::QrCode, 10, 4000, kFailed},
+      {"QrDataTooLong", ControlKind::QrCode, 10, 8000, kFailed},
       {"DmDataTooLong", ControlKind::DataMatrix, 10, 2000, kFailed},
       {"PdfDataTooLong", ControlKind::Pdf417, 10, 15000, kFailed},
   };
@@ -483,8 +484,9 @@ TEST(PropertyBagTest, TextsLongerThanThePropertyKeepsFailTheLoad) {
     std::string_view Key;
     size_t Units;
   };
-  for (const Case c : {Case{ControlKind::Hexmark, "Data", 1000}, Case{ControlKind::Hexmark, "ZipCode", 21},
-                       Case{ControlKind::QrCode, "Data", 4000}, Case{ControlKind::DataMatrix, "Data", 2000},
+  // Messages as long as a FieldVal write stores load (Hexmark 1021, QR Code 7999); one more fails.
+  for (const Case c : {Case{ControlKind::Hexmark, "Data", 1022}, Case{ControlKind::Hexmark, "ZipCode", 21},
+                       Case{ControlKind::QrCode, "Data", 8000}, Case{ControlKind::DataMatrix, "Data", 2000},
                        Case{ControlKind::Pdf417, "Data", 15000}}) {
     SCOPED_TRACE(c.Key);
     MemoryPropertyBag bag;

@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"NegativeHalf", Variant::R8(-2.5), VarType::I4, kOk, Variant::I4(-2)},
         Conversion{"FloatRounds", Variant::R4(1.75f), VarType::I2, kOk, Variant::I2(2)},
         Conversion{"RealOutOfRange", Variant::R8(1e12), VarType::I4, kOverflow, {}},
+        // Past what a 64-bit integer holds: refused before any integer conversion is attempted.
+        Conversion{"TextPastInt64ToI2", Variant::Text(u"9.25e18"), VarType::I2, kOverflow, {}},
+        Conversion{"RealPastInt64ToUI4", Variant::R8(-9.25e18), VarType::UI4, kOverflow, {}},
+        Conversion{"HugeRealToI4", Variant::R8(1.7e308), VarType::I4, kOverflow, {}},
+        Conversion{"RealAtUI4Limit", Variant::R8(4294967295.0), VarType::UI4, kOk, Variant::UI4(4294967295u)},
         Conversion{"DoubleOutOfFloat", Variant::R8(1e40), VarType::R4, kOverflow, {}},
         Conversion{"IntegerToFloat", Variant::I2(3), VarType::R4, kOk, Variant::R4(3.0f)},
         Conversion{"NumberToBool", Variant::I2(2), VarType::Bool, kOk, Variant::Bool(true)},

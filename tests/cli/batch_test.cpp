@@ -140,6 +140,30 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
   fs::remove_all(dir);
 }
 
+// Lines share the drawing budget and the blank-symbol report of `tarn save`: a refused drawing
+// writes nothing (an older file stays), a blanked one is written and reported.
+TEST(TarnBatch, LinesBeyondTheBudgetOrBlankedAreReported) {
+  const fs::path dir = Scratch();
+  const std::string good = (dir / "good.png").string(), blank = (dir / "blank.png").string(),
+                    huge = (dir / "huge.png").string();
+  WriteFile(huge, "old");
+  WriteFile(dir / "jobs.csv", "output,message,ModuleSize\n" + good + ",12,0.07\n" + blank + ",12,0\n" + huge +
+                                  ",12,100\n");
+  const ToolRun run = Tarn("batch datamatrix " + (dir / "jobs.csv").string(), dir);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Err.find("line 3: ModuleSize 0 draws no module; " + blank + " holds no module\n"), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("line 4: a "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("more than the 256 MiB a drawing may take; " + huge + " is not written\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
+  EXPECT_FALSE(ReadFile(good).empty());
+  EXPECT_FALSE(ReadFile(blank).empty());
+  EXPECT_EQ(ReadFile(huge), "old");
+  fs::remove_all(dir);
+}
+
 TEST(TarnBatch, CsvColumnsGiveMessagesBytesAndProperties) {
   const fs::path dir = Scratch();
   const std::string a = (dir / "a.png").string(), b = (dir / "b.bmp").string(), c = (dir / "c.svg").string(),

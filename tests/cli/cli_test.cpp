@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,7 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
            Case{"pattern datamatrix --set Mode=x 12", 2},
            Case{"pattern datamatrix --hex 4 ", 2},
            Case{"pattern datamatrix --hex 41 A", 2},
+           Case{"pattern datamatrix --hex 4G", 2},
            Case{"frobnicate", 2},
            Case{"codewords qrcode --set Level=4 12", 1},
            Case{"pattern qrcode " + std::string(4000, '1'), 1},  // Data takes at most 3999 bytes
@@ -114,6 +117,26 @@ TEST(TarnTool, FailuresGoToStderrWithTheirExitStatus) {
     if (c.status == 1) {
       EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
     }
+  }
+}
+
+// Each refusal names its own cause, and endless inputs are refused at their bound.
+TEST(TarnTool, RefusalsNameTheirCause) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string cause;
+  };
+  for (const Case& c : {
+           Case{"pattern datamatrix --hex 4G", 2, "hex digits only"},
+           Case{"pattern datamatrix --hex 414", 2, "even number of hex digits"},
+           Case{"pattern datamatrix - < /dev/zero", 1, "longer than 1 MiB"},
+           Case{"registry Tessera --module \"$(printf 'C:\\\\a\\nb.dll')\"", 2, "control character"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, c.status) << c.arguments;
+    EXPECT_TRUE(run.Out.empty()) << c.arguments << run.Out;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
   }
 }
 
@@ -260,6 +283,103 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   }
 }
 
+// Runs the tool like Tarn and also reports the most memory it held, measured by the kernel.
+struct MeasuredRun {
+  int ExitStatus = -1;
+  std::string Err;
+  uint64_t PeakBytes = 0;
+};
+
+MeasuredRun TarnMeasured(const std::string& arguments) {
+  const std::string errFile = ::testing::TempDir() + "tarn_cli_measured_stderr.txt";
+  const std::string command = std::string(TARN_TOOL) + " " + arguments + " >/dev/null 2>" + errFile;
+  MeasuredRun run;
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.PeakBytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+  run.Err = ReadFile(errFile);
+  return run;
+}
+
+// Drawings beyond the budget are refused before any allocation: exit 1, the bound named, the old
+// file kept, and the peak memory far below what the drawing would take (256 MiB at the least).
+TEST(TarnTool, DrawingsBeyondTheBudgetAreRefusedWithTheirCause) {
+  struct Case {
+    std::string arguments;
+    std::string file;
+    std::string cause;
+  };
+  const std::string dir = ::testing::TempDir();
+  const std::string largest = "--hex " + std::string(3116, '3');  // 1558 digit pairs: 144 x 144
+  for (const Case& c : {
+           Case{"--size 60000x60000 datamatrix 12", "budget.png", "needs 13.4 GiB of working pixels"},
+           Case{"--size 2147483647x1 datamatrix 12", "budget.bmp", "more than the 256 MiB"},
+           Case{"--dpi 600 datamatrix " + largest, "budget.bmp", "more than the 256 MiB"},
+           Case{"datamatrix --set ModuleSize=100 12", "budget.png", "more than the 256 MiB"},
+           Case{"--size 60000x60 qrcode 12", "budget.wmf", "beyond the 32767 pixels"},
+           Case{"--size 10000000x10 pdf417 12", "budget.svg", "beyond the 32767 pixels"},
+           Case{"--size 40000x40000 hexmark 12", "budget.eps", "beyond the 32767 pixels"},
+           Case{"--size 100x32768 datamatrix 12", "budget.emf", "beyond the 32767 pixels"},
+       }) {
+    const std::string path = dir + c.file;
+    WriteTextFile(path, "old");
+    const MeasuredRun run = TarnMeasured("save -o " + path + " " + c.arguments);
+    EXPECT_EQ(run.ExitStatus, 1) << c.arguments.substr(0, 60);
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(path + " is not written"), std::string::npos) << run.Err;
+    EXPECT_TRUE(ReadFile(path) == "old") << path;
+    EXPECT_LT(run.PeakBytes, uint64_t{64} << 20) << c.arguments.substr(0, 60);
+    remove(path.c_str());
+  }
+}
+
+// A setting that leaves a fitting symbol without a single module: the file is written as the
+// control drew it, but the tool names the value and exits 1 instead of reporting success.
+TEST(TarnTool, ABlankedSymbolIsReportedWithTheValueThatBlankedIt) {
+  struct Case {
+    std::string arguments;
+    std::string cause;
+  };
+  const std::string dir = ::testing::TempDir();
+  const std::string bag = dir + "tarn_blank_ratio.txt";
+  WriteTextFile(bag, "Data = \"12\"\nSizeRatio = 1e-30\n");  // bag loads skip the 0.7-3.0 rule
+  for (const Case& c : {
+           Case{"datamatrix --set ModuleSize=0 12", "ModuleSize 0 draws no module"},
+           Case{"qrcode --set ModuleSize=-1 12", "ModuleSize -1 draws no module"},
+           Case{"datamatrix --set ModuleSize=nan 12", "ModuleSize nan draws no module"},
+           Case{"datamatrix --dpi 2 12", "at 2 dpi"},
+           Case{"qrcode --set Orientation=5 12", "Orientation 5 draws no module"},
+           Case{"datamatrix --set Orientation=7 --set BorderStyle=1 12", "Orientation 7 draws no module"},
+           Case{"pdf417 --set NarrowBarWidth=-1 12", "NarrowBarWidth -1 draws no module"},
+           Case{"pdf417 --set Y2XRatio=nan 12", "Y2XRatio nan draws no module"},
+           Case{"hexmark --size 200x200 --properties " + bag + " 12", "Ratio 1e-30 draws no module"},
+       }) {
+    for (const char* extension : {".png", ".svg"}) {
+      const std::string path = dir + "tarn_blank" + extension;
+      remove(path.c_str());
+      const ToolRun run = Tarn("save -o " + path + " " + c.arguments);
+      EXPECT_EQ(run.ExitStatus, 1) << c.arguments << extension;
+      EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+      EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
+      EXPECT_FALSE(ReadFile(path).empty()) << c.arguments << extension;  // written as drawn
+      remove(path.c_str());
+    }
+  }
+  // The same controls with settings that draw: success.
+  for (const std::string arguments : {"datamatrix --set Orientation=3 12", "pdf417 --set NarrowBarWidth=0.02 12",
+                                       "hexmark --set Ratio=2 12", "datamatrix --set BarColor=0xFFFFFF 12"})
+    EXPECT_EQ(Tarn("save -o " + dir + "tarn_drawn.png " + arguments).ExitStatus, 0) << arguments;
+  remove((dir + "tarn_drawn.png").c_str());
+  remove(bag.c_str());
+}
+
 TEST(TarnTool, AFailedPropertiesLoadNamesItsCause) {
   struct Case {
     std::string content;  // written to the file; "" for a path that is not a readable file
@@ -269,7 +389,8 @@ TEST(TarnTool, AFailedPropertiesLoadNamesItsCause) {
   const std::string file = ::testing::TempDir() + "tarn_load_cause.txt";
   for (const Case& c : {
            Case{"", "/nonexistent/tarn.txt", "No such file or directory"},
-           Case{"", ::testing::TempDir(), "cannot read"},  // a folder
+           Case{"", ::testing::TempDir(), "Is a directory"},  // a folder
+           Case{"", "/dev/zero", "is longer than 1 MiB"},  // endless
            Case{"Data = \"Hi\"\nOrientation 1\n", file, "line 2: expected Key = Value"},
            Case{"Data = \"" + std::string(2000, 'A') + "\"\n", file, "the value of Data is too long"},
            Case{"Data = \"Hi\"\n_cy = -1\n", file, "_cy needs a whole number"},

@@ -12,7 +12,6 @@
 #include "activex/persistence.h"
 #include "activex/property_bag.h"
 #include "cli/symbologies.h"
-#include "core/code_page.h"
 #include "core/device.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
@@ -125,16 +124,6 @@ void ExpectRowsAndColumnsAgree(Control& control) {
   }
 }
 
-// A known fault: a QR Code or Hexmark message set by FieldVal beyond the bytes a Data write keeps
-// (3999, 999) is saved but refused by the load
-// (ControlsShellTest.DISABLED_MessageFromALongFieldValLoadsBack).
-bool HoldsMessageItCannotLoad(const Control& control) {
-  std::u16string data;
-  EXPECT_EQ(control.GetData(&data), kOk);
-  const size_t bytes = ToAnsi(data).size();
-  return (control.Kind() == ControlKind::QrCode && bytes > 3999) || (control.Kind() == ControlKind::Hexmark && bytes > 999);
-}
-
 // The state saved to a stream and to a property bag loads into a fresh control of the same kind,
 // which saves exactly the same stream and bag again.
 void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShell& shell) {
@@ -208,7 +197,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
     activex::ControlShell shell(symbol);
-    if (!HoldsMessageItCannotLoad(*control)) ExpectSaveLoadSaveIsStable(name, shell);
+    ExpectSaveLoadSaveIsStable(name, shell);
     activex::MemoryStream saved;
     ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
     std::vector<uint8_t> bytes = saved.Bytes();

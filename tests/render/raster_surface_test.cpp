@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn {
@@ -116,13 +117,37 @@ TEST(RasterSurface, SetPixelIsClipped) {
   EXPECT_EQ(Picture(raster, kRed), (std::vector<std::string>{".#", ".."}));
 }
 
-TEST(RasterSurface, EmptyRasterIgnoresDrawing) {
-  RasterSurface raster(0, -3);
+// Rasters with no pixel in some direction: drawing anywhere, even over where the pixels would be,
+// touches no store (a 0-wide raster once formed a row start from a null pointer).
+struct EmptyRasterCase {
+  int32_t Width;
+  int32_t Height;
+};
+
+class EmptyRaster : public testing::TestWithParam<EmptyRasterCase> {};
+
+TEST_P(EmptyRaster, IgnoresDrawing) {
+  RasterSurface raster(GetParam().Width, GetParam().Height);
   raster.FillRectangle(0, 0, 10, 10, kRed);
+  raster.FillRectangle(5, 0, 10, 5, kRed);
   raster.MoveTo(0, 0);
   raster.LineTo(5, 5);
-  EXPECT_EQ(raster.Width(), 0);
+  const Point triangle[] = {{0, 0}, {8, 0}, {0, 8}};
+  raster.FillPolygon(triangle, kRed, kRed);
+  raster.FillEllipse(0, 0, 6, 6, kRed, kRed);
+  EXPECT_EQ(raster.Width(), std::max(GetParam().Width, 0));
   EXPECT_TRUE(raster.Pixels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RasterSurface, EmptyRaster,
+                         testing::Values(EmptyRasterCase{0, -3}, EmptyRasterCase{0, 10}, EmptyRasterCase{10, 0},
+                                         EmptyRasterCase{-4, 7}));
+
+TEST(RasterSurface, RectangleBesideTheRasterLeavesItWhite) {
+  RasterSurface raster(2, 2);
+  raster.FillRectangle(3, 0, 9, 2, kRed);
+  raster.FillRectangle(-9, 0, -1, 2, kRed);
+  EXPECT_EQ(Picture(raster, kRed), (std::vector<std::string>{"..", ".."}));
 }
 
 }  // namespace

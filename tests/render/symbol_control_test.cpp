@@ -4,6 +4,7 @@
 #include "render/symbol_control.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -149,6 +150,85 @@ TEST(SymbolControl, ActualSizeTakesTheScreenOnlyForMinusOne) {
       EXPECT_EQ(h, height) << notScreen;
     }
   }
+}
+
+// Sizes past 32 bits saturate in every control: a huge module, bar or box reports the largest
+// size, never a wrapped (negative) one.
+TEST(SymbolControl, ActualSizeSaturatesForHugeSizes) {
+  struct Case {
+    ControlKind Kind;
+    std::function<Status(SymbolControl&)> Enlarge;
+  };
+  const Case cases[] = {
+      {ControlKind::DataMatrix, [](SymbolControl& c) { return c.PutModuleSize(1e7f); }},
+      {ControlKind::QrCode, [](SymbolControl& c) { return c.PutModuleSize(1e7f); }},
+      {ControlKind::Pdf417, [](SymbolControl& c) { return c.PutNarrowBarWidth(1e7f); }},
+      {ControlKind::Hexmark, [](SymbolControl& c) { return c.SetSize(INT32_MAX, INT32_MAX); }},
+  };
+  const FixedDevice printer(100000, 100000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NameOf(c.Kind));
+    auto control = MakeControl(c.Kind);
+    EXPECT_EQ(c.Enlarge(*control), kOk);
+    for (const InterfaceBool screen : {kTrue, kFalse}) {
+      int32_t width = 0, height = 0;
+      ASSERT_EQ(control->GetActualSize(screen, &printer, &width, &height), kOk);
+      EXPECT_GT(width, 0) << screen;
+      EXPECT_GT(height, 0) << screen;
+      if (c.Kind != ControlKind::Hexmark) {
+        EXPECT_EQ(std::max(width, height), INT32_MAX) << screen;
+      }
+    }
+  }
+}
+
+// The most memory this process has held so far, in bytes.
+uint64_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// A box beyond the drawing budget is refused before anything is allocated: a failure status, no
+// file (the old one kept), nothing on the clipboard, no picture, and no growth of the peak memory.
+TEST(SymbolControl, ExportsRefuseBoxesBeyondTheDrawingBudget) {
+  struct Case {
+    int32_t Width;
+    int32_t Height;
+    bool OverRaster;    // more pixels than the raster budget
+    bool OverMetafile;  // a side beyond the metafiles' 16-bit coordinates
+  };
+  const Case cases[] = {{60000, 60000, true, true}, {2147483647, 1, true, true}, {8193, 8193, true, false},
+                        {32768, 10, false, true}, {10, 2147483647, true, true}};
+  const auto bmp = TempFile("budget_refused.bmp"), wmf = TempFile("budget_refused.wmf");
+  const uint64_t peakBefore = PeakResidentBytes();
+  for (const ControlKind kind : kAllKinds)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(NameOf(kind) + " " + std::to_string(c.Width) + " x " + std::to_string(c.Height));
+      std::ofstream(bmp) << "old";
+      std::ofstream(wmf) << "old";
+      auto control = MakeControl(kind);
+      ASSERT_EQ(control->SetSize(c.Width, c.Height), kOk);
+      if (c.OverRaster) {
+        EXPECT_EQ(control->SaveAsBMP(bmp.u16string()), kFailed);
+        EXPECT_EQ(ReadFile(bmp), (Bytes{'o', 'l', 'd'}));
+      }
+      if (!c.OverMetafile) continue;
+      EXPECT_EQ(control->SaveAsWMF(wmf.u16string()), kFailed);
+      EXPECT_EQ(ReadFile(wmf), (Bytes{'o', 'l', 'd'}));
+      LocalClipboard clipboard;
+      control->SetClipboard(&clipboard);
+      EXPECT_EQ(control->CopyToClipboard(), kFailed);
+      control->SetClipboard(nullptr);
+      EXPECT_EQ(clipboard.FormatCount(), 0u);
+      std::shared_ptr<Picture> picture;
+      EXPECT_EQ(control->GetImageData(&picture), kFailed);
+      EXPECT_EQ(picture, nullptr);
+    }
+  // The smallest refused raster alone would take 256 MiB.
+  EXPECT_LT(PeakResidentBytes() - peakBefore, uint64_t{64} << 20);
+  std::filesystem::remove(bmp);
+  std::filesystem::remove(wmf);
 }
 
 // A paint's bounds may come in either order: the box starts at (left, top) and its size is the

@@ -1,0 +1,31 @@
+#pragma once
+// What the harnesses share: the controls by name, and a check that stops the run on a broken
+// promise (libFuzzer keeps the input that reached it).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "cli/symbologies.h"
+#include "core/device.h"
+
+namespace tarn::fuzz {
+
+inline constexpr std::string_view kSymbologies[] = {"datamatrix", "qrcode", "pdf417", "hexmark"};
+
+// A broken promise of the code under test: reported, then the run stops on the input.
+inline void Expect(bool holds, const char* promise) {
+  if (holds) return;
+  std::fprintf(stderr, "broken promise: %s\n", promise);
+  std::abort();
+}
+
+// A fresh control on a 96 dpi screen.
+inline std::unique_ptr<SymbolControl> MakeControl(std::string_view symbology) {
+  static const FixedDevice screen(96, 96);
+  auto control = cli::CreateControl(symbology);
+  control->SetScreen(&screen);
+  return control;
+}
+
+}  // namespace tarn::fuzz
