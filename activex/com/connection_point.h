@@ -80,6 +80,13 @@ struct InterfaceTraits {
     item->Release();
   }
 };
+// Items that hold no references (plain structures such as FORMATETC).
+struct ValueTraits {
+  template <typename T>
+  static void Copy(T&) {}
+  template <typename T>
+  static void Drop(T&) {}
+};
 struct ConnectionTraits {
   static void Copy(CONNECTDATA& item) { item.pUnk->AddRef(); }
   static void Drop(CONNECTDATA& item) { item.pUnk->Release(); }

@@ -1,10 +1,10 @@
 // The symbol as data: the export drawing as an enhanced metafile and as a metafile picture (the
 // same recordings CopyToClipboard and ImageData make), the list of those two formats, and data
 // advise through the platform's holder.
-#include <algorithm>
 #include <array>
-#include <new>
+#include <vector>
 
+#include "activex/com/connection_point.h"
 #include "activex/com/control_object.h"
 #include "render/emf_recorder.h"
 
@@ -27,48 +27,7 @@ const FORMATETC* Offered(const FORMATETC& request) {
   return nullptr;
 }
 
-// Enumerates kFormats from a position.
-class FormatEnumerator final : public IEnumFORMATETC {
- public:
-  explicit FormatEnumerator(size_t position = 0) : position_(position) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = (iid == IID_IUnknown || iid == IID_IEnumFORMATETC) ? static_cast<IEnumFORMATETC*>(this) : nullptr;
-    if (*object == nullptr) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP Next(ULONG count, FORMATETC* formats, ULONG* fetched) override {
-    if (formats == nullptr || (count > 1 && fetched == nullptr)) return E_POINTER;
-    ULONG given = 0;
-    for (; given < count && position_ < kFormats.size(); ++given) formats[given] = kFormats[position_++];
-    if (fetched != nullptr) *fetched = given;
-    return given == count ? S_OK : S_FALSE;
-  }
-  STDMETHODIMP Skip(ULONG count) override {
-    position_ = std::min<size_t>(position_ + count, kFormats.size());
-    return position_ < kFormats.size() ? S_OK : S_FALSE;
-  }
-  STDMETHODIMP Reset() override {
-    position_ = 0;
-    return S_OK;
-  }
-  STDMETHODIMP Clone(IEnumFORMATETC** copy) override {
-    if (copy == nullptr) return E_POINTER;
-    *copy = new (std::nothrow) FormatEnumerator(position_);
-    return *copy != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
-
- private:
-  size_t position_;
-  ULONG references_ = 1;
-};
+using FormatEnumerator = SnapshotEnumerator<IEnumFORMATETC, FORMATETC, &IID_IEnumFORMATETC, ValueTraits>;
 
 // HIMETRIC units of `pixels` at `dpi`.
 LONG Himetric(int32_t pixels, int32_t dpi) { return MulDiv(pixels, 2540, dpi > 0 ? dpi : kDefaultScreenResolution); }
@@ -129,8 +88,10 @@ STDMETHODIMP ControlObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** form
   if (formats == nullptr) return E_POINTER;
   *formats = nullptr;
   if (direction != DATADIR_GET) return E_NOTIMPL;
-  *formats = new (std::nothrow) FormatEnumerator();
-  return *formats != nullptr ? S_OK : E_OUTOFMEMORY;
+  return CatchOutOfMemory([&] {
+    *formats = new FormatEnumerator(std::vector<FORMATETC>(kFormats.begin(), kFormats.end()));
+    return kOk;
+  });
 }
 
 STDMETHODIMP ControlObject::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) {
