@@ -13,7 +13,7 @@
 #include "activex/registry_script.h"
 #include "render/image_export.h"
 #include "com_support.h"
-#include "test_container.h"
+#include "hosts/container/ole_container.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
@@ -22,6 +22,7 @@ namespace {
 using activex::ControlIdentity;
 using activex::kIdentities;
 using activex::Variant;
+using TestContainer = hosts::Container;
 
 void ForEachControl(void (*body)(const ControlIdentity&)) {
   for (const ControlIdentity& id : kIdentities) {

@@ -1,8 +1,9 @@
 #pragma once
 // A small control container of the project's own: a host window with a client site, in-place
-// site, in-place frame, control site and ambient properties by dispatch. It places a control the
-// way form hosts do (client site first, then initialisation, extent and in-place activation) and
-// records what the control asked of it. The tests use it; host programs can use it too.
+// site, in-place frame, control site, ambient properties by dispatch and a view advise sink. It
+// places a control the way form hosts do (client site first, then initialisation, extent and
+// in-place activation) and records what the control asked of it. The host programs place their
+// control on their own window with it; the controls' tests use it with a window of its own.
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
@@ -10,14 +11,14 @@
 #include <string>
 #include <vector>
 
-namespace tarn::wintest {
+namespace tarn::hosts {
 
-class TestContainer;
+class Container;
 
 // The frame of the container's window: keeps the active object the control names.
 class ContainerFrame final : public IOleInPlaceFrame {
  public:
-  explicit ContainerFrame(TestContainer& owner) : owner_(owner) {}
+  explicit ContainerFrame(Container& owner) : owner_(owner) {}
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
   STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives in its container
@@ -37,20 +38,40 @@ class ContainerFrame final : public IOleInPlaceFrame {
   ULONG References() const { return references_; }
 
  private:
-  TestContainer& owner_;
+  Container& owner_;
   ULONG references_ = 1;
 };
 
-class TestContainer final : public IOleClientSite,
+// The sink of the control's view: a changed picture is counted and repainted.
+class ViewSink final : public IAdviseSink {
+ public:
+  explicit ViewSink(Container& owner) : owner_(owner) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives in its container
+  STDMETHODIMP_(void) OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  STDMETHODIMP_(void) OnViewChange(DWORD aspect, LONG index) override;
+  STDMETHODIMP_(void) OnRename(IMoniker*) override {}
+  STDMETHODIMP_(void) OnSave() override {}
+  STDMETHODIMP_(void) OnClose() override {}
+
+ private:
+  Container& owner_;
+  ULONG references_ = 1;
+};
+
+class Container final : public IOleClientSite,
                             public IOleInPlaceSite,
                             public IOleControlSite,
                             public IDispatch {
  public:
-  // A host window of width x height client pixels.
-  TestContainer(int width, int height);
-  ~TestContainer();
-  TestContainer(const TestContainer&) = delete;
-  TestContainer& operator=(const TestContainer&) = delete;
+  // A host window of its own, width x height client pixels, destroyed with the container.
+  Container(int width, int height);
+  // The control goes onto `host`, a window the caller owns and keeps alive longer than the container.
+  explicit Container(HWND host);
+  ~Container();
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
 
   HWND Window() const { return window_; }
 
@@ -71,6 +92,7 @@ class TestContainer final : public IOleClientSite,
   int InPlaceDeactivations = 0;
   int UiActivations = 0;
   int UiDeactivations = 0;
+  int ViewChanges = 0;  // the control's view told the sink that its picture changed
   IOleInPlaceActiveObject* ActiveObject = nullptr;  // as the frame last heard, not held
 
   // IUnknown (all interfaces of the site)
@@ -120,12 +142,16 @@ class TestContainer final : public IOleClientSite,
 
  private:
   friend class ContainerFrame;
+  friend class ViewSink;
+  void AdviseView(IAdviseSink* sink) const;
 
   HWND window_ = nullptr;
   ContainerFrame frame_{*this};
+  ViewSink viewSink_{*this};
+  bool ownsWindow_ = false;
   IOleObject* control_ = nullptr;
   RECT position_{};
   ULONG references_ = 1;
 };
 
-}  // namespace tarn::wintest
+}  // namespace tarn::hosts

@@ -1,9 +1,9 @@
-#include "test_container.h"
+#include "hosts/container/ole_container.h"
 
-namespace tarn::wintest {
+namespace tarn::hosts {
 namespace {
 
-constexpr wchar_t kHostClass[] = L"TarnTestHost";
+constexpr wchar_t kHostClass[] = L"TarnContainerHost";
 
 void RegisterHostClass() {
   WNDCLASSEXW existing{};
@@ -47,25 +47,42 @@ STDMETHODIMP ContainerFrame::SetActiveObject(IOleInPlaceActiveObject* object, LP
   return S_OK;
 }
 
+// ---- View sink ----
+
+STDMETHODIMP ViewSink::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = iid == IID_IUnknown || iid == IID_IAdviseSink ? static_cast<IAdviseSink*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(void) ViewSink::OnViewChange(DWORD, LONG) {
+  ++owner_.ViewChanges;
+  InvalidateRect(owner_.window_, &owner_.position_, FALSE);
+}
+
 // ---- Container ----
 
-TestContainer::TestContainer(int width, int height) {
+Container::Container(HWND host) : window_(host) {}
+
+Container::Container(int width, int height) : ownsWindow_(true) {
   RegisterHostClass();
   RECT frame{0, 0, width, height};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  window_ = CreateWindowExW(0, kHostClass, L"Tarn test container", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+  window_ = CreateWindowExW(0, kHostClass, L"Tarn container", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
 }
 
-TestContainer::~TestContainer() {
+Container::~Container() {
   (void)Remove();
-  DestroyWindow(window_);
+  if (ownsWindow_) DestroyWindow(window_);
 }
 
-HRESULT TestContainer::Place(IUnknown* control, const RECT& position, LONG verb) {
+HRESULT Container::Place(IUnknown* control, const RECT& position, LONG verb) {
   if (HRESULT hr = control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&control_)); FAILED(hr)) return hr;
   position_ = position;
   DWORD status = 0;
@@ -79,10 +96,18 @@ HRESULT TestContainer::Place(IUnknown* control, const RECT& position, LONG verb)
   if ((status & OLEMISC_SETCLIENTSITEFIRST) == 0) control_->SetClientSite(this);
   SIZEL extent{Himetric(position.right - position.left), Himetric(position.bottom - position.top)};
   control_->SetExtent(DVASPECT_CONTENT, &extent);
+  AdviseView(&viewSink_);
   return control_->DoVerb(verb, nullptr, this, 0, window_, &position_);
 }
 
-HRESULT TestContainer::Move(const RECT& position) {
+void Container::AdviseView(IAdviseSink* sink) const {
+  IViewObject* view = nullptr;
+  if (FAILED(control_->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)))) return;
+  view->SetAdvise(DVASPECT_CONTENT, 0, sink);
+  view->Release();
+}
+
+HRESULT Container::Move(const RECT& position) {
   if (control_ == nullptr) return E_UNEXPECTED;
   position_ = position;
   IOleInPlaceObject* inPlace = nullptr;
@@ -94,14 +119,15 @@ HRESULT TestContainer::Move(const RECT& position) {
   return hr;
 }
 
-void TestContainer::Paint() const {
+void Container::Paint() const {
   RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-HRESULT TestContainer::Remove() {
+HRESULT Container::Remove() {
   if (control_ == nullptr) return S_OK;
+  AdviseView(nullptr);
   const HRESULT hr = control_->Close(OLECLOSE_NOSAVE);
   control_->SetClientSite(nullptr);
   control_->Release();
@@ -109,7 +135,7 @@ HRESULT TestContainer::Remove() {
   return hr;
 }
 
-STDMETHODIMP TestContainer::QueryInterface(REFIID iid, void** object) {
+STDMETHODIMP Container::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
     *object = static_cast<IOleClientSite*>(this);
@@ -127,33 +153,33 @@ STDMETHODIMP TestContainer::QueryInterface(REFIID iid, void** object) {
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+STDMETHODIMP Container::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
   if (moniker != nullptr) *moniker = nullptr;
   return E_NOTIMPL;
 }
 
-STDMETHODIMP TestContainer::GetContainer(IOleContainer** container) {
+STDMETHODIMP Container::GetContainer(IOleContainer** container) {
   if (container != nullptr) *container = nullptr;
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP TestContainer::GetWindow(HWND* window) {
+STDMETHODIMP Container::GetWindow(HWND* window) {
   if (window == nullptr) return E_POINTER;
   *window = window_;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::OnInPlaceActivate() {
+STDMETHODIMP Container::OnInPlaceActivate() {
   ++InPlaceActivations;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::OnUIActivate() {
+STDMETHODIMP Container::OnUIActivate() {
   ++UiActivations;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+STDMETHODIMP Container::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
                                              LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
   if (frame == nullptr || document == nullptr || position == nullptr || clip == nullptr || info == nullptr) {
     return E_POINTER;
@@ -170,32 +196,32 @@ STDMETHODIMP TestContainer::GetWindowContext(IOleInPlaceFrame** frame, IOleInPla
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::OnUIDeactivate(BOOL) {
+STDMETHODIMP Container::OnUIDeactivate(BOOL) {
   ++UiDeactivations;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::OnInPlaceDeactivate() {
+STDMETHODIMP Container::OnInPlaceDeactivate() {
   ++InPlaceDeactivations;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::OnPosRectChange(LPCRECT position) {
+STDMETHODIMP Container::OnPosRectChange(LPCRECT position) {
   return position != nullptr ? Move(*position) : E_POINTER;
 }
 
-STDMETHODIMP TestContainer::GetExtendedControl(IDispatch** control) {
+STDMETHODIMP Container::GetExtendedControl(IDispatch** control) {
   if (control != nullptr) *control = nullptr;
   return E_NOTIMPL;
 }
 
-STDMETHODIMP TestContainer::GetTypeInfoCount(UINT* count) {
+STDMETHODIMP Container::GetTypeInfoCount(UINT* count) {
   if (count == nullptr) return E_POINTER;
   *count = 0;
   return S_OK;
 }
 
-STDMETHODIMP TestContainer::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+STDMETHODIMP Container::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                                    EXCEPINFO*, UINT*) {
   if ((flags & DISPATCH_PROPERTYGET) == 0 || result == nullptr) return DISP_E_MEMBERNOTFOUND;
   VariantInit(result);
@@ -212,4 +238,4 @@ STDMETHODIMP TestContainer::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISP
   }
 }
 
-}  // namespace tarn::wintest
+}  // namespace tarn::hosts
