@@ -219,6 +219,7 @@ class ControlObject final : public IViewObjectEx,
   void NotifyDataChanged() override;
   // WindowContent: the window paints through the paint path.
   void PaintWindow(HDC dc, const RECT& bounds) override;
+  IUnknown* AutomationObject() override { return static_cast<IViewObjectEx*>(this); }
 
   // In-place activation for the verbs that show the control; uiActivate also takes the focus
   // and tells the frame.

@@ -1,5 +1,7 @@
 #include "activex/com/control_window.h"
 
+#include <oleacc.h>
+
 #include "activex/com/module.h"
 
 namespace tarn::activex::com {
@@ -17,6 +19,15 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
       break;
     }
     case WM_ERASEBKGND: return 1;  // the paint fills the whole box itself
+    case WM_GETOBJECT: {
+      auto* content = reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (content == nullptr || static_cast<LONG>(lParam) != OBJID_NATIVEOM) break;
+      IDispatch* automation = nullptr;
+      if (FAILED(content->AutomationObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&automation)))) break;
+      const LRESULT answer = LresultFromObject(IID_IDispatch, wParam, automation);
+      automation->Release();  // the answer holds its own reference
+      return answer;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window, &paint);

@@ -1,0 +1,301 @@
+// Drives a running host program as a user would, for the Wine tests: finds its window by caption,
+// types into text boxes, selects list entries and clicks check boxes and buttons through the
+// widgets' own messages (so the program's own notifications run), and reads back what the hosted
+// control holds through its properties by late binding (the control's window hands out its
+// automation object for OBJID_NATIVEOM, marshalled into this process).
+//
+// Usage: tarn_host_driver demo|linedesk COMMAND... with the commands
+//   wait                   until the window exists (20 s at most)
+//   type NAME TEXT         the text box's text (as WM_SETTEXT; the box reports the change)
+//   select NAME INDEX      the list's entry, reported to the window as the list does
+//   click NAME             a check box or button (BM_CLICK); a message box it raises is printed
+//                          as "MESSAGE <text>" and closed
+//   get PROPERTY           prints "PROPERTY=<value>" read from the hosted control
+//   items NAME             prints each list entry as "ITEM <text>|"
+//   text NAME              prints the widget's text as "TEXT <text>|"
+//   clipboard              prints "CLIPBOARD <width>x<height>" of the enhanced metafile there
+//   gone                   until the window no longer exists (10 s at most)
+//   printer NAME PORT      adds a PostScript printer on PORT and makes it the default one (no
+//                          window needed; the PPD must be in the prefix's driver folder)
+// Exit status 0 when every command found what it needed.
+#include <oleacc.h>
+#include <shellapi.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstdio>
+#include <string>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "hosts/logic/demo_settings.h"
+#include "hosts/logic/linedesk_settings.h"
+#include "hosts/logic/widget_ids.h"
+
+namespace {
+
+using namespace tarn::hosts;
+
+std::string Utf8(std::wstring_view text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+  std::string out(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Utf16(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+  return out;
+}
+
+struct Program {
+  std::wstring Caption;
+  std::span<const WidgetId> Widgets;
+};
+
+int IdOf(const Program& program, std::string_view name) {
+  for (const WidgetId& widget : program.Widgets) {
+    if (widget.Name == name) return widget.Id;
+  }
+  return 0;
+}
+
+// The window once it is shown and has loaded (it answers messages only from its message loop on).
+HWND FindMainWindow(const Program& program, int milliseconds) {
+  for (int waited = 0;; waited += 50) {
+    HWND window = FindWindowW(nullptr, program.Caption.c_str());
+    if (window != nullptr && IsWindowVisible(window)) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+      return window;
+    }
+    if (waited >= milliseconds) return nullptr;
+    Sleep(50);
+  }
+}
+
+// Waits until the window's thread has handled what was posted to it (or runs a modal loop).
+void Settle(HWND window) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+}
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  auto* target = reinterpret_cast<HWND*>(found);
+  DWORD process = 0, ownerProcess = 0;
+  GetWindowThreadProcessId(window, &process);
+  GetWindowThreadProcessId(*target, &ownerProcess);
+  if (lstrcmpW(name, L"#32770") == 0 && process == ownerProcess && IsWindowVisible(window)) {
+    *target = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Prints and closes a message box the program shows, if any.
+void ReportMessageBox(HWND main) {
+  HWND box = main;
+  EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == main) return;
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);  // the message's static control
+  std::printf("MESSAGE %s\n", Utf8(text).c_str());
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  Settle(main);
+}
+
+BOOL CALLBACK FindControlWindow(HWND window, LPARAM found) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (lstrcmpW(name, L"TarnControlWindow") == 0 || lstrcmpW(name, L"TarnBarcodeWindow") == 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The hosted control's automation object, reached through its window.
+IDispatch* HostedControl(HWND main) {
+  HWND control = nullptr;
+  EnumChildWindows(main, FindControlWindow, reinterpret_cast<LPARAM>(&control));
+  IDispatch* object = nullptr;
+  if (control == nullptr ||
+      FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_NATIVEOM), IID_IDispatch,
+                                        reinterpret_cast<void**>(&object)))) {
+    return nullptr;
+  }
+  return object;
+}
+
+bool PrintProperty(HWND main, const std::string& name) {
+  IDispatch* control = HostedControl(main);
+  if (control == nullptr) {
+    std::printf("no automation object behind the control's window\n");
+    return false;
+  }
+  std::wstring wide = Utf16(name);
+  LPOLESTR names = wide.data();
+  DISPID member = 0;
+  VARIANT value, text;
+  VariantInit(&value);
+  VariantInit(&text);
+  DISPPARAMS none{};
+  bool ok = SUCCEEDED(control->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &member)) &&
+            SUCCEEDED(control->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value,
+                                      nullptr, nullptr));
+  // Booleans as -1 / 0 and numbers in the invariant form, as the tests compare them.
+  if (ok && value.vt == VT_BOOL) {
+    std::printf("%s=%d\n", name.c_str(), value.boolVal);
+  } else if (ok && SUCCEEDED(VariantChangeTypeEx(&text, &value, MAKELCID(0x0409, SORT_DEFAULT), 0, VT_BSTR))) {
+    std::printf("%s=%s\n", name.c_str(), Utf8(text.bstrVal).c_str());
+  } else {
+    std::printf("%s: no value\n", name.c_str());
+    ok = false;
+  }
+  VariantClear(&value);
+  VariantClear(&text);
+  control->Release();
+  return ok;
+}
+
+bool PrintClipboardSize(HWND main) {
+  if (!OpenClipboard(main)) return false;
+  bool ok = false;
+  if (auto metafile = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(metafile, sizeof header, &header);
+    // The frame is in hundredths of millimetres on the reference device, the screen.
+    HDC screen = GetDC(nullptr);
+    const double perPixelX = 2540.0 / GetDeviceCaps(screen, LOGPIXELSX);
+    const double perPixelY = 2540.0 / GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::printf("CLIPBOARD %ldx%ld\n", static_cast<long>((header.rclFrame.right - header.rclFrame.left) / perPixelX + 0.5),
+                static_cast<long>((header.rclFrame.bottom - header.rclFrame.top) / perPixelY + 0.5));
+    ok = true;
+  }
+  CloseClipboard();
+  return ok;
+}
+
+// Wine's PostScript driver as a printer of the prefix, made the default one.
+bool AddDefaultPrinter(const std::wstring& name, const std::wstring& port) {
+  DRIVER_INFO_3W driver{};
+  driver.cVersion = 3;
+  driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
+  driver.pEnvironment = const_cast<wchar_t*>(L"Windows x64");
+  driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+  driver.pDataFile = const_cast<wchar_t*>(L"generic.ppd");
+  driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+  AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES);
+  PRINTER_INFO_2W printer{};
+  printer.pPrinterName = const_cast<wchar_t*>(name.c_str());
+  printer.pPortName = const_cast<wchar_t*>(port.c_str());
+  printer.pDriverName = driver.pName;
+  printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+  printer.pDatatype = const_cast<wchar_t*>(L"RAW");
+  if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))) ClosePrinter(added);
+  return SetDefaultPrinterW(name.c_str()) != FALSE;
+}
+
+std::string TextOf(HWND widget) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(widget, text, 1024);
+  return Utf8(text);
+}
+
+void PrintItems(HWND list) {
+  const auto count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    std::printf("ITEM %s|\n", Utf8(text).c_str());
+  }
+}
+
+}  // namespace
+
+int main() {
+  // The arguments as UTF-16: a typed text may hold characters outside the ANSI code page.
+  int argc = 0;
+  LPWSTR* wideArguments = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8(wideArguments[i]));
+  LocalFree(wideArguments);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const char* const* argv = pointers.data();
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tarn_host_driver demo|linedesk COMMAND...\n");
+    return 2;
+  }
+  const std::string_view which = argv[1];
+  const Program program = which == "demo" ? Program{Utf16(kDemoCaption), kDemoWidgets}
+                                          : Program{Utf16(kLinedeskCaption), kLinedeskWidgets};
+  CoInitialize(nullptr);
+  int failures = 0;
+  HWND main = FindMainWindow(program, 0);
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view command = argv[i];
+    const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (command == "wait") {
+      main = FindMainWindow(program, 20000);
+      if (main == nullptr) ++failures, std::printf("no window\n");
+      continue;
+    }
+    if (command == "gone") {
+      int waited = 0;
+      while (main != nullptr && IsWindow(main) && waited < 10000) Sleep(50), waited += 50;
+      if (main != nullptr && IsWindow(main)) ++failures, std::printf("the window stayed\n");
+      continue;
+    }
+    if (command == "printer") {
+      const std::string name = next();
+      if (!AddDefaultPrinter(Utf16(name), Utf16(next()))) ++failures, std::printf("no default printer\n");
+      continue;
+    }
+    if (main == nullptr) {
+      std::printf("no window for %s\n", argv[i]);
+      return 1;
+    }
+    if (command == "get") {
+      failures += PrintProperty(main, next()) ? 0 : 1;
+      continue;
+    }
+    if (command == "clipboard") {
+      failures += PrintClipboardSize(main) ? 0 : 1;
+      continue;
+    }
+    const std::string name = next();
+    HWND widget = GetDlgItem(main, IdOf(program, name));
+    if (widget == nullptr) {
+      std::printf("no widget %s\n", name.c_str());
+      ++failures;
+      continue;
+    }
+    if (command == "type") {
+      SendMessageW(widget, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf16(next()).c_str()));
+    } else if (command == "select") {
+      SendMessageW(widget, CB_SETCURSEL, static_cast<WPARAM>(std::stoi(next())), 0);
+      SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(widget), CBN_SELCHANGE), reinterpret_cast<LPARAM>(widget));
+    } else if (command == "click") {
+      PostMessageW(widget, BM_CLICK, 0, 0);
+      Settle(main);
+      ReportMessageBox(main);
+    } else if (command == "items") {
+      PrintItems(widget);
+    } else if (command == "text") {
+      std::printf("TEXT %s|\n", TextOf(widget).c_str());
+    } else {
+      std::printf("unknown command %s\n", argv[i - 1]);
+      ++failures;
+    }
+  }
+  std::fflush(stdout);
+  return failures == 0 ? 0 : 1;
+}
