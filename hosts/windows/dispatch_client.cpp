@@ -114,11 +114,24 @@ HRESULT DispatchClient::Invoke(DISPID member, WORD flags, std::initializer_list<
   const HRESULT hr = object_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, result, &exception,
                                      &argumentError);
   lastFailure_.clear();
-  if (FAILED(hr)) lastFailure_ = DescribeFailure(L"Member " + std::to_wstring(member), hr, &exception);
+  if (FAILED(hr)) lastFailure_ = DescribeFailure(MemberName(member), hr, &exception);
   SysFreeString(exception.bstrSource);
   SysFreeString(exception.bstrDescription);
   SysFreeString(exception.bstrHelpFile);
   return hr;
+}
+
+// The member's name from the object's type information, for the user; its number without one.
+std::wstring DispatchClient::MemberName(DISPID member) const {
+  std::wstring name = L"Member " + std::to_wstring(member);
+  ITypeInfo* type = nullptr;
+  if (FAILED(object_->GetTypeInfo(0, LOCALE_USER_DEFAULT, &type)) || type == nullptr) return name;
+  BSTR found = nullptr;
+  UINT count = 0;
+  if (SUCCEEDED(type->GetNames(member, &found, 1, &count)) && count == 1) name = found;
+  SysFreeString(found);
+  type->Release();
+  return name;
 }
 
 HRESULT DispatchClient::Put(DISPID member, VARIANT value) {
@@ -144,17 +157,13 @@ HRESULT DispatchClient::IdOf(const wchar_t* name, DISPID* member) {
 HRESULT DispatchClient::PutByName(const wchar_t* name, VARIANT value) {
   DISPID member = 0;
   if (HRESULT hr = IdOf(name, &member); FAILED(hr)) return hr;
-  const HRESULT hr = Put(member, value);
-  if (FAILED(hr)) lastFailure_ = name + lastFailure_.substr(lastFailure_.find(L' ', 7));
-  return hr;
+  return Put(member, value);
 }
 
 HRESULT DispatchClient::CallByName(const wchar_t* name, std::initializer_list<VARIANT> arguments) {
   DISPID member = 0;
   if (HRESULT hr = IdOf(name, &member); FAILED(hr)) return hr;
-  const HRESULT hr = Call(member, arguments);
-  if (FAILED(hr)) lastFailure_ = name + lastFailure_.substr(lastFailure_.find(L' ', 7));
-  return hr;
+  return Call(member, arguments);
 }
 
 HRESULT CreateByProgId(const wchar_t* progId, IDispatch** object) {

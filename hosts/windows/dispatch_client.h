@@ -59,6 +59,7 @@ class DispatchClient {
 
  private:
   HRESULT Invoke(DISPID member, WORD flags, std::initializer_list<VARIANT> arguments, VARIANT* result);
+  std::wstring MemberName(DISPID member) const;
 
   IDispatch* object_ = nullptr;
   std::wstring lastFailure_;

@@ -170,13 +170,9 @@ bool PrintClipboardSize(HWND main) {
   if (auto metafile = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
     ENHMETAHEADER header{};
     GetEnhMetaFileHeader(metafile, sizeof header, &header);
-    // The frame is in hundredths of millimetres on the reference device, the screen.
-    HDC screen = GetDC(nullptr);
-    const double perPixelX = 2540.0 / GetDeviceCaps(screen, LOGPIXELSX);
-    const double perPixelY = 2540.0 / GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    std::printf("CLIPBOARD %ldx%ld\n", static_cast<long>((header.rclFrame.right - header.rclFrame.left) / perPixelX + 0.5),
-                static_cast<long>((header.rclFrame.bottom - header.rclFrame.top) / perPixelY + 0.5));
+    // The bounds are inclusive device pixels of the box the control drew (its background fills it).
+    std::printf("CLIPBOARD %ldx%ld\n", header.rclBounds.right - header.rclBounds.left + 1,
+                header.rclBounds.bottom - header.rclBounds.top + 1);
     ok = true;
   }
   CloseClipboard();

@@ -204,6 +204,9 @@ for entry in $progids; do
   check "the $library script's WMF equals tarn save's" cmp -s "$library-script.wmf" "expected/$library.wmf"
 done
 
+# The host programs driven in their windows.
+. "$(dirname "$script")/host_tests.sh"
+
 wineserver -w
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
