@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds, and runs the main job (the tarn tool)
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
-#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
+#              a sanitizer build by clang (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
 #              with the UTF-8 code page, and the Windows part: the four control libraries built
 #              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
@@ -64,8 +64,10 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON
 	cmake --build build -j$(JOBS)
 
+# Built by clang (its UndefinedBehaviorSanitizer sees faults GCC's misses), so `make test` also
+# proves the project builds and passes with clang; the normal build is GCC's.
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
+	CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
 	cmake --build build-asan -j$(JOBS)
 
 # The message buffer in UTF-8 instead of Windows-1252: the core's conversions and buffer limits.
