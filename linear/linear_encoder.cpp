@@ -147,9 +147,11 @@ void LinearEncoder::CopyModules(const zint_symbol& symbol) {
     given += symbol.row_height[r];
     if (symbol.row_height[r] <= 0.0f) ++unset;
   }
-  // Rows the library left without a height share what remains of the symbol's height.
+  // Rows the library left without a height share what remains of the symbol's height (the
+  // library keeps that share at half a module or more).
   if (unset == 0) return;
-  const float share = std::max(1.0f, (symbol.height - given) / static_cast<float>(unset));
+  const float remaining = (symbol.height - given) / static_cast<float>(unset);
+  const float share = remaining > 0.0f ? remaining : 1.0f;
   for (float& height : heights_) {
     if (height <= 0.0f) height = share;
   }

@@ -31,7 +31,7 @@ inline constexpr std::array<LinearSample, 91> kSamples{{
     {"0123456"},                                // 16 EAN Velocity
     {"1234"},                                   // 17 Flattermarken
     {"1234567890123"},                          // 18 GS1 DataBar-14
-    {"[01]98898765432106"},                     // 19 DataBar Expanded
+    {"[01]98898765432106[3202]012345"},         // 19 DataBar Expanded
     {"[01]98898765432106[3202]012345"},         // 20 DataBar Expanded Stacked
     {"0123456789012"},                          // 21 DataBar Limited
     {"1234567890123"},                          // 22 DataBar Stacked
