@@ -167,18 +167,17 @@ for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode
     "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
 done
 
-# The printed pages: every control wrote one; Ghostscript renders the QR Code and PDF417 pages,
-# whose symbols fit the page at the printer's size, and zxing-cpp reads them. (The Hexmark symbol
-# drawn with the factor 15 is larger than the page; the Data Matrix page is compared with the
-# portable drawing through the print preview in the client instead.)
+# The printed pages: every control wrote one; Ghostscript renders the pages whose symbols fit the
+# sheet at the printer's size, and zxing-cpp reads them. The Hexmark symbol painted with the
+# factor 15 is larger than the sheet; its page printed through Render is read instead.
 for library in Tessera Gridlet Stackline Hexmark; do
   check "the $library control printed a page" test -s "print-$library.ps"
 done
-for entry in Gridlet:QRCode Stackline:PDF417; do
-  library=${entry%%:*}
-  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="print-$library.bmp" "print-$library.ps"
-  check "the printed $library page decodes to the message" sh -c \
-    "[ \"\$('$decoder' print-$library.bmp ${entry##*:})\" = '$message' ]"
+for entry in print-Tessera:DataMatrix print-Gridlet:QRCode print-Stackline:PDF417 render-Hexmark:MaxiCode; do
+  page=${entry%%:*}
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="$page.bmp" "$page.ps"
+  check "the printed page $page decodes to the message" sh -c \
+    "[ \"\$('$decoder' $page.bmp ${entry##*:})\" = '$message' ]"
 done
 
 number=1
