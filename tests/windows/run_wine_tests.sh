@@ -151,20 +151,22 @@ wineserver -w
 TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
   DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
   DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
-  > client-120.log 2>&1
+  WindowCapturesAreKeptForDecoding > client-120.log 2>&1
 status=$?
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 wineserver -w
 sed 's/^/  120 dpi: /' client-120.log
 check "the C++ client passes at 120 dpi" sh -c \
-  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^7 passed, 0 failed'"
 
-# What each control's window showed at 96 dpi, read by zxing-cpp.
+# What each control's window showed at 96 and at 120 dpi, read by zxing-cpp.
 decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
-for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
-  library=${entry%%:*}
-  check "the $library window decodes to the message" sh -c \
-    "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+for dpi in 96 120; do
+  for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
+    library=${entry%%:*}
+    check "the $library window decodes to the message at $dpi dpi" sh -c \
+      "[ \"\$('$decoder' window-$dpi-$library.bmp ${entry##*:})\" = '$message' ]"
+  done
 done
 
 # The printed pages: every control wrote one; Ghostscript renders the pages whose symbols fit the
