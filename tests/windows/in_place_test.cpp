@@ -202,6 +202,57 @@ WIN_TEST(VerbsActivateShowHideAndDeactivate) {
   });
 }
 
+// The user works with a control by clicking it or tabbing to it: either UI-activates it (the site,
+// the frame and the focus hear of it once), and the control site hears of every focus change.
+WIN_TEST(ClickAndFocusUiActivateTheControl) {
+  ForEachControl([](const ControlIdentity& id) {
+    TestContainer container(300, 200);
+    ComPtr<IDispatch> object = CreateControl(id);
+    CHECK_EQ(container.Place(object.Get(), RECT{0, 0, 100, 100}), S_OK);
+    HWND window = ControlWindow(object.Get());
+    CHECK_EQ(container.UiActivations, 0);
+    // What the system sends a child window when a mouse button goes down on it.
+    const LPARAM click = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.Window()), click);
+    CHECK_EQ(container.UiActivations, 1);
+    CHECK(container.ActiveObject != nullptr);
+    CHECK(GetFocus() == window);
+    CHECK_EQ(container.FocusGains, 1);
+    SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.Window()), click);
+    CHECK_EQ(container.UiActivations, 1);
+
+    SetFocus(container.Window());
+    CHECK_EQ(container.FocusLosses, 1);
+    ComPtr<IOleInPlaceObject> inPlace = object.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+    CHECK_EQ(inPlace->UIDeactivate(), S_OK);
+    CHECK(container.ActiveObject == nullptr);
+    SetFocus(window);
+    CHECK_EQ(container.UiActivations, 2);
+    CHECK_EQ(container.FocusGains, 2);
+    CHECK(container.ActiveObject != nullptr);
+  });
+}
+
+// The control has no accelerators and no mnemonics: keys go back to the host's translation.
+WIN_TEST(KeysAreLeftToTheHost) {
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IDispatch> object = CreateControl(id);
+    MSG key{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    ComPtr<IOleInPlaceActiveObject> active = object.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+    CHECK_EQ(active->TranslateAccelerator(&key), S_FALSE);
+    CHECK_EQ(active->TranslateAccelerator(nullptr), E_INVALIDARG);
+    ComPtr<IOleControl> control = object.As<IOleControl>(IID_IOleControl);
+    CONTROLINFO info{};
+    info.cb = sizeof info;
+    info.cAccel = 5;
+    CHECK_EQ(control->GetControlInfo(&info), S_OK);
+    CHECK(info.cAccel == 0 && info.hAccel == nullptr && info.dwFlags == 0);
+    info.cb = 4;
+    CHECK_EQ(control->GetControlInfo(&info), E_INVALIDARG);
+    CHECK_EQ(control->OnMnemonic(&key), S_OK);
+  });
+}
+
 WIN_TEST(ExtentStatusAndCloseAnswerAsAnEmbeddedObject) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
