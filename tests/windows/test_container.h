@@ -72,6 +72,8 @@ class TestContainer final : public IOleClientSite,
   int UiActivations = 0;
   int UiDeactivations = 0;
   IOleInPlaceActiveObject* ActiveObject = nullptr;  // as the frame last heard, not held
+  int FocusGains = 0;  // IOleControlSite::OnFocus(TRUE) and (FALSE) calls
+  int FocusLosses = 0;
 
   // IUnknown (all interfaces of the site)
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -108,7 +110,10 @@ class TestContainer final : public IOleClientSite,
   STDMETHODIMP GetExtendedControl(IDispatch** control) override;
   STDMETHODIMP TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP TranslateAccelerator(LPMSG, DWORD) override { return S_FALSE; }
-  STDMETHODIMP OnFocus(BOOL) override { return S_OK; }
+  STDMETHODIMP OnFocus(BOOL gained) override {
+    ++(gained ? FocusGains : FocusLosses);
+    return S_OK;
+  }
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
   // IDispatch: the ambient properties
