@@ -220,6 +220,10 @@ class ControlObject final : public IViewObjectEx,
   // WindowContent: the window paints through the paint path.
   void PaintWindow(HDC dc, const RECT& bounds) override;
   IUnknown* AutomationObject() override { return static_cast<IViewObjectEx*>(this); }
+  // A click on the window UI-activates the control; the focus follows the UI activation, and the
+  // control site hears of every focus change.
+  void ActivateByUser() override;
+  void FocusChanged(bool gained) override;
 
   // In-place activation for the verbs that show the control; uiActivate also takes the focus
   // and tells the frame.

@@ -11,6 +11,10 @@ namespace {
 // with the library's instance handle.
 constexpr wchar_t kClassName[] = L"TarnControlWindow";
 
+WindowContent* ContentOf(HWND window) {
+  return reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
@@ -19,8 +23,15 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
       break;
     }
     case WM_ERASEBKGND: return 1;  // the paint fills the whole box itself
+    case WM_MOUSEACTIVATE:
+      if (WindowContent* content = ContentOf(window)) content->ActivateByUser();
+      break;  // the host's windows decide on their own activation
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (WindowContent* content = ContentOf(window)) content->FocusChanged(message == WM_SETFOCUS);
+      return 0;
     case WM_GETOBJECT: {
-      auto* content = reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      WindowContent* content = ContentOf(window);
       if (content == nullptr || static_cast<LONG>(lParam) != OBJID_NATIVEOM) break;
       IDispatch* automation = nullptr;
       if (FAILED(content->AutomationObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&automation)))) break;
@@ -33,7 +44,7 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
       HDC dc = BeginPaint(window, &paint);
       RECT client{};
       GetClientRect(window, &client);
-      if (auto* content = reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      if (WindowContent* content = ContentOf(window)) {
         content->PaintWindow(dc, client);
       }
       EndPaint(window, &paint);

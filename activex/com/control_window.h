@@ -16,6 +16,10 @@ class WindowContent {
   // object model (WM_GETOBJECT, OBJID_NATIVEOM): accessibility tools and drivers of a running
   // host reach the control's properties through it, also from another process.
   virtual IUnknown* AutomationObject() = 0;
+  // The user pressed a mouse button on the window: a control comes forward to be worked with.
+  virtual void ActivateByUser() = 0;
+  // The window gained or lost the keyboard focus.
+  virtual void FocusChanged(bool gained) = 0;
 };
 
 // A visible child window of `parent` at `position` (parent's client pixels) painted by `content`,

@@ -94,6 +94,8 @@ class Container final : public IOleClientSite,
   int UiDeactivations = 0;
   int ViewChanges = 0;  // the control's view told the sink that its picture changed
   IOleInPlaceActiveObject* ActiveObject = nullptr;  // as the frame last heard, not held
+  int FocusGains = 0;  // IOleControlSite::OnFocus(TRUE) and (FALSE) calls
+  int FocusLosses = 0;
 
   // IUnknown (all interfaces of the site)
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -130,7 +132,10 @@ class Container final : public IOleClientSite,
   STDMETHODIMP GetExtendedControl(IDispatch** control) override;
   STDMETHODIMP TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP TranslateAccelerator(LPMSG, DWORD) override { return S_FALSE; }
-  STDMETHODIMP OnFocus(BOOL) override { return S_OK; }
+  STDMETHODIMP OnFocus(BOOL gained) override {
+    ++(gained ? FocusGains : FocusLosses);
+    return S_OK;
+  }
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
   // IDispatch: the ambient properties

@@ -151,34 +151,35 @@ wineserver -w
 TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
   DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
   DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
-  > client-120.log 2>&1
+  WindowCapturesAreKeptForDecoding > client-120.log 2>&1
 status=$?
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 wineserver -w
 sed 's/^/  120 dpi: /' client-120.log
 check "the C++ client passes at 120 dpi" sh -c \
-  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^7 passed, 0 failed'"
 
-# What each control's window showed at 96 dpi, read by zxing-cpp.
+# What each control's window showed at 96 and at 120 dpi, read by zxing-cpp.
 decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
-for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
-  library=${entry%%:*}
-  check "the $library window decodes to the message" sh -c \
-    "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+for dpi in 96 120; do
+  for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
+    library=${entry%%:*}
+    check "the $library window decodes to the message at $dpi dpi" sh -c \
+      "[ \"\$('$decoder' window-$dpi-$library.bmp ${entry##*:})\" = '$message' ]"
+  done
 done
 
-# The printed pages: every control wrote one; Ghostscript renders the QR Code and PDF417 pages,
-# whose symbols fit the page at the printer's size, and zxing-cpp reads them. (The Hexmark symbol
-# drawn with the factor 15 is larger than the page; the Data Matrix page is compared with the
-# portable drawing through the print preview in the client instead.)
+# The printed pages: every control wrote one; Ghostscript renders the pages whose symbols fit the
+# sheet at the printer's size, and zxing-cpp reads them. The Hexmark symbol painted with the
+# factor 15 is larger than the sheet; its page printed through Render is read instead.
 for library in Tessera Gridlet Stackline Hexmark; do
   check "the $library control printed a page" test -s "print-$library.ps"
 done
-for entry in Gridlet:QRCode Stackline:PDF417; do
-  library=${entry%%:*}
-  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="print-$library.bmp" "print-$library.ps"
-  check "the printed $library page decodes to the message" sh -c \
-    "[ \"\$('$decoder' print-$library.bmp ${entry##*:})\" = '$message' ]"
+for entry in print-Tessera:DataMatrix print-Gridlet:QRCode print-Stackline:PDF417 render-Hexmark:MaxiCode; do
+  page=${entry%%:*}
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="$page.bmp" "$page.ps"
+  check "the printed page $page decodes to the message" sh -c \
+    "[ \"\$('$decoder' $page.bmp ${entry##*:})\" = '$message' ]"
 done
 
 number=1
