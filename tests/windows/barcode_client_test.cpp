@@ -91,7 +91,7 @@ WIN_TEST(BarcodeDrawsEveryEntryOfTheList) {
   for (const linear::LinearEntry& entry : linear::kEntries) {
     const linear::LinearSample& sample = linear::kSamples[static_cast<size_t>(entry.Number - 1)];
     ComPtr<IDispatch> object = CreateControl(Barcode());
-    CHECK(object);
+    CHECK(static_cast<bool>(object));
     if (!object) break;
     ApplySettings(object.Get(), entry.Number, Utf8ToUtf16(sample.Message));
     if (!sample.Secondary.empty()) {
