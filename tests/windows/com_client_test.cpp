@@ -881,7 +881,7 @@ WIN_TEST(EnabledAsksRealSinksAndAnnouncesTheChange) {
     if (connection.pUnk) connection.pUnk->Release();
     connections.Reset();
 
-    const bool hasProtocol = id.Kind == ControlKind::Pdf417 || id.Kind == ControlKind::Hexmark;
+    const bool hasProtocol = Reference(id.Kind).Control->Rules().EnabledEditProtocol;
     const DISPID enabled = DISPID_ENABLED;
     CHECK_EQ(CallLate(object.Get(), enabled, DISPATCH_PROPERTYPUT, {Platform(Variant::Bool(false))}), S_OK);
     const std::vector<std::string> asked = {"edit -514", "changed -514"};

@@ -11,6 +11,7 @@
 #include "core/code_page.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
+#include "linear/linear_control.h"
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
 
@@ -44,6 +45,7 @@ std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
     case ControlKind::QrCode: return std::make_unique<Gridlet>();
     case ControlKind::Pdf417: return std::make_unique<Stackline>();
     case ControlKind::Hexmark: return std::make_unique<Hexmark>();
+    case ControlKind::Linear: return std::make_unique<Linear>();
   }
   return nullptr;
 }

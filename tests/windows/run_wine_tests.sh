@@ -44,7 +44,7 @@ mkdir -p "$work/expected"
 cd "$work" || exit 1
 
 # symbology library: the settings every comparison uses (the C++ client applies the same ones).
-controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark"
+controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark linear:Barcode"
 settings="--set Orientation=1 --set BarColor=0x102030"
 message="Tarn 2026"
 for control in $controls; do
@@ -193,7 +193,8 @@ done
 
 # A VBScript client per control: a script error ends cscript silently with status 0 under Wine,
 # so the script's last line must be its marker.
-progids="Tessera:Tessera.TarnTessera Gridlet:Gridlet.QRCode Stackline:Stackline.PDF417 Hexmark:Hexmark.TarnHexmark"
+progids="Tessera:Tessera.TarnTessera Gridlet:Gridlet.QRCode Stackline:Stackline.PDF417 Hexmark:Hexmark.TarnHexmark
+Barcode:Barcode.TarnBarcode"
 cp "$script" .
 for entry in $progids; do
   library=${entry%%:*}
@@ -204,6 +205,47 @@ for entry in $progids; do
   check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
   check "the $library script's WMF equals tarn save's" cmp -s "$library-script.wmf" "expected/$library.wmf"
 done
+
+# The linear control: every entry of its list as the C++ client drew it through Barcode.dll
+# (entries.txt: entry, box, message, secondary message), against `tarn save` with the same settings.
+linear_settings="--set ShowText=-1 --set AddCheckDigit=0 --set BarHeight=1.5 --set NarrowBarWidth=0.04"
+check "the C++ client listed the 91 entries" sh -c "[ \$(wc -l < entries.txt) -eq 91 ]"
+tab=$(printf '\t')
+while IFS="$tab" read -r entry size entry_message secondary; do
+  if [ -n "$secondary" ]; then
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --set SetSecondaryMessage="$secondary" \
+      --size "$size" -o "expected/entry-$entry.bmp" "$entry_message" >/dev/null
+  else
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/entry-$entry.bmp" \
+      "$entry_message" >/dev/null
+  fi
+  check "entry $entry drawn through Barcode.dll equals tarn save's" cmp -s "entry-$entry.bmp" "expected/entry-$entry.bmp"
+done < entries.txt
+
+# The host's calls by name from VBScript, each export against `tarn save` with the same settings.
+cp "$(dirname "$script")/barcode_client.vbs" .
+wine cscript //nologo barcode_client.vbs > barcode-script.log 2>&1
+status=$?
+tr -d '\r' < barcode-script.log | sed 's/^/  /'
+check "the Barcode script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < barcode-script.log | tail -n 1 | grep -qx 'DONE Barcode 0 failed'"
+linear_settings="--set ShowText=0 --set AddCheckDigit=0 --set BarHeight=1.5 --set NarrowBarWidth=0.04"
+tr -d '\r' < barcode-script.log | grep '^CASE ' | while read -r _ entry size rest; do
+  entry_message=${rest%%|*}
+  setting=${rest#*|}
+  if [ -n "$setting" ]; then
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --set "$setting" --size "$size" \
+      -o "expected/script-$entry.bmp" "$entry_message" >/dev/null
+  else
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/script-$entry.bmp" \
+      "$entry_message" >/dev/null
+  fi
+  cmp -s "script-$entry.bmp" "expected/script-$entry.bmp" || echo "FAILED: the script's entry $entry differs" 
+done > script-compare.log
+cat script-compare.log
+check "the Barcode script's exports equal tarn save's" sh -c "[ ! -s script-compare.log ] && [ -s script-3.bmp ]"
+fresh_size=$(tr -d '\r' < barcode-script.log | sed -n 's/^FRESH //p')
+"$tarn" save linear --size "$fresh_size" -o expected/script-fresh.bmp 12 >/dev/null
+check "a fresh instance exports with the control's defaults" cmp -s script-fresh.bmp expected/script-fresh.bmp
 
 wineserver -w
 echo "$passed passed, $failed failed"
