@@ -42,6 +42,8 @@ EncodeResult SymbolControl::Regenerate(EntryPoint entry) {
   ControlState& state = MutableState();
   if (result.WriteBacks.Mode) state.Mode = *result.WriteBacks.Mode;
   if (result.WriteBacks.Columns) state.Columns = *result.WriteBacks.Columns;
+  if (result.Built()) lastFailure_.clear();
+  else lastFailure_ = FailureReason(result);
   return result;
 }
 

@@ -3,6 +3,8 @@
 // the four controls. Each symbology supplies its draw routine; the exports are the same for all.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/control.h"
 #include "core/encode_result.h"
@@ -31,6 +33,9 @@ class SymbolControl : public Control {
   // stores the encoder's property write-backs. The result views the encoder's storage and stays
   // valid until the next Regenerate.
   EncodeResult Regenerate(EntryPoint entry);
+  // Why the last Regenerate built no symbol, in the encoder's words; empty after a symbol. Hosts
+  // hear it with the status 1 of a failed request.
+  std::string_view LastFailure() const { return lastFailure_; }
 
   // The extent of the symbol of `symbol` (the last Regenerate) as the exports draw it into a box
   // of box's size on the control's screen, with the rule of SaveAsBMP (asBitmap) or of the
@@ -84,6 +89,7 @@ class SymbolControl : public Control {
   // Every export draws the whole box with its origin at (0, 0); the size stays.
   void PrepareExport();
 
+  std::string lastFailure_;
   Clipboard* clipboard_ = nullptr;
   std::unique_ptr<Clipboard> localClipboard_;
   ExportDevices* exportDevices_ = nullptr;
