@@ -30,7 +30,6 @@ namespace {
 
 using activex::ArgType;
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::MemberId;
 using activex::MemberKind;
 using activex::MemberRow;

@@ -44,6 +44,7 @@ std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
     case ControlKind::QrCode: return std::make_unique<Gridlet>();
     case ControlKind::Pdf417: return std::make_unique<Stackline>();
     case ControlKind::Hexmark: return std::make_unique<Hexmark>();
+    case ControlKind::Linear: break;  // not driven here (kIdentities)
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <span>
@@ -59,6 +60,12 @@ class ComPtr {
  private:
   T* pointer_ = nullptr;
 };
+
+// The controls these clients drive: the four two-dimensional ones. The linear control's library
+// is built only where zint's sources are, and run_wine_tests.sh does not register it.
+inline constexpr std::array<activex::ControlIdentity, 4> kIdentities{
+    activex::IdentityOf(ControlKind::Hexmark), activex::IdentityOf(ControlKind::QrCode),
+    activex::IdentityOf(ControlKind::DataMatrix), activex::IdentityOf(ControlKind::Pdf417)};
 
 GUID ToPlatform(const activex::Guid& guid);
 std::wstring Wide(std::string_view utf8);
