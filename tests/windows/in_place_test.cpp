@@ -235,6 +235,7 @@ WIN_TEST(ClickAndFocusUiActivateTheControl) {
     ClickOn(window);
     CHECK_EQ(container.UiActivations, 1);
     CHECK(container.ActiveObject != nullptr);
+    CHECK(container.DocumentActiveObject == container.ActiveObject);
     CHECK(GetFocus() == window);
     CHECK_EQ(container.FocusGains, 1);
     ClickOn(window);
@@ -244,7 +245,7 @@ WIN_TEST(ClickAndFocusUiActivateTheControl) {
     CHECK_EQ(container.FocusLosses, 1);
     ComPtr<IOleInPlaceObject> inPlace = object.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
     CHECK_EQ(inPlace->UIDeactivate(), S_OK);
-    CHECK(container.ActiveObject == nullptr);
+    CHECK(container.ActiveObject == nullptr && container.DocumentActiveObject == nullptr);
     SetFocus(window);
     CHECK_EQ(container.UiActivations, 2);
     CHECK_EQ(container.FocusGains, 2);
