@@ -1,9 +1,6 @@
 #include "activex/com/gdi_exports.h"
 
-#include <algorithm>
 #include <cstring>
-#include <optional>
-#include <span>
 
 #include "activex/com/gdi_devices.h"
 
@@ -12,11 +9,12 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 
-// A memory device context and the bitmap selected into it, put back and deleted on the way out.
+// A memory device context drawing into a bitmap; the bitmap is selected out again and the
+// context deleted on the way out.
 class MemoryDevice {
  public:
-  MemoryDevice(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)), bitmap_(bitmap) {
-    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
+  explicit MemoryDevice(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_ != nullptr && bitmap != nullptr) previous_ = SelectObject(dc_, bitmap);
   }
   ~MemoryDevice() {
     if (previous_ != nullptr) SelectObject(dc_, previous_);
@@ -30,8 +28,23 @@ class MemoryDevice {
 
  private:
   HDC dc_;
-  HBITMAP bitmap_;
   HGDIOBJ previous_ = nullptr;
+};
+
+// A bitmap deleted on the way out (after the devices it was selected into have let go of it).
+class OwnedBitmap {
+ public:
+  explicit OwnedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
+  ~OwnedBitmap() {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+  OwnedBitmap(const OwnedBitmap&) = delete;
+  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
+
+  HBITMAP Get() const { return bitmap_; }
+
+ private:
+  HBITMAP bitmap_;
 };
 
 // The information header and colour table of the BMP file's headers, aligned as GDI reads them.
@@ -39,35 +52,6 @@ std::vector<uint32_t> BitmapInfoOf(const std::vector<uint8_t>& fileHeaders) {
   std::vector<uint32_t> info((fileHeaders.size() - kFileHeaderSize + 3) / 4);
   std::memcpy(info.data(), fileHeaders.data() + kFileHeaderSize, fileHeaders.size() - kFileHeaderSize);
   return info;
-}
-
-// Where the colour table starts in the information header, in 32-bit words.
-constexpr size_t kTableStart = sizeof(BITMAPINFOHEADER) / 4;
-
-// For each entry of GDI's table, the index of the same colour in the file's; nothing when a
-// colour of GDI's is not in the file's table.
-std::optional<std::vector<uint8_t>> TableTranslation(std::span<const uint32_t> gdiTable,
-                                                     std::span<const uint32_t> fileTable) {
-  std::vector<uint8_t> translation;
-  for (const uint32_t colour : gdiTable) {
-    const auto found = std::find(fileTable.begin(), fileTable.end(), colour);
-    if (found == fileTable.end()) return std::nullopt;
-    translation.push_back(static_cast<uint8_t>(found - fileTable.begin()));
-  }
-  return translation;
-}
-
-// Rewrites every packed pixel index (1 or 4 bits, most significant first) through the translation.
-void TranslateIndices(std::vector<uint8_t>& rows, const std::vector<uint8_t>& translation, int bitsPerPixel) {
-  const auto mask = static_cast<uint8_t>((1u << bitsPerPixel) - 1);
-  for (uint8_t& byte : rows) {
-    uint8_t translated = 0;
-    for (int shift = 8 - bitsPerPixel; shift >= 0; shift -= bitsPerPixel) {
-      const uint8_t index = (byte >> shift) & mask;
-      translated = static_cast<uint8_t>(translated | (translation[index] << shift));
-    }
-    byte = translated;
-  }
 }
 
 }  // namespace
@@ -133,7 +117,6 @@ std::vector<uint8_t> GdiExportDevices::DrawBitmapRows(int32_t width, int32_t hei
   drew = false;
   const std::vector<uint8_t> fileHeaders = BmpFileHeaders(width, height, bitsPerPixel);
   if (fileHeaders.empty()) return {};
-  // The drawing: a white bitmap of the screen's kind, drawn on in its pixels.
   BITMAPINFO colour{};
   colour.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   colour.bmiHeader.biWidth = width;
@@ -141,36 +124,28 @@ std::vector<uint8_t> GdiExportDevices::DrawBitmapRows(int32_t width, int32_t hei
   colour.bmiHeader.biPlanes = 1;
   colour.bmiHeader.biBitCount = 32;
   colour.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &colour, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return {};
+  const std::vector<uint32_t> fileInfo = BitmapInfoOf(fileHeaders);
+  const auto* fileHeader = reinterpret_cast<const BITMAPINFO*>(fileInfo.data());
+  void* colourBits = nullptr;
+  void* fileBits = nullptr;
+  // The drawing goes onto a 32-bit bitmap; the file's pixels are a bitmap with the file's own
+  // colour table, into which GDI converts each pixel to the nearest colour of that table, the
+  // lower index on a tie as the portable encoder chooses. (GetDIBits would convert with GDI's
+  // default table, where dark and light grey trade places, and settle those ties the other way.)
+  const OwnedBitmap drawing(CreateDIBSection(nullptr, &colour, DIB_RGB_COLORS, &colourBits, nullptr, 0));
+  const OwnedBitmap converted(CreateDIBSection(nullptr, fileHeader, DIB_RGB_COLORS, &fileBits, nullptr, 0));
+  if (drawing.Get() == nullptr || converted.Get() == nullptr) return {};
+  const MemoryDevice source(drawing.Get()), target(converted.Get());
+  if (!source.Ready() || !target.Ready()) return {};
+  PatBlt(source.Dc(), 0, 0, width, height, WHITENESS);
   {
-    MemoryDevice device(bitmap);
-    if (!device.Ready()) {
-      DeleteObject(bitmap);
-      return {};
-    }
-    PatBlt(device.Dc(), 0, 0, width, height, WHITENESS);
-    GdiSurface surface(device.Dc());
+    GdiSurface surface(source.Dc());
     drew = draw(surface);
   }
-  // GDI converts the pixels to the file's format, each to the nearest colour of its table.
-  std::vector<uint32_t> info = BitmapInfoOf(fileHeaders);
-  auto* header = reinterpret_cast<BITMAPINFO*>(info.data());
-  std::vector<uint8_t> rows(header->bmiHeader.biSizeImage);
-  HDC screen = GetDC(nullptr);
-  const int copied = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), rows.data(), header, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(bitmap);
-  if (copied != height) return {};
-  // GDI answers with its own table, whose 16 colours are the file's in another order (dark grey
-  // and light grey trade places): its indices are translated to the file's.
-  const std::vector<uint32_t> fileInfo = BitmapInfoOf(fileHeaders);
-  const std::optional<std::vector<uint8_t>> translation = TableTranslation(
-      std::span(info).subspan(kTableStart), std::span(fileInfo).subspan(kTableStart));
-  if (!translation) return {};
-  TranslateIndices(rows, *translation, bitsPerPixel);
-  return rows;
+  if (!BitBlt(target.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY)) return {};
+  GdiFlush();
+  const auto* first = static_cast<const uint8_t*>(fileBits);
+  return std::vector<uint8_t>(first, first + fileHeader->bmiHeader.biSizeImage);
 }
 
 std::vector<uint8_t> GdiExportDevices::RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) {

@@ -59,10 +59,11 @@ for control in $controls; do
 done
 
 # The file exports at more settings (orientations, borders, module sizes, colours for 1 and 4 bits
-# per pixel): "library:symbology:WxH:Name=Value,..." per case. The C++ client saves each case
-# as save-N.bmp / save-N.wmf, which must equal the tool's.
+# per pixel; 0xF09060 lies as near dark grey as light grey): "library:symbology:WxH:Name=Value,..."
+# per case. The C++ client saves each case as save-N.bmp / save-N.wmf, which must equal the tool's.
 save_cases="Tessera:datamatrix:160x120:Orientation=2,BorderStyle=1,ModuleSize=0.05
 Tessera:datamatrix:97x61:BackColor=14737632,BarColor=8388608,Orientation=3
+Tessera:datamatrix:120x120:BarColor=15765600
 Gridlet:qrcode:200x200:Orientation=1,BorderStyle=2,ModuleSize=0.1
 Gridlet:qrcode:150x90:BackColor=65535,Orientation=3,BorderStyle=1
 Stackline:pdf417:300x120:Orientation=2,BorderStyle=1,NarrowBarWidth=0.05
