@@ -85,28 +85,53 @@ void PutHeaders(std::vector<uint8_t>& out, int32_t width, int32_t height, int bi
   }
 }
 
-// Packs the rows bottom row first, most significant bits first, each padded to 32 bits. The last
-// colour's entry is remembered, as a symbol's raster holds few colours.
-void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
-  const std::span<const Rgb> table = ColourTable(bitsPerPixel);
-  const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
-  const int pixelsPerByte = 8 / bitsPerPixel;
-  std::optional<uint32_t> lastColour;
-  uint8_t lastEntry = 0;
-  std::vector<uint8_t> row(rowBytes);
-  for (int32_t y = raster.Height() - 1; y >= 0; --y) {
-    std::fill(row.begin(), row.end(), 0);
-    for (int32_t x = 0; x < raster.Width(); ++x) {
-      const uint32_t colour = raster.Pixel(x, y);
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastEntry = NearestEntry(table, colour);
-      }
-      const int shift = 8 - bitsPerPixel * (x % pixelsPerByte + 1);
-      row[static_cast<size_t>(x / pixelsPerByte)] |= static_cast<uint8_t>(lastEntry << shift);
+// Maps colours to table entries, remembering the last colour: a symbol's raster holds a few
+// colours in long runs, so the nearest-entry search runs about once per run.
+class EntryCache {
+ public:
+  explicit EntryCache(std::span<const Rgb> table) : table_(table) {}
+  uint8_t operator()(uint32_t colour) {
+    if (colour != colour_ || !valid_) {
+      colour_ = colour;
+      entry_ = NearestEntry(table_, colour);
+      valid_ = true;
     }
-    out.insert(out.end(), row.begin(), row.end());
+    return entry_;
   }
+
+ private:
+  std::span<const Rgb> table_;
+  uint32_t colour_ = 0;
+  uint8_t entry_ = 0;
+  bool valid_ = false;
+};
+
+// One row of pixels as table entries, most significant bits first, into `row` (zeroed, padded).
+void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, EntryCache& entries, uint8_t* row) {
+  const int pixelsPerByte = 8 / bitsPerPixel;
+  int32_t x = 0;
+  for (; x + pixelsPerByte <= width; x += pixelsPerByte) {
+    uint32_t byte = 0;
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | entries(pixels[x + i]);
+    *row++ = static_cast<uint8_t>(byte);
+  }
+  if (x < width) {
+    uint32_t byte = 0;
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | (x + i < width ? entries(pixels[x + i]) : 0u);
+    *row = static_cast<uint8_t>(byte);
+  }
+}
+
+// Packs the rows bottom row first, each padded to 32 bits.
+void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
+  EntryCache entries(ColourTable(bitsPerPixel));
+  const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
+  size_t at = out.size();
+  out.resize(at + rowBytes * static_cast<size_t>(raster.Height()), 0);
+  const uint32_t* pixels = raster.Pixels().data();
+  for (int32_t y = raster.Height() - 1; y >= 0; --y, at += rowBytes)
+    PackRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(raster.Width()), raster.Width(), bitsPerPixel,
+            entries, out.data() + at);
 }
 
 // The BMP image size, or nullopt when the file would not fit the format's 32-bit sizes.
