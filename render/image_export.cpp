@@ -85,53 +85,42 @@ void PutHeaders(std::vector<uint8_t>& out, int32_t width, int32_t height, int bi
   }
 }
 
-// Maps colours to table entries, remembering the last colour: a symbol's raster holds a few
-// colours in long runs, so the nearest-entry search runs about once per run.
-class EntryCache {
- public:
-  explicit EntryCache(std::span<const Rgb> table) : table_(table) {}
-  uint8_t operator()(uint32_t colour) {
-    if (colour != colour_ || !valid_) {
-      colour_ = colour;
-      entry_ = NearestEntry(table_, colour);
-      valid_ = true;
-    }
-    return entry_;
-  }
-
- private:
-  std::span<const Rgb> table_;
-  uint32_t colour_ = 0;
-  uint8_t entry_ = 0;
-  bool valid_ = false;
-};
-
 // One row of pixels as table entries, most significant bits first, into `row` (zeroed, padded).
-void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, EntryCache& entries, uint8_t* row) {
+// The entry of the last colour is remembered in locals (the byte stores could alias members): a
+// symbol's raster holds a few colours in long runs, so the nearest-entry search runs once per run.
+void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, std::span<const Rgb> table, uint8_t* row) {
+  uint32_t lastColour = pixels[0];
+  uint8_t lastEntry = NearestEntry(table, lastColour);
+  auto entry = [&](uint32_t colour) -> uint32_t {
+    if (colour != lastColour) {
+      lastColour = colour;
+      lastEntry = NearestEntry(table, colour);
+    }
+    return lastEntry;
+  };
   const int pixelsPerByte = 8 / bitsPerPixel;
   int32_t x = 0;
   for (; x + pixelsPerByte <= width; x += pixelsPerByte) {
     uint32_t byte = 0;
-    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | entries(pixels[x + i]);
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | entry(pixels[x + i]);
     *row++ = static_cast<uint8_t>(byte);
   }
   if (x < width) {
     uint32_t byte = 0;
-    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | (x + i < width ? entries(pixels[x + i]) : 0u);
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | (x + i < width ? entry(pixels[x + i]) : 0u);
     *row = static_cast<uint8_t>(byte);
   }
 }
 
 // Packs the rows bottom row first, each padded to 32 bits.
 void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
-  EntryCache entries(ColourTable(bitsPerPixel));
   const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
   size_t at = out.size();
   out.resize(at + rowBytes * static_cast<size_t>(raster.Height()), 0);
   const uint32_t* pixels = raster.Pixels().data();
   for (int32_t y = raster.Height() - 1; y >= 0; --y, at += rowBytes)
     PackRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(raster.Width()), raster.Width(), bitsPerPixel,
-            entries, out.data() + at);
+            ColourTable(bitsPerPixel), out.data() + at);
 }
 
 // The BMP image size, or nullopt when the file would not fit the format's 32-bit sizes.
