@@ -133,7 +133,52 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 
 Status DrawnStatus(bool drew) { return drew ? kOk : kNothingDone; }
 
+// A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
+uint8_t RepeatedEntry(uint8_t entry, int bitsPerPixel) {
+  return bitsPerPixel == 1 ? static_cast<uint8_t>(entry ? 0xFF : 0x00) : static_cast<uint8_t>(entry * 0x11);
+}
+
 }  // namespace
+
+PackedPixels::PackedPixels(int32_t width, int32_t height, int bitsPerPixel) : bitsPerPixel_(bitsPerPixel) {
+  const std::optional<uint32_t> imageSize = BmpImageSize(width, height, bitsPerPixel);
+  if (!imageSize) return;
+  width_ = width;
+  height_ = height;
+  rowBytes_ = static_cast<size_t>(RowBytes(width, bitsPerPixel));
+  file_.reserve(kFileHeaderSize + kInfoHeaderSize + 64 + *imageSize);
+  PutHeaders(file_, width, height, bitsPerPixel, *imageSize);
+  pixelOffset_ = file_.size();
+  file_.resize(pixelOffset_ + *imageSize, 0);  // padding and the bits past the last pixel stay 0
+  for (int32_t y = 0; y < height; ++y) Fill(y, 0, width, RasterSurface::kWhite);
+}
+
+uint8_t PackedPixels::Entry(uint32_t colour) {
+  if (!hasLast_ || colour != lastColour_) {
+    lastColour_ = colour;
+    lastEntry_ = NearestEntry(ColourTable(bitsPerPixel_), colour);
+    hasLast_ = true;
+  }
+  return lastEntry_;
+}
+
+void PackedPixels::Set(int32_t x, int32_t y, uint32_t colour) {
+  const int pixelsPerByte = 8 / bitsPerPixel_;
+  const int shift = 8 - bitsPerPixel_ * (x % pixelsPerByte + 1);
+  const auto mask = static_cast<uint8_t>(((1u << bitsPerPixel_) - 1) << shift);
+  uint8_t& byte = Row(y)[x / pixelsPerByte];
+  byte = static_cast<uint8_t>((byte & ~mask) | ((Entry(colour) << shift) & mask));
+}
+
+// Whole bytes of the run are stored at once; the pixels of a partial byte at either end one by one.
+void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
+  const int pixelsPerByte = 8 / bitsPerPixel_;
+  for (; x0 < x1 && x0 % pixelsPerByte != 0; ++x0) Set(x0, y, colour);
+  for (; x1 > x0 && x1 % pixelsPerByte != 0; --x1) Set(x1 - 1, y, colour);
+  if (x0 >= x1) return;
+  uint8_t* row = Row(y);
+  std::fill(row + x0 / pixelsPerByte, row + x1 / pixelsPerByte, RepeatedEntry(Entry(colour), bitsPerPixel_));
+}
 
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {
   const bool black = (barColor & 0x00FFFFFF) == 0x000000;
@@ -155,10 +200,9 @@ Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t heigh
                  const Device& screen, DrawRoutine draw) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
   if (FitRasterBox(width, height) != BoxFit::Fits || !BmpImageSize(width, height, bitsPerPixel)) return kFailed;
-  RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
-  const bool drew = draw(raster);
-  const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
-  const Status written = WriteFileReplacing(path, {file});
+  BmpSurface surface(width, height, bitsPerPixel, screen.HorizontalResolution(), screen.VerticalResolution());
+  const bool drew = draw(surface);
+  const Status written = WriteFileReplacing(path, {surface.File()});
   return written != kOk ? written : DrawnStatus(drew);
 }
 
