@@ -170,14 +170,25 @@ void PackedPixels::Set(int32_t x, int32_t y, uint32_t colour) {
   byte = static_cast<uint8_t>((byte & ~mask) | ((Entry(colour) << shift) & mask));
 }
 
-// Whole bytes of the run are stored at once; the pixels of a partial byte at either end one by one.
+// The run's bytes are stored whole, the partial bytes at either end through a mask of its pixels.
 void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
   const int pixelsPerByte = 8 / bitsPerPixel_;
-  for (; x0 < x1 && x0 % pixelsPerByte != 0; ++x0) Set(x0, y, colour);
-  for (; x1 > x0 && x1 % pixelsPerByte != 0; --x1) Set(x1 - 1, y, colour);
-  if (x0 >= x1) return;
+  const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
   uint8_t* row = Row(y);
-  std::fill(row + x0 / pixelsPerByte, row + x1 / pixelsPerByte, RepeatedEntry(Entry(colour), bitsPerPixel_));
+  const int32_t first = x0 / pixelsPerByte, last = (x1 - 1) / pixelsPerByte;
+  // Bits of the pixels from x0 on in the first byte, and of those before x1 in the last.
+  const auto fromMask = static_cast<uint8_t>(0xFFu >> (bitsPerPixel_ * (x0 - first * pixelsPerByte)));
+  const auto toMask = static_cast<uint8_t>(0xFFu << (8 - bitsPerPixel_ * (x1 - last * pixelsPerByte)));
+  auto put = [&](int32_t index, uint8_t mask) {
+    row[index] = static_cast<uint8_t>((row[index] & ~mask) | (pattern & mask));
+  };
+  if (first == last) {
+    put(first, static_cast<uint8_t>(fromMask & toMask));
+    return;
+  }
+  put(first, fromMask);
+  std::fill(row + first + 1, row + last, pattern);
+  put(last, toMask);
 }
 
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {
