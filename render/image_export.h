@@ -14,6 +14,7 @@
 #include "core/status.h"
 #include "render/draw_surface.h"
 #include "render/function_ref.h"
+#include "render/raster_rules.h"
 #include "render/raster_surface.h"
 
 namespace tarn {
@@ -55,6 +56,45 @@ class ExportDevices {
   // The metafile recorded by the device, with window extent (width, height) and origin (0, 0) set
   // first, as WmfRecorder records it (without the placeable header).
   virtual std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) = 0;
+};
+
+// The packed rows of a BMP file: each pixel's table entry at 1 or 4 bits, rows bottom row first
+// and padded to 32 bits, behind the file's headers. Colours map to the nearest table entry as
+// EncodeBmp maps them.
+class PackedPixels {
+ public:
+  // Empty (0 x 0, no file) when the sides are 0 or less or the file would not fit the format.
+  PackedPixels(int32_t width, int32_t height, int bitsPerPixel);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  void Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
+  void Set(int32_t x, int32_t y, uint32_t colour);
+  // The complete file; empty when the raster is empty.
+  const std::vector<uint8_t>& File() const { return file_; }
+
+ private:
+  uint8_t Entry(uint32_t colour);
+  uint8_t* Row(int32_t y) { return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
+
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int bitsPerPixel_;
+  size_t pixelOffset_ = 0;
+  size_t rowBytes_ = 0;
+  std::vector<uint8_t> file_;
+  uint32_t lastColour_ = 0;
+  uint8_t lastEntry_ = 0;
+  bool hasLast_ = false;
+};
+
+// Draws straight into a BMP file's packed rows by the raster's pixel rules: the file is
+// EncodeBmp of the same drawing on a RasterSurface, without the 32-bit raster.
+class BmpSurface final : public RasterRules<PackedPixels> {
+ public:
+  BmpSurface(int32_t width, int32_t height, int bitsPerPixel, int32_t horizontalDpi, int32_t verticalDpi)
+      : RasterRules(PackedPixels(width, height, bitsPerPixel), horizontalDpi, verticalDpi) {}
+  const std::vector<uint8_t>& File() const { return store_.File(); }
 };
 
 // Draws into a width x height raster at the screen's resolutions (white where nothing is drawn)

@@ -385,6 +385,45 @@ TEST(PngExport, LibpngReadsBackTheRaster) {
   EXPECT_EQ(WritePng(path, RasterSurface(0, 0)), kFailed);
 }
 
+// Every primitive, partly off the surface, in colours on and off the tables: rectangles that start
+// and end inside a byte, lines along and across the axes, ellipses, a hexagon, single pixels.
+void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
+  s.FillRectangle(-3, -2, width / 2 + 1, 5, 0x0000FF);
+  s.FillRectangle(1, 3, width - 1, height - 2, 0x20E0E0);
+  s.FillRectangle(width - 3, height / 2, width + 9, height + 4, kBlack);
+  for (int32_t x = 0; x < width; x += 3) s.FillRectangle(x, 7, x + 1 + x % 5, 9 + x % 4, x % 2 ? kBlack : 0x808000);
+  s.MoveTo(-5, 1);
+  s.LineTo(width + 5, height - 1);
+  s.SetPenColour(0xC0C0C0);
+  s.MoveTo(width - 1, 0);
+  s.LineTo(width - 1, height);
+  s.FillEllipse(2, 2, width - 2, height / 2, 0x123456, kBlack);
+  s.FillEllipse(width / 2, height / 2, width + 6, height + 6, kWhite, 0x0000FF);
+  const std::array<Point, 6> hexagon{{{width / 3, 4}, {width / 2, 9}, {width / 2, 20}, {width / 3, 25}, {2, 20}, {2, 9}}};
+  s.FillPolygon(hexagon, kBlack, 0x00FF00);
+  s.SetPixel(0, 0, 0xFF0000);
+  s.SetPixel(width - 1, height - 1, kBlack);
+  s.SetPixel(width, 0, kBlack);
+}
+
+// The exports draw straight into their files' rows: the bytes must be those of the same drawing on
+// a 32-bit raster, encoded, at every width a row can end at and in both BMP depths.
+TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
+  for (int32_t width : {1, 2, 3, 7, 8, 9, 15, 17, 31, 32, 33, 64, 101}) {
+    const int32_t height = 30 + width % 7;
+    RasterSurface raster(width, height);
+    DrawEveryPrimitive(raster, width, height);
+    for (int bitsPerPixel : {1, 4}) {
+      BmpSurface bmp(width, height, bitsPerPixel, 96, 96);
+      DrawEveryPrimitive(bmp, width, height);
+      EXPECT_EQ(bmp.File(), EncodeBmp(raster, bitsPerPixel)) << bitsPerPixel << " bpp, width " << width;
+    }
+    PngSurface png(width, height, 96, 96);
+    DrawEveryPrimitive(png, width, height);
+    EXPECT_EQ(EncodePng(png), EncodePng(raster)) << "png, width " << width;
+  }
+}
+
 TEST(SvgExport, HasOneRectanglePerFillAndPixelExactLines) {
   const std::string path = testing::ScratchDirectory() + "/symbol.svg";
   ASSERT_EQ(WriteSvg(path, 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, true, 0, kBorderSolid}), kOk);
