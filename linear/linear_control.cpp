@@ -92,14 +92,14 @@ Status Linear::GetActualRC(int32_t* rows, int32_t* columns) {
 
 Status Linear::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) {
   if (width == nullptr || height == nullptr) return kInvalidPointer;
+  // A target the host did not give reports no resolution and is measured as the screen.
   const Device* device = ResolutionSource(screenIsTarget, target);
-  if (device == nullptr) return kInvalidPointer;
   const EncodeResult symbol = Regenerate(EntryPoint::ActualSize);
   if (!symbol) {
     *width = *height = Rules().NoSymbol.Value;
     return Rules().NoSymbol.Code;
   }
-  const linear::LinearScale scale = DeviceScale(*device);
+  const linear::LinearScale scale = DeviceScale(device != nullptr ? *device : kNoResolutionDevice);
   MutableState().NarrowPixels = scale.Narrow;
   const linear::LinearSize size =
       linear::TurnedSize(linear::LayoutLinear(encoder_, symbol, Appearance(), scale), State().Orientation);

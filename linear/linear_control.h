@@ -24,7 +24,8 @@ class Linear : public SymbolControl {
   // Symbol rows and module columns; 0, 0 with the status 1 when no symbol.
   Status GetActualRC(int32_t* rows, int32_t* columns) override;
   // The symbol's size in pixels as drawn on the device (text and bearer bars included), width and
-  // height exchanged at Orientation 1 and 3; 0, 0 with the status 1 when no symbol.
+  // height exchanged at Orientation 1 and 3; 0, 0 with the status 1 when no symbol. A device
+  // that reports no resolution (or none given) is measured as the screen.
   Status GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) override;
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;

@@ -28,7 +28,7 @@ struct Rect {
 class Placer {
  public:
   Placer(const DrawingBox& box, int64_t width, int64_t height, int16_t orientation)
-      : box_(box), width_(width), height_(height), orientation_(orientation) {
+      : box_(box), height_(height), orientation_(orientation) {
     const bool upright = orientation == 0 || orientation == 2;
     a_ = ((upright ? box.Width : box.Height) - width) / 2;
     b_ = ((upright ? box.Height : box.Width) - height) / 2;
@@ -52,7 +52,7 @@ class Placer {
   }
 
   DrawingBox box_;
-  int64_t width_, height_;
+  int64_t height_;
   int16_t orientation_;
   int64_t a_ = 0, b_ = 0;
 };

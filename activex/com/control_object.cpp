@@ -25,6 +25,7 @@ ControlObject::ControlObject(IUnknown* outer)
       notifyPoint_(this) {
   inner_.Owner = this;
   control_->SetClipboard(&clipboard_);
+  control_->SetExportDevices(&exportDevices_);
 }
 
 ControlObject::~ControlObject() {

@@ -13,6 +13,7 @@
 #include "activex/com/connection_point.h"
 #include "activex/com/control_window.h"
 #include "activex/com/gdi_devices.h"
+#include "activex/com/gdi_exports.h"
 #include "activex/com/module.h"
 #include "activex/com/system_clipboard.h"
 #include "activex/control_shell.h"
@@ -240,6 +241,7 @@ class ControlObject final : public IViewObjectEx,
   DualInterface dual_;
   GdiScreen screen_;
   GdiDevices devices_;
+  GdiExportDevices exportDevices_{screen_};
   SystemClipboard clipboard_;
   std::unique_ptr<SymbolControl> control_;
   ControlShell shell_;

@@ -62,6 +62,24 @@ STDMETHODIMP_(void) ViewSink::OnViewChange(DWORD, LONG) {
   InvalidateRect(owner_.window_, &owner_.position_, FALSE);
 }
 
+// ---- Document window ----
+
+STDMETHODIMP ContainerDocument::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  const bool known = iid == IID_IUnknown || iid == IID_IOleWindow || iid == IID_IOleInPlaceUIWindow;
+  *object = known ? static_cast<IOleInPlaceUIWindow*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP ContainerDocument::GetWindow(HWND* window) { return owner_.GetWindow(window); }
+
+STDMETHODIMP ContainerDocument::SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) {
+  owner_.DocumentActiveObject = object;
+  return S_OK;
+}
+
 // ---- Container ----
 
 Container::Container(HWND host) : window_(host) {}
@@ -186,7 +204,8 @@ STDMETHODIMP Container::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUI
   }
   frame_.AddRef();
   *frame = &frame_;
-  *document = nullptr;
+  document_.AddRef();
+  *document = &document_;
   *position = position_;
   GetClientRect(window_, clip);
   info->fMDIApp = FALSE;

@@ -60,6 +60,28 @@ class ViewSink final : public IAdviseSink {
   ULONG references_ = 1;
 };
 
+// The document window of the container (the container's own window): keeps the active object
+// the control names to it.
+class ContainerDocument final : public IOleInPlaceUIWindow {
+ public:
+  explicit ContainerDocument(Container& owner) : owner_(owner) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives in its container
+  STDMETHODIMP GetWindow(HWND* window) override;
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) override;
+
+  ULONG References() const { return references_; }
+
+ private:
+  Container& owner_;
+  ULONG references_ = 1;
+};
+
 class Container final : public IOleClientSite,
                             public IOleInPlaceSite,
                             public IOleControlSite,
@@ -94,6 +116,7 @@ class Container final : public IOleClientSite,
   int UiDeactivations = 0;
   int ViewChanges = 0;  // the control's view told the sink that its picture changed
   IOleInPlaceActiveObject* ActiveObject = nullptr;  // as the frame last heard, not held
+  IOleInPlaceActiveObject* DocumentActiveObject = nullptr;  // as the document window last heard
   int FocusGains = 0;  // IOleControlSite::OnFocus(TRUE) and (FALSE) calls
   int FocusLosses = 0;
 
@@ -147,11 +170,13 @@ class Container final : public IOleClientSite,
 
  private:
   friend class ContainerFrame;
+  friend class ContainerDocument;
   friend class ViewSink;
   void AdviseView(IAdviseSink* sink) const;
 
   HWND window_ = nullptr;
   ContainerFrame frame_{*this};
+  ContainerDocument document_{*this};
   ViewSink viewSink_{*this};
   bool ownsWindow_ = false;
   IOleObject* control_ = nullptr;

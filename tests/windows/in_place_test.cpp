@@ -20,7 +20,6 @@ namespace tarn::wintest {
 namespace {
 
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::Variant;
 using TestContainer = hosts::Container;
 
@@ -203,6 +202,28 @@ WIN_TEST(VerbsActivateShowHideAndDeactivate) {
   });
 }
 
+// A click of the left mouse button in the middle of the window, through the system's input queue
+// (which works under Wine's null display driver too), and the messages it brings handled.
+void ClickOn(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &middle);
+  INPUT input[3]{};
+  for (INPUT& event : input) event.type = INPUT_MOUSE;
+  input[0].mi.dx = MulDiv(middle.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input[0].mi.dy = MulDiv(middle.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  CHECK_EQ(SendInput(3, input, sizeof(INPUT)), 3u);
+  for (int round = 0; round < 10; ++round) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+}
+
 // The user works with a control by clicking it or tabbing to it: either UI-activates it (the site,
 // the frame and the focus hear of it once), and the control site hears of every focus change.
 WIN_TEST(ClickAndFocusUiActivateTheControl) {
@@ -212,21 +233,20 @@ WIN_TEST(ClickAndFocusUiActivateTheControl) {
     CHECK_EQ(container.Place(object.Get(), RECT{0, 0, 100, 100}), S_OK);
     HWND window = ControlWindow(object.Get());
     CHECK_EQ(container.UiActivations, 0);
-    // What the system sends a child window when a mouse button goes down on it.
-    const LPARAM click = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
-    SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.Window()), click);
+    ClickOn(window);
     CHECK_EQ(container.UiActivations, 1);
     CHECK(container.ActiveObject != nullptr);
+    CHECK(container.DocumentActiveObject == container.ActiveObject);
     CHECK(GetFocus() == window);
     CHECK_EQ(container.FocusGains, 1);
-    SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.Window()), click);
+    ClickOn(window);
     CHECK_EQ(container.UiActivations, 1);
 
     SetFocus(container.Window());
     CHECK_EQ(container.FocusLosses, 1);
     ComPtr<IOleInPlaceObject> inPlace = object.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
     CHECK_EQ(inPlace->UIDeactivate(), S_OK);
-    CHECK(container.ActiveObject == nullptr);
+    CHECK(container.ActiveObject == nullptr && container.DocumentActiveObject == nullptr);
     SetFocus(window);
     CHECK_EQ(container.UiActivations, 2);
     CHECK_EQ(container.FocusGains, 2);
