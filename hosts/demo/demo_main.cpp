@@ -1,5 +1,5 @@
 // Demo: the PDF417 control on a window of standard controls. "/capture FILE.bmp" writes what
-// the window shows once it has loaded, and ends the program.
+// the window shows when it closes.
 #include <windows.h>
 
 #include "hosts/demo/demo_window.h"
@@ -7,5 +7,5 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tarn::hosts::DemoWindow window;
-  return tarn::hosts::RunHostProgram([&window] { return window.Create(); });
+  return tarn::hosts::RunHostProgram([&window](const tarn::hosts::HostOptions& options) { return window.Create(options); });
 }

@@ -86,7 +86,8 @@ DemoWindow::~DemoWindow() {
   if (container_) (void)container_->Remove();
 }
 
-HWND DemoWindow::Create() {
+HWND DemoWindow::Create(const HostOptions& options) {
+  options_ = options;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = Procedure;
@@ -207,7 +208,7 @@ void DemoWindow::OnCommand(int id, int notification) {
     case kCmdPrint2: return RunButton(&DemoWindow::PrintMethod2);
     case kCmdPrint3: return RunButton(&DemoWindow::PrintMethod3);
     case kCmdPrint4: return RunButton(&DemoWindow::PrintMethod4);
-    case kCmdExit: DestroyWindow(window_); return;
+    case kCmdExit: CloseHostWindow(window_, options_); return;
     default: return;
   }
 }
@@ -225,6 +226,7 @@ LRESULT CALLBACK DemoWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 LRESULT DemoWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_CLOSE: CloseHostWindow(window_, options_); return 0;
     case WM_DESTROY:
       if (container_) (void)container_->Remove();
       container_.reset();

@@ -9,6 +9,7 @@
 #include "hosts/container/ole_container.h"
 #include "hosts/logic/demo_settings.h"
 #include "hosts/windows/dispatch_client.h"
+#include "hosts/windows/host_program.h"
 
 namespace tarn::hosts {
 
@@ -21,7 +22,7 @@ class DemoWindow {
 
   // Creates and shows the window, places the control and makes the start-up selections; null
   // when the window or the control cannot be made (the reason has been shown).
-  HWND Create();
+  HWND Create(const HostOptions& options);
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,6 +47,7 @@ class DemoWindow {
   void RunButton(std::wstring (DemoWindow::*action)());
 
   HWND window_ = nullptr;
+  HostOptions options_;
   std::unique_ptr<Container> container_;
   DispatchClient control_;
   DemoWhiteSpace whiteSpace_;

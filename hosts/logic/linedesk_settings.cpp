@@ -11,9 +11,9 @@ namespace {
 bool SendSymbologyOptions(int typeIndex, LinedeskControl& control) {
   switch (typeIndex) {
     case 24: return control.SetSecondaryMessage(std::string(kSecondaryMessage));
-    case 36: return control.PutInterleavedOption(1);
-    case 88: return control.SetCodeOneOption(2);
-    case 89: return control.SetMicroPdfOption(4);
+    case 36: return control.PutBearerBars(1);
+    case 88: return control.SetCodeOneVersion(2);
+    case 89: return control.SetMicroPdfColumns(4);
     case 90: return control.SetMicroQrOptions(3, 2);
     default: return true;
   }

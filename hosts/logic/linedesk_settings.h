@@ -71,11 +71,11 @@ class LinedeskControl {
   virtual bool PutAddCheckDigit(bool on) = 0;
   virtual bool PutBarHeight(float centimetres) = 0;
   virtual bool PutNarrowBarWidth(float centimetres) = 0;
-  virtual bool SetSecondaryMessage(const std::string& utf8) = 0;   // member 43, entry 25 only
-  virtual bool PutInterleavedOption(int16_t value) = 0;            // member 47, entry 37 only
-  virtual bool SetCodeOneOption(int16_t value) = 0;                // member 44, entry 89 only
-  virtual bool SetMicroPdfOption(int16_t value) = 0;               // member 45, entry 90 only
-  virtual bool SetMicroQrOptions(int16_t first, int16_t second) = 0;  // member 46, entry 91 only
+  virtual bool SetSecondaryMessage(const std::string& utf8) = 0;        // entry 25 only
+  virtual bool PutBearerBars(int16_t value) = 0;                         // entry 37 only
+  virtual bool SetCodeOneVersion(int16_t version) = 0;                   // entry 89 only
+  virtual bool SetMicroPdfColumns(int16_t columns) = 0;                  // entry 90 only
+  virtual bool SetMicroQrOptions(int16_t version, int16_t level) = 0;    // entry 91 only
 };
 
 // Copies the form into the control; false when a step failed and the rest was left out.

@@ -73,9 +73,9 @@ struct RecordingControl : DemoControl, LinedeskControl {
   bool PutAddCheckDigit(bool v) override { return Record("CheckDigit=", std::to_string(v)); }
   bool PutBarHeight(float v) override { return Record("BarHeight=", Number(v)); }
   bool SetSecondaryMessage(const std::string& v) override { return Record("43:", v); }
-  bool PutInterleavedOption(int16_t v) override { return Record("47=", std::to_string(v)); }
-  bool SetCodeOneOption(int16_t v) override { return Record("44:", std::to_string(v)); }
-  bool SetMicroPdfOption(int16_t v) override { return Record("45:", std::to_string(v)); }
+  bool PutBearerBars(int16_t v) override { return Record("47=", std::to_string(v)); }
+  bool SetCodeOneVersion(int16_t v) override { return Record("44:", std::to_string(v)); }
+  bool SetMicroPdfColumns(int16_t v) override { return Record("45:", std::to_string(v)); }
   bool SetMicroQrOptions(int16_t a, int16_t b) override {
     std::string both = std::to_string(a);
     return Record("46:", both.append(",").append(std::to_string(b)));

@@ -64,11 +64,28 @@ int IdOf(const Program& program, std::string_view name) {
   return 0;
 }
 
+struct WindowQuery {
+  const std::wstring* Caption;
+  HWND Found;
+};
+
+// The program's main window: its caption, and not one of its message boxes, which carry the same.
+BOOL CALLBACK FindByCaption(HWND window, LPARAM query) {
+  auto* wanted = reinterpret_cast<WindowQuery*>(query);
+  wchar_t name[16] = {}, caption[256] = {};
+  GetClassNameW(window, name, 16);
+  GetWindowTextW(window, caption, 256);
+  if (lstrcmpW(name, L"#32770") == 0 || *wanted->Caption != caption || !IsWindowVisible(window)) return TRUE;
+  wanted->Found = window;
+  return FALSE;
+}
+
 // The window once it is shown and has loaded (it answers messages only from its message loop on).
 HWND FindMainWindow(const Program& program, int milliseconds) {
   for (int waited = 0;; waited += 50) {
-    HWND window = FindWindowW(nullptr, program.Caption.c_str());
-    if (window != nullptr && IsWindowVisible(window)) {
+    WindowQuery query{&program.Caption, nullptr};
+    EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&query));
+    if (HWND window = query.Found) {
       DWORD_PTR result = 0;
       SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
       return window;
@@ -76,12 +93,6 @@ HWND FindMainWindow(const Program& program, int milliseconds) {
     if (waited >= milliseconds) return nullptr;
     Sleep(50);
   }
-}
-
-// Waits until the window's thread has handled what was posted to it (or runs a modal loop).
-void Settle(HWND window) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
 }
 
 BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
@@ -98,16 +109,31 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
   return TRUE;
 }
 
-// Prints and closes a message box the program shows, if any.
-void ReportMessageBox(HWND main) {
+// Prints and closes a message box the program shows, if any (once: `reported` remembers it).
+void ReportMessageBox(HWND main, HWND& reported) {
   HWND box = main;
   EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
-  if (box == main) return;
+  if (box == main || box == reported) return;
+  reported = box;
   wchar_t text[1024] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 1024);  // the message's static control
   std::printf("MESSAGE %s\n", Utf8(text).c_str());
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  Settle(main);
+}
+
+DWORD WINAPI SendClick(void* widget) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(static_cast<HWND>(widget), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
+  return 0;
+}
+
+// Clicks and waits until the program has handled the click; a message box the click raises is
+// reported and closed (the click returns once it is gone).
+void Click(HWND main, HWND widget) {
+  HANDLE clicking = CreateThread(nullptr, 0, SendClick, widget, 0, nullptr);
+  HWND reported = nullptr;
+  while (WaitForSingleObject(clicking, 50) == WAIT_TIMEOUT) ReportMessageBox(main, reported);
+  CloseHandle(clicking);
 }
 
 BOOL CALLBACK FindControlWindow(HWND window, LPARAM found) {
@@ -280,9 +306,7 @@ int main() {
       SendMessageW(widget, CB_SETCURSEL, static_cast<WPARAM>(std::stoi(next())), 0);
       SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(widget), CBN_SELCHANGE), reinterpret_cast<LPARAM>(widget));
     } else if (command == "click") {
-      PostMessageW(widget, BM_CLICK, 0, 0);
-      Settle(main);
-      ReportMessageBox(main);
+      Click(main, widget);
     } else if (command == "items") {
       PrintItems(widget);
     } else if (command == "text") {

@@ -5,12 +5,18 @@
 hosts_work=$work/hosts
 mkdir -p "$hosts_work"
 cp "$build/bin/Demo.exe" "$build/bin/tarn_host_driver.exe" "$hosts_work/"
+mkdir -p "$hosts_work/linedesk"
+cp "$build/bin/tarn_host_driver.exe" "$hosts_work/linedesk/"
+[ -f "$build/bin/Linedesk.exe" ] && cp "$build/bin/Linedesk.exe" "$hosts_work/linedesk/"
 hosts_script_dir=$(dirname "$script")
 # Every job of the default printer goes to this file, which the port does not truncate.
 print_file="$WINEPREFIX/drive_c/tarn-host-print.ps"
 
 drive() {  # drive PROGRAM COMMAND...: the driver's output without carriage returns
   (cd "$hosts_work" && timeout 120 wine tarn_host_driver.exe "$@" 2>&1 | tr -d '\r')
+}
+clipboard_size() {  # the WIDTHxHEIGHT of a "CLIPBOARD WxH" line
+  sed -n 's/^CLIPBOARD //p'
 }
 expect_lines() {  # expect_lines DESCRIPTION EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then pass; else fail "$1"; printf 'expected:\n%s\nactual:\n%s\n' "$2" "$3"; fi
@@ -122,10 +128,76 @@ check "Method 4's start pattern is one 136-pixel rectangle at x = 200, rows of 5
 drive demo click cmdExit gone >/dev/null
 check "Exit closes Demo's window" sh -c "! (cd '$hosts_work' && wine tarn_host_driver.exe demo text txtMessage >/dev/null 2>&1)"
 
-# The window as the program captures it: the symbol on it reads back.
-(cd "$hosts_work" && wine Demo.exe /capture demo-window.bmp)
+# The window as the program captures it when it closes: the symbol on it reads back (the PNG is
+# the README's screenshot).
+(cd "$hosts_work" && wine Demo.exe /capture demo-window.bmp >/dev/null 2>&1 &)
+drive demo wait click cmdExit gone >/dev/null
+convert "$hosts_work/demo-window.bmp" "$hosts_work/demo-window.png" 2>/dev/null
 convert "$hosts_work/demo-window.bmp" -threshold 50% -type bilevel "BMP3:$hosts_work/demo-window-1bit.bmp" 2>/dev/null
 check "Demo's window capture decodes to 1234" test "$(decoded_hex "$hosts_work/demo-window-1bit.bmp" PDF417)" = 31323334
+
+# ---- Linedesk ----
+# Its control is Barcode.dll (registered with the other libraries); without it Linedesk is only built.
+if [ -f "$build/bin/Barcode.dll" ] && [ -f "$hosts_work/linedesk/Linedesk.exe" ]; then
+  ld_work=$hosts_work/linedesk
+  ld_drive() { (cd "$ld_work" && timeout 120 wine tarn_host_driver.exe linedesk "$@" 2>&1 | tr -d '\r'); }
+  wine regsvr32 /s "$build/bin/Barcode.dll"
+  (cd "$ld_work" && wine Linedesk.exe /capture linedesk-end.bmp >/dev/null 2>&1 &)
+  expect_lines "Linedesk's start-up values reach the control" "Symbology=3
+Data=1234
+ShowText=0
+AddCheckDigit=0
+BarHeight=1.5
+NarrowBarWidth=0.04" "$(ld_drive wait get Symbology get Data get ShowText get AddCheckDigit get BarHeight get NarrowBarWidth)"
+  items=$(ld_drive items cbxType)
+  check "Linedesk lists 91 symbologies numbered 01 to 91" test "$(printf '%s\n' "$items" | grep -c '^ITEM [0-9][0-9] - ')" -eq 91
+  expect_lines "three symbology entries end in a space" "ITEM 06 - Code 128 (Set B) |
+ITEM 16 - EAN Velocity |
+ITEM 82 - USPS PLANET |" "$(printf '%s\n' "$items" | grep ' |$')"
+  expect_lines "the list entry k selects symbology k" "Symbology=25
+Symbology=26
+Symbology=91" "$(ld_drive select cbxType 24 get Symbology select cbxType 25 get Symbology select cbxType 90 get Symbology)"
+  expect_lines "a bar height that is not a number stops the settings after the check digit" "ShowText=-1
+BarHeight=1.5
+BarHeight=2" "$(ld_drive type txtBarHeight tall click chkShowText get ShowText get BarHeight type txtBarHeight 2 \
+    get BarHeight click chkShowText type txtBarHeight 1.5)"
+  # The white space boxes are read by the buttons: 0 x 0 gives the symbol's own size.
+  ld_drive select cbxType 3 type txtMessage "Tarn 2026" >/dev/null
+  bare=$(ld_drive type txtWidth 0 type txtHeight 0 click cmdCopy clipboard | clipboard_size)
+  spaced=$(ld_drive type txtWidth 60 type txtHeight 70 click cmdCopy clipboard | clipboard_size)
+  fallback=$(ld_drive type txtWidth ab click cmdCopy clipboard type txtWidth 60 | clipboard_size)
+  echo "  Linedesk's clipboard: $bare bare, $spaced with 60 x 70, $fallback with letters in Width"
+  check "Copy to ClipBoard adds the white space 60 x 70" test "$spaced" = "$((${bare%x*} + 60))x$((${bare#*x} + 70))"
+  check "letters in a white-space box give 50 x 50" test "$fallback" = "$((${bare%x*} + 50))x$((${bare#*x} + 50))"
+
+  rm -f "$ld_work/TarnDemo.bmp" "$ld_work/TarnDemo.wmf"
+  ld_drive click cmdBMP click cmdWMF >/dev/null
+  # The BMP's instance has the control's own defaults (Code 128, "12").
+  check "Linedesk's TarnDemo.bmp decodes to the control's default message" test \
+    "$(decoded_hex "$ld_work/TarnDemo.bmp" Code128)" = 3132
+  wmf2gd --maxwidth=1600 --maxheight=1600 --maxpect -t png -o "$ld_work/wmf.png" "$ld_work/TarnDemo.wmf" 2>/dev/null
+  convert "$ld_work/wmf.png" -threshold 50% -type bilevel "BMP3:$ld_work/wmf.bmp" 2>/dev/null
+  check "Linedesk's TarnDemo.wmf read by libwmf decodes" test "$(decoded_hex "$ld_work/wmf.bmp" Code128)" = "$message_hex"
+  for method in 1 2 3; do
+    rm -f "$print_file"
+    ld_drive click cmdPrint$method >/dev/null
+    for _ in $(seq 50); do grep -q '^%%EOF' "$print_file" 2>/dev/null && break; sleep 0.2; done
+    gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r300 -sOutputFile="$ld_work/print$method.bmp" "$print_file" \
+      >/dev/null 2>&1
+    check "Linedesk's Print (Method $method) prints a page that decodes" test \
+      "$(decoded_hex "$ld_work/print$method.bmp" Code128)" = "$message_hex"
+  done
+  # Captured as Exit closes it: the window shows the Code 128 symbol of "Tarn 2026".
+  ld_drive click cmdExit gone >/dev/null
+  convert "$ld_work/linedesk-end.bmp" -threshold 50% -type bilevel "BMP3:$ld_work/linedesk-end-1bit.bmp" 2>/dev/null
+  check "Linedesk's window capture decodes" test "$(decoded_hex "$ld_work/linedesk-end-1bit.bmp" Code128)" = "$message_hex"
+  # The window as it starts, for the README.
+  (cd "$ld_work" && wine Linedesk.exe /capture linedesk-window.bmp >/dev/null 2>&1 &)
+  ld_drive wait click cmdExit gone >/dev/null
+  convert "$ld_work/linedesk-window.bmp" "$ld_work/linedesk-window.png" 2>/dev/null
+else
+  echo "  Linedesk: Barcode.dll is not built, its tests are skipped"
+fi
 
 # A window a failed check left open would keep the prefix's server waiting.
 wineserver -k 2>/dev/null; wineserver -w
