@@ -37,11 +37,13 @@ resources_of() {
     /^[0-9a-f]+     Entry: ID:/ { name = $4; sub(/,$/, "", name); print type "/" name }'
 }
 
-system_libraries="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll user32.dll"
+system_libraries="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll oleaut32.dll user32.dll"
+# The host programs also print and read their command line.
+program_libraries="$system_libraries shell32.dll winspool.drv"
 
-only_system_imports() {
+only_system_imports() {  # only_system_imports FILE [ALLOWED]
   for library in $(imports_of "$1"); do
-    case " $system_libraries " in *" $library "*) ;; *) echo "  imports $library"; return 1 ;; esac
+    case " ${2:-$system_libraries} " in *" $library "*) ;; *) echo "  imports $library"; return 1 ;; esac
   done
 }
 
@@ -60,6 +62,15 @@ for name in Tessera Gridlet Stackline Hexmark Barcode; do
   for resource in TYPELIB/0x000001 0x000002/0x000065 0x000010/0x000001; do
     check "$name.dll has resource $resource" sh -c "echo '$resources' | grep -qx '$resource'"
   done
+done
+
+# The host programs: Windows GUI programs importing system libraries only.
+for name in Demo Linedesk; do
+  program=$bin/$name.exe
+  check "$name.exe exists" test -f "$program"
+  [ -f "$program" ] || continue
+  check "$name.exe is a Windows GUI program" sh -c "'$objdump' -p '$program' | grep -q 'Subsystem.*(Windows GUI)'"
+  check "$name.exe imports system libraries only" only_system_imports "$program" "$program_libraries"
 done
 
 echo "$passed passed, $failed failed"
