@@ -18,7 +18,7 @@
 #              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript \
+	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript python3 \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
 	clang libclang-rt-14-dev dpkg-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -59,7 +59,8 @@ STDMETHODIMP ViewSink::QueryInterface(REFIID iid, void** object) {
 
 STDMETHODIMP_(void) ViewSink::OnViewChange(DWORD, LONG) {
   ++owner_.ViewChanges;
-  InvalidateRect(owner_.window_, &owner_.position_, FALSE);
+  // The control's own window is repainted too, after the host's background under it.
+  RedrawWindow(owner_.window_, &owner_.position_, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // ---- Document window ----
