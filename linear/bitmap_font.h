@@ -4,6 +4,7 @@
 // on all of them and needs no font of the host's. The glyphs are a bold monospace face rendered
 // once at 10 points into 7 x 11 cells.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarn::linear {

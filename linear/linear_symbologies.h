@@ -4,6 +4,7 @@
 // rules of our own that keep a message the entry's name promises (a Code 128 subset, a JAN
 // prefix) from turning silently into another code.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
