@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds, and runs the main job (the tarn tool)
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
-#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
+#              a sanitizer build by clang (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
 #              with the UTF-8 code page, and the Windows part: the four control libraries built
 #              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
@@ -10,12 +10,15 @@
 #   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
 #              FUZZ_SECONDS (60 by default); `make test` builds them too and runs each for a few
 #              seconds, so a harness that breaks fails the tests.
+#   make bench  builds the benchmarks (Release) and runs the peer benchmark: one table of every
+#              workload against libqrencode, zint, libdmtx and zxing-cpp, medians of repetitions,
+#              then the instruction counts of the whole tarn and zint processes. Not part of test.
 #   make install  builds and installs libtarn (shared and static), tarn/tarn.h, tarn.pc, the Tarn
 #              CMake package, the tarn tool and tarn(1): PREFIX=DIR (else the configured
 #              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript \
+	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
 	clang libclang-rt-14-dev dpkg-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -30,7 +33,7 @@ FUZZ_SECONDS ?= 60
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
-.PHONY: run test install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean zint-source
+.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean zint-source
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
@@ -50,6 +53,12 @@ test-windows:
 	tests/windows/check_libraries.sh x86_64-w64-mingw32-objdump build-win64/bin
 	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn
 
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON -DTARN_BUILD_TESTS=OFF
+	cmake --build build-bench -j$(JOBS) --target tarn_peer_bench
+	./build-bench/bench/peers/tarn_peer_bench
+	bench/process_instructions.sh build-bench/cli/tarn
+
 install: deps build
 	DESTDIR="$(DESTDIR)" cmake --install build $(if $(PREFIX),--prefix "$(PREFIX)")
 
@@ -68,8 +77,10 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON
 	cmake --build build -j$(JOBS)
 
+# Built by clang (its UndefinedBehaviorSanitizer sees faults GCC's misses), so `make test` also
+# proves the project builds and passes with clang; the normal build is GCC's.
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
+	CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
 	cmake --build build-asan -j$(JOBS)
 
 # The message buffer in UTF-8 instead of Windows-1252: the core's conversions and buffer limits.
@@ -116,4 +127,4 @@ windows: zint-source
 	wait $$win64 && [ $$win32 -eq 0 ]
 
 clean:
-	rm -rf build build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-deps
+	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-deps

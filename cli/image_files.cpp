@@ -14,7 +14,6 @@
 #include "render/file_output.h"
 #include "render/image_export.h"
 #include "render/png_writer.h"
-#include "render/raster_surface.h"
 #include "render/svg_writer.h"
 
 namespace tarn::cli {
@@ -46,14 +45,24 @@ Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
+// Each file is drawn straight into the rows it stores: the BMP's packed entries, the PNG's RGB
+// scanlines, which libpng then compresses.
 Image DrawRaster(SymbolControl& control, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
-  RasterSurface raster(width, height, control.Screen().HorizontalResolution(), control.Screen().VerticalResolution());
-  const Status drawn = DrawnStatus(control.DrawExport(raster, true));
-  std::vector<uint8_t> bytes = format == ImageFormat::Bmp
-                                   ? EncodeBmp(raster, BmpBitsPerPixel(state.BarColor, state.BackColor))
-                                   : EncodePng(raster);
+  const int32_t horizontalDpi = control.Screen().HorizontalResolution();
+  const int32_t verticalDpi = control.Screen().VerticalResolution();
+  Status drawn = kOk;
+  std::vector<uint8_t> bytes;
+  if (format == ImageFormat::Bmp) {
+    BmpSurface surface(width, height, BmpBitsPerPixel(state.BarColor, state.BackColor), horizontalDpi, verticalDpi);
+    drawn = DrawnStatus(control.DrawExport(surface, true));
+    bytes = surface.File();
+  } else {
+    PngSurface surface(width, height, horizontalDpi, verticalDpi);
+    drawn = DrawnStatus(control.DrawExport(surface, true));
+    bytes = EncodePng(surface);
+  }
   if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
   return Image{drawn, std::move(bytes), {}};
 }

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 #include <memory>
 #include <new>
 #include <optional>
@@ -29,6 +30,22 @@
 namespace tarn::cli {
 namespace {
 
+// The tool writes through the C streams: the C++ standard streams would be set up at every start,
+// for every command, though only `batch` reports through a stream.
+void Put(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+// Standard error as a stream buffer, for the reports of `batch`.
+class StandardErrorBuffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return std::fputc(c, stderr) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(count), stderr));
+  }
+};
+
 constexpr int kExitNoSymbol = 1;
 constexpr int kExitUsage = 2;
 
@@ -42,7 +59,7 @@ std::string JoinedSymbologies() {
 }
 
 void PrintHelp() {
-  std::cout <<
+  Put(stdout, std::string(
       R"(Usage:
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
@@ -81,8 +98,8 @@ Commands:
   demo       Prints a sample symbol, then writes image files of every symbology into DIR
              (default "out").
 
-SYMBOLOGY: )" << JoinedSymbologies()
-            << R"(
+SYMBOLOGY: )" + JoinedSymbologies() +
+                     R"(
 
 Options:
   --properties FILE           Loads the control's properties from FILE, "Key = Value" lines
@@ -108,16 +125,16 @@ Options:
 
 Exit status: 0 success; 1 no symbol fits or the control did not take the message (batch: a
 line failed); 2 usage error.
-)";
+)"));
 }
 
 int UsageError(const std::string& message) {
-  std::cerr << "tarn: " << message << "\n(try 'tarn --help')\n";
+  Put(stderr, "tarn: " + message + "\n(try 'tarn --help')\n");
   return kExitUsage;
 }
 
 int Failure(const std::string& message) {
-  std::cerr << "tarn: " << message << "\n";
+  Put(stderr, "tarn: " + message + "\n");
   return kExitNoSymbol;
 }
 
@@ -255,7 +272,7 @@ int RunPattern(const std::vector<std::string_view>& args) {
   std::string reason;
   const auto rows = PatternRows(*request.Symbol, reason);
   if (!rows) return Failure(reason);
-  for (const auto& row : *rows) std::cout << row << '\n';
+  for (const auto& row : *rows) Put(stdout, row + '\n');
   return 0;
 }
 
@@ -269,7 +286,7 @@ int RunCodewords(const std::vector<std::string_view>& args) {
     if (!line.empty()) line += ' ';
     line += std::to_string(codeword);
   }
-  std::cout << line << '\n';
+  Put(stdout, line + '\n');
   return 0;
 }
 
@@ -388,7 +405,9 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Progress = isatty(STDERR_FILENO) != 0;
   std::string text;
   if (const std::string problem = ReadBatchInput(input, text); !problem.empty()) return Failure(problem);
-  return cli::RunBatch(settings, text, std::cerr);
+  StandardErrorBuffer buffer;
+  std::ostream errors(&buffer);
+  return cli::RunBatch(settings, text, errors);
 }
 
 int RunProperties(const std::vector<std::string_view>& args) {
@@ -426,17 +445,17 @@ int RunProperties(const std::vector<std::string_view>& args) {
 int RunDemo(const std::vector<std::string_view>& args) {
   if (args.size() > 1) return UsageError("demo takes at most one DIR");
   const std::string directory = args.empty() ? "out" : std::string(args[0]);
-  std::cout << "Data Matrix symbol of \"Tarn\" (1 = dark module):\n";
+  Put(stdout, "Data Matrix symbol of \"Tarn\" (1 = dark module):\n");
   if (int status = RunPattern({"datamatrix", "Tarn"})) return status;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) return Failure("cannot create " + directory);
-  std::cout << "\nImage files:\n";
+  Put(stdout, "\nImage files:\n");
   for (std::string_view symbology : SymbologyNames()) {
     for (const char* extension : {"png", "bmp", "wmf", "svg"}) {
       const std::string path = directory + "/" + std::string(symbology) + "." + extension;
       if (int status = RunSave({symbology, "-o", path, "Tarn barcode controls 0123456789"})) return status;
-      std::cout << "  " << path << "\n";
+      Put(stdout, "  " + path + "\n");
     }
   }
   return 0;
@@ -469,7 +488,7 @@ int main(int argc, char** argv) {
   try {
     return tarn::cli::Main(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::cerr << "tarn: out of memory\n";
+    tarn::cli::Put(stderr, "tarn: out of memory\n");
     return 1;
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <system_error>
 
@@ -106,7 +105,7 @@ int RunRegistry(const std::vector<std::string_view>& args) {
     } else if (name.empty() && !args[i].starts_with("--")) {
       name = args[i];
     } else {
-      std::cerr << "tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n";
+      std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);
       return 2;
     }
   }
@@ -115,16 +114,17 @@ int RunRegistry(const std::vector<std::string_view>& args) {
     if (auto control = CreateControl(name)) identity = &activex::IdentityOf(control->Kind());
   }
   if (identity == nullptr || (module.empty() && action == activex::RegistryAction::Register)) {
-    std::cerr << "tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n";
+    std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);
     return 2;
   }
   // A registry script has no escape for a line break or another control character in a value:
   // one would end the value and start lines of its own.
   if (std::any_of(module.begin(), module.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    std::cerr << "tarn: --module PATH holds a control character (a line break?), which a registry script cannot hold\n";
+    std::fputs("tarn: --module PATH holds a control character (a line break?), which a registry script cannot hold\n", stderr);
     return 2;
   }
-  std::cout << activex::RegistryText(identity->Kind, module, action);
+  const std::string text = activex::RegistryText(identity->Kind, module, action);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
 

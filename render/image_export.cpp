@@ -85,28 +85,42 @@ void PutHeaders(std::vector<uint8_t>& out, int32_t width, int32_t height, int bi
   }
 }
 
-// Packs the rows bottom row first, most significant bits first, each padded to 32 bits. The last
-// colour's entry is remembered, as a symbol's raster holds few colours.
-void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
-  const std::span<const Rgb> table = ColourTable(bitsPerPixel);
-  const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
-  const int pixelsPerByte = 8 / bitsPerPixel;
-  std::optional<uint32_t> lastColour;
-  uint8_t lastEntry = 0;
-  std::vector<uint8_t> row(rowBytes);
-  for (int32_t y = raster.Height() - 1; y >= 0; --y) {
-    std::fill(row.begin(), row.end(), 0);
-    for (int32_t x = 0; x < raster.Width(); ++x) {
-      const uint32_t colour = raster.Pixel(x, y);
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastEntry = NearestEntry(table, colour);
-      }
-      const int shift = 8 - bitsPerPixel * (x % pixelsPerByte + 1);
-      row[static_cast<size_t>(x / pixelsPerByte)] |= static_cast<uint8_t>(lastEntry << shift);
+// One row of pixels as table entries, most significant bits first, into `row` (zeroed, padded).
+// The entry of the last colour is remembered in locals (the byte stores could alias members): a
+// symbol's raster holds a few colours in long runs, so the nearest-entry search runs once per run.
+void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, std::span<const Rgb> table, uint8_t* row) {
+  uint32_t lastColour = pixels[0];
+  uint8_t lastEntry = NearestEntry(table, lastColour);
+  auto entry = [&](uint32_t colour) -> uint32_t {
+    if (colour != lastColour) {
+      lastColour = colour;
+      lastEntry = NearestEntry(table, colour);
     }
-    out.insert(out.end(), row.begin(), row.end());
+    return lastEntry;
+  };
+  const int pixelsPerByte = 8 / bitsPerPixel;
+  int32_t x = 0;
+  for (; x + pixelsPerByte <= width; x += pixelsPerByte) {
+    uint32_t byte = 0;
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | entry(pixels[x + i]);
+    *row++ = static_cast<uint8_t>(byte);
   }
+  if (x < width) {
+    uint32_t byte = 0;
+    for (int i = 0; i < pixelsPerByte; ++i) byte = (byte << bitsPerPixel) | (x + i < width ? entry(pixels[x + i]) : 0u);
+    *row = static_cast<uint8_t>(byte);
+  }
+}
+
+// Packs the rows bottom row first, each padded to 32 bits.
+void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
+  const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
+  size_t at = out.size();
+  out.resize(at + rowBytes * static_cast<size_t>(raster.Height()), 0);
+  const uint32_t* pixels = raster.Pixels().data();
+  for (int32_t y = raster.Height() - 1; y >= 0; --y, at += rowBytes)
+    PackRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(raster.Width()), raster.Width(), bitsPerPixel,
+            ColourTable(bitsPerPixel), out.data() + at);
 }
 
 // The BMP image size, or nullopt when the file would not fit the format's 32-bit sizes.
@@ -119,7 +133,63 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 
 Status DrawnStatus(bool drew) { return drew ? kOk : kNothingDone; }
 
+// A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
+uint8_t RepeatedEntry(uint8_t entry, int bitsPerPixel) {
+  return bitsPerPixel == 1 ? static_cast<uint8_t>(entry ? 0xFF : 0x00) : static_cast<uint8_t>(entry * 0x11);
+}
+
 }  // namespace
+
+PackedPixels::PackedPixels(int32_t width, int32_t height, int bitsPerPixel) : bitsPerPixel_(bitsPerPixel) {
+  const std::optional<uint32_t> imageSize = BmpImageSize(width, height, bitsPerPixel);
+  if (!imageSize) return;
+  width_ = width;
+  height_ = height;
+  rowBytes_ = static_cast<size_t>(RowBytes(width, bitsPerPixel));
+  file_.reserve(kFileHeaderSize + kInfoHeaderSize + 64 + *imageSize);
+  PutHeaders(file_, width, height, bitsPerPixel, *imageSize);
+  pixelOffset_ = file_.size();
+  file_.resize(pixelOffset_ + *imageSize, 0);  // padding and the bits past the last pixel stay 0
+  for (int32_t y = 0; y < height; ++y) Fill(y, 0, width, RasterSurface::kWhite);
+}
+
+uint8_t PackedPixels::Entry(uint32_t colour) {
+  if (!hasLast_ || colour != lastColour_) {
+    lastColour_ = colour;
+    lastEntry_ = NearestEntry(ColourTable(bitsPerPixel_), colour);
+    hasLast_ = true;
+  }
+  return lastEntry_;
+}
+
+void PackedPixels::Set(int32_t x, int32_t y, uint32_t colour) {
+  const int pixelsPerByte = 8 / bitsPerPixel_;
+  const int shift = 8 - bitsPerPixel_ * (x % pixelsPerByte + 1);
+  const auto mask = static_cast<uint8_t>(((1u << bitsPerPixel_) - 1) << shift);
+  uint8_t& byte = Row(y)[x / pixelsPerByte];
+  byte = static_cast<uint8_t>((byte & ~mask) | ((Entry(colour) << shift) & mask));
+}
+
+// The run's bytes are stored whole, the partial bytes at either end through a mask of its pixels.
+void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
+  const int pixelsPerByte = 8 / bitsPerPixel_;
+  const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
+  uint8_t* row = Row(y);
+  const int32_t first = x0 / pixelsPerByte, last = (x1 - 1) / pixelsPerByte;
+  // Bits of the pixels from x0 on in the first byte, and of those before x1 in the last.
+  const auto fromMask = static_cast<uint8_t>(0xFFu >> (bitsPerPixel_ * (x0 - first * pixelsPerByte)));
+  const auto toMask = static_cast<uint8_t>(0xFFu << (8 - bitsPerPixel_ * (x1 - last * pixelsPerByte)));
+  auto put = [&](int32_t index, uint8_t mask) {
+    row[index] = static_cast<uint8_t>((row[index] & ~mask) | (pattern & mask));
+  };
+  if (first == last) {
+    put(first, static_cast<uint8_t>(fromMask & toMask));
+    return;
+  }
+  put(first, fromMask);
+  std::fill(row + first + 1, row + last, pattern);
+  put(last, toMask);
+}
 
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {
   const bool black = (barColor & 0x00FFFFFF) == 0x000000;
@@ -137,14 +207,28 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
   return out;
 }
 
+std::vector<uint8_t> BmpFileHeaders(int32_t width, int32_t height, int bitsPerPixel) {
+  const std::optional<uint32_t> imageSize = BmpImageSize(width, height, bitsPerPixel);
+  if (!imageSize) return {};
+  std::vector<uint8_t> out;
+  PutHeaders(out, width, height, bitsPerPixel, *imageSize);
+  return out;
+}
+
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
-                 const Device& screen, DrawRoutine draw) {
+                 const Device& screen, DrawRoutine draw, ExportDevices* devices) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
   if (FitRasterBox(width, height) != BoxFit::Fits || !BmpImageSize(width, height, bitsPerPixel)) return kFailed;
-  RasterSurface raster(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
-  const bool drew = draw(raster);
-  const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
-  const Status written = WriteFileReplacing(path, {file});
+  if (devices != nullptr) {
+    bool drew = false;
+    const std::vector<uint8_t> rows = devices->DrawBitmapRows(width, height, bitsPerPixel, draw, drew);
+    if (rows.size() != *BmpImageSize(width, height, bitsPerPixel)) return kFailed;
+    const Status written = WriteFileReplacing(path, {BmpFileHeaders(width, height, bitsPerPixel), rows});
+    return written != kOk ? written : DrawnStatus(drew);
+  }
+  BmpSurface surface(width, height, bitsPerPixel, screen.HorizontalResolution(), screen.VerticalResolution());
+  const bool drew = draw(surface);
+  const Status written = WriteFileReplacing(path, {surface.File()});
   return written != kOk ? written : DrawnStatus(drew);
 }
 
@@ -160,11 +244,20 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
   return bytes;
 }
 
-Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
+Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
+                 ExportDevices* devices) {
   // A box without area has no picture to hold, and one beyond the 16-bit coordinates cannot be
   // recorded: both refused like SaveAsBmp, before the old file is touched.
   if (FitMetafileBox(width, height) != BoxFit::Fits) return kFailed;
   bool drew = false;
+  if (devices != nullptr) {
+    const std::vector<uint8_t> metafile = devices->RecordMetafile(width, height, draw, drew);
+    if (metafile.empty()) return kFailed;
+    const auto header = MakePlaceableHeader(width, height, screen.HorizontalResolution());
+    const Status written =
+        WriteFileReplacing(path, {std::span<const uint8_t>(header.data(), header.size()), metafile});
+    return written != kOk ? written : DrawnStatus(drew);
+  }
   const std::vector<uint8_t> bytes = RecordPlaceableMetafile(width, height, screen, draw, drew);
   const Status written = WriteFileReplacing(path, {bytes});
   return written != kOk ? written : DrawnStatus(drew);

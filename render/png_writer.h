@@ -6,12 +6,41 @@
 #include <vector>
 
 #include "core/status.h"
+#include "render/raster_rules.h"
 #include "render/raster_surface.h"
 
 namespace tarn {
 
+// Rows of 8-bit R, G, B bytes, top row first: the scanlines a PNG file compresses.
+class RgbPixels {
+ public:
+  // Every pixel white; 0 x 0 when a side is 0 or less.
+  RgbPixels(int32_t width, int32_t height);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  void Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
+  void Set(int32_t x, int32_t y, uint32_t colour) { Fill(y, x, x + 1, colour); }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  std::vector<uint8_t> bytes_;
+};
+
+// Draws straight into the PNG scanlines by the raster's pixel rules: the file is EncodePng of the
+// same drawing on a RasterSurface, without the 32-bit raster.
+class PngSurface final : public RasterRules<RgbPixels> {
+ public:
+  PngSurface(int32_t width, int32_t height, int32_t horizontalDpi, int32_t verticalDpi)
+      : RasterRules(RgbPixels(width, height), horizontalDpi, verticalDpi) {}
+  const RgbPixels& Pixels() const { return store_; }
+};
+
 // The PNG file of `raster`; empty when the raster is empty or libpng fails.
 std::vector<uint8_t> EncodePng(const RasterSurface& raster);
+std::vector<uint8_t> EncodePng(const PngSurface& surface);
 
 // Writes EncodePng(raster) to `path` (the old file is kept on failure). Returns kOk, kFailed when
 // the raster cannot be encoded, or the status of WriteFileReplacing.

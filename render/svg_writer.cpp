@@ -1,6 +1,7 @@
 #include "render/svg_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -11,9 +12,16 @@ namespace tarn {
 namespace {
 
 // "#RRGGBB" from 0x00BBGGRR.
+// "#RRGGBB" of a 0x00BBGGRR colour. Every module of an SVG names its colour, so this is done
+// without the formatted-output machinery.
 std::string Hex(uint32_t colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(7, '#');
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t channel = (colour >> (8 * i)) & 0xFF;
+    text[static_cast<size_t>(1 + 2 * i)] = kDigits[channel >> 4];
+    text[static_cast<size_t>(2 + 2 * i)] = kDigits[channel & 0xF];
+  }
   return text;
 }
 
@@ -34,8 +42,23 @@ SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
 
 void SvgRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
   if (width <= 0 || height <= 0) return;
-  body_ += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + Hex(colour) + "\"/>\n";
+  // One element per module: appended piece by piece, without temporary strings.
+  auto number = [this](int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    body_.append(digits, end);
+  };
+  body_ += "<rect x=\"";
+  number(left);
+  body_ += "\" y=\"";
+  number(top);
+  body_ += "\" width=\"";
+  number(width);
+  body_ += "\" height=\"";
+  number(height);
+  body_ += "\" fill=\"";
+  body_ += Hex(colour);
+  body_ += "\"/>\n";
 }
 
 void SvgRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {

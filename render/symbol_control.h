@@ -14,6 +14,7 @@ namespace tarn {
 
 class Picture;
 class Clipboard;
+class ExportDevices;
 
 // The size in pixels of a symbol as a drawing would place it, along the symbol's own axes
 // (Orientation 0), and the pixels of one module along its rows (the unit of a quiet zone).
@@ -68,6 +69,9 @@ class SymbolControl : public Control {
   // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
   // which is what a build without a system clipboard has.
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  // The platform's bitmap and metafile devices SaveAsBMP and SaveAsWMF draw on (not owned); null
+  // means the portable raster and recorder.
+  void SetExportDevices(ExportDevices* devices) { exportDevices_ = devices; }
 
  protected:
   // The symbology's encoder run over the current state: the options it reads, the result with
@@ -88,6 +92,7 @@ class SymbolControl : public Control {
   std::string lastFailure_;
   Clipboard* clipboard_ = nullptr;
   std::unique_ptr<Clipboard> localClipboard_;
+  ExportDevices* exportDevices_ = nullptr;
 };
 
 }  // namespace tarn

@@ -52,6 +52,10 @@ struct DmEncodeOptions {
 
 class DmEncoder {
  public:
+  // User-provided, so that creating an encoder does not zero its whole working storage first
+  // (value-initialisation would): the members below say what starts cleared.
+  DmEncoder() noexcept {}
+
   // The encoder's message copy holds 2000 bytes including the terminator.
   static constexpr int32_t kMessageCapacity = 2000;
   static constexpr int32_t kMaxMessageBytes = kMessageCapacity - 1;

@@ -15,7 +15,9 @@ namespace tarn::tessera {
 struct DmMappingMatrix {
   int32_t Rows = 0;
   int32_t Columns = 0;
-  std::array<uint16_t, kDmMaxMappingSide * kDmMaxMappingSide> Cells{};
+  // Not cleared on construction: PlaceCodewords clears the cells of the size it places, so an
+  // encoder's 35 KB matrix is only touched as far as its symbols reach.
+  std::array<uint16_t, kDmMaxMappingSide * kDmMaxMappingSide> Cells;
 
   uint16_t& At(int32_t row, int32_t column) { return Cells[row * Columns + column]; }
   uint16_t At(int32_t row, int32_t column) const { return Cells[row * Columns + column]; }

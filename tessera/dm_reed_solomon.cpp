@@ -1,17 +1,47 @@
 #include "tessera/dm_reed_solomon.h"
 
+#include <array>
+
 namespace tarn::tessera {
 
+namespace {
+
+// 2^i for i = 0 to 509: the sum of two logarithms indexes it without a reduction modulo 255.
+constexpr std::array<uint8_t, 510> BuildDoubledAntilog() {
+  std::array<uint8_t, 510> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(kGalois.Antilog[i % 255]);
+  return table;
+}
+constexpr std::array<uint8_t, 510> kDoubledAntilog = BuildDoubledAntilog();
+
+// Marks a zero coefficient, whose products are all 0.
+constexpr uint16_t kNoLog = 0xFFFF;
+
+}  // namespace
+
+// The division by the generator runs once per data codeword over up to 68 coefficients: with the
+// coefficients' logarithms taken once per block, each product is one table look-up.
 void ReedSolomonBlock(std::span<const uint16_t> data, std::span<uint16_t> ecc) {
   const auto k = static_cast<int32_t>(ecc.size());
   const Generator* generator = GeneratorFor(k);
   if (generator == nullptr) return;
-  const auto& g = generator->Coefficients;
+  std::array<uint16_t, kMaxErrorPerBlock> logG{};
+  for (int32_t j = 0; j < k; ++j) {
+    const uint16_t g = generator->Coefficients[j];
+    logG[j] = g == 0 ? kNoLog : kGalois.Log[g];
+  }
   for (uint16_t& e : ecc) e = 0;
   for (const uint16_t d : data) {
     const auto f = static_cast<uint16_t>(ecc[0] ^ d);
-    for (int32_t j = 0; j < k - 1; ++j) ecc[j] = static_cast<uint16_t>(GfMultiply(f, g[j]) ^ ecc[j + 1]);
-    ecc[k - 1] = GfMultiply(f, g[k - 1]);
+    if (f == 0) {
+      for (int32_t j = 0; j < k - 1; ++j) ecc[j] = ecc[j + 1];
+      ecc[k - 1] = 0;
+      continue;
+    }
+    const uint16_t logF = kGalois.Log[f];
+    auto product = [&](int32_t j) -> uint16_t { return logG[j] == kNoLog ? 0 : kDoubledAntilog[logF + logG[j]]; };
+    for (int32_t j = 0; j < k - 1; ++j) ecc[j] = static_cast<uint16_t>(product(j) ^ ecc[j + 1]);
+    ecc[k - 1] = product(k - 1);
   }
 }
 

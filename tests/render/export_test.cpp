@@ -215,6 +215,67 @@ TEST(ExportFiles, BoxWithoutAreaFailsAndKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 }
 
+// Platform devices that draw as the portable raster and recorder do, or that cannot be made
+// (Working false): the file is assembled around what they answer.
+class StandInDevices final : public ExportDevices {
+ public:
+  explicit StandInDevices(bool working) : working_(working) {}
+  std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
+                                      bool& drew) override {
+    ++Calls;
+    RasterSurface raster(width, height);
+    drew = draw(raster);
+    if (!working_) return {};
+    const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+    return {file.begin() + static_cast<ptrdiff_t>(BmpFileHeaders(width, height, bitsPerPixel).size()), file.end()};
+  }
+  std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) override {
+    ++Calls;
+    WmfRecorder recorder(width, height, kScreen);
+    drew = draw(recorder);
+    return working_ ? recorder.Finish() : std::vector<uint8_t>{};
+  }
+  int Calls = 0;
+
+ private:
+  bool working_;
+};
+
+TEST(ExportFiles, PlatformDevicesDrawTheFilesWithTheSameHeaders) {
+  const std::string dir = testing::ScratchDirectory();
+  StandInDevices devices(true);
+  for (const uint32_t back : {kWhite, 0x808080u}) {
+    const SymbolDraw draw{100, 100, kBlack, back};
+    ASSERT_EQ(SaveAsBmp(dir + "/portable.bmp", 100, 100, kBlack, back, kScreen, draw), kOk);
+    ASSERT_EQ(SaveAsBmp(dir + "/devices.bmp", 100, 100, kBlack, back, kScreen, draw, &devices), kOk);
+    EXPECT_EQ(ReadFileBytes(dir + "/devices.bmp"), ReadFileBytes(dir + "/portable.bmp"));
+  }
+  ASSERT_EQ(SaveAsWmf(dir + "/portable.wmf", 100, 100, kScreen, SymbolDraw{}), kOk);
+  ASSERT_EQ(SaveAsWmf(dir + "/devices.wmf", 100, 100, kScreen, SymbolDraw{}, &devices), kOk);
+  EXPECT_EQ(ReadFileBytes(dir + "/devices.wmf"), ReadFileBytes(dir + "/portable.wmf"));
+  EXPECT_EQ(devices.Calls, 3);
+  EXPECT_EQ(SaveAsWmf(dir + "/none.wmf", 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}, &devices),
+            kNothingDone);
+}
+
+// A device that cannot be made fails the export and keeps the old file; a box without area is
+// refused before any device is asked.
+TEST(ExportFiles, PlatformDeviceFailuresKeepTheOldFile) {
+  const std::string dir = testing::ScratchDirectory();
+  const std::vector<uint8_t> old{9, 9, 9};
+  testing::WriteFileBytes(dir + "/old.bmp", old);
+  testing::WriteFileBytes(dir + "/old.wmf", old);
+  StandInDevices broken(false);
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &broken), kFailed);
+  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, 100, kScreen, SymbolDraw{}, &broken), kFailed);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), old);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
+  StandInDevices working(true);
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 0, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, -1, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(working.Calls, 0);
+}
+
 #if defined(__unix__)
 // A full disk, imitated by a file size limit: the write fails half-way and the old file survives.
 TEST(ExportFiles, FullDiskKeepsTheOldFile) {
@@ -322,6 +383,45 @@ TEST(PngExport, LibpngReadsBackTheRaster) {
   EXPECT_EQ(image->Height, 90);
   EXPECT_EQ(image->Pixels, raster.Pixels());
   EXPECT_EQ(WritePng(path, RasterSurface(0, 0)), kFailed);
+}
+
+// Every primitive, partly off the surface, in colours on and off the tables: rectangles that start
+// and end inside a byte, lines along and across the axes, ellipses, a hexagon, single pixels.
+void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
+  s.FillRectangle(-3, -2, width / 2 + 1, 5, 0x0000FF);
+  s.FillRectangle(1, 3, width - 1, height - 2, 0x20E0E0);
+  s.FillRectangle(width - 3, height / 2, width + 9, height + 4, kBlack);
+  for (int32_t x = 0; x < width; x += 3) s.FillRectangle(x, 7, x + 1 + x % 5, 9 + x % 4, x % 2 ? kBlack : 0x808000);
+  s.MoveTo(-5, 1);
+  s.LineTo(width + 5, height - 1);
+  s.SetPenColour(0xC0C0C0);
+  s.MoveTo(width - 1, 0);
+  s.LineTo(width - 1, height);
+  s.FillEllipse(2, 2, width - 2, height / 2, 0x123456, kBlack);
+  s.FillEllipse(width / 2, height / 2, width + 6, height + 6, kWhite, 0x0000FF);
+  const std::array<Point, 6> hexagon{{{width / 3, 4}, {width / 2, 9}, {width / 2, 20}, {width / 3, 25}, {2, 20}, {2, 9}}};
+  s.FillPolygon(hexagon, kBlack, 0x00FF00);
+  s.SetPixel(0, 0, 0xFF0000);
+  s.SetPixel(width - 1, height - 1, kBlack);
+  s.SetPixel(width, 0, kBlack);
+}
+
+// The exports draw straight into their files' rows: the bytes must be those of the same drawing on
+// a 32-bit raster, encoded, at every width a row can end at and in both BMP depths.
+TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
+  for (int32_t width : {1, 2, 3, 7, 8, 9, 15, 17, 31, 32, 33, 64, 101}) {
+    const int32_t height = 30 + width % 7;
+    RasterSurface raster(width, height);
+    DrawEveryPrimitive(raster, width, height);
+    for (int bitsPerPixel : {1, 4}) {
+      BmpSurface bmp(width, height, bitsPerPixel, 96, 96);
+      DrawEveryPrimitive(bmp, width, height);
+      EXPECT_EQ(bmp.File(), EncodeBmp(raster, bitsPerPixel)) << bitsPerPixel << " bpp, width " << width;
+    }
+    PngSurface png(width, height, 96, 96);
+    DrawEveryPrimitive(png, width, height);
+    EXPECT_EQ(EncodePng(png), EncodePng(raster)) << "png, width " << width;
+  }
 }
 
 TEST(SvgExport, HasOneRectanglePerFillAndPixelExactLines) {

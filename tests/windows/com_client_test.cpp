@@ -30,7 +30,6 @@ namespace {
 
 using activex::ArgType;
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::MemberId;
 using activex::MemberKind;
 using activex::MemberRow;
@@ -496,9 +495,16 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
       CHECK(earlyOut == expectedOut);
       if (member == MemberId::SaveAsBMP || member == MemberId::SaveAsWMF) {
         const auto portable = ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "portable")));
+        const auto lateFile = ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "late")));
         CHECK(!portable.empty());
-        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "late"))) == portable);
-        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "early"))) == portable);
+        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "early"))) == lateFile);
+        if (id.Kind == ControlKind::Hexmark && member == MemberId::SaveAsBMP) {
+          // GDI's ellipse and polygon edges may fall a pixel from the raster's (the script decodes it).
+          CHECK_EQ(lateFile.size(), portable.size());
+          CHECK_EQ(PixelsOffByMoreThanAnEdge(BmpPicture(lateFile), BmpPicture(portable)), 0);
+        } else {
+          CHECK(lateFile == portable);
+        }
       }
     }
   });

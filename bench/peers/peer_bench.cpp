@@ -1,0 +1,420 @@
+// Every workload against every peer in one run, on the same messages: the four encoders against
+// libqrencode, zint, libdmtx and zxing-cpp's writers; the file exports of `tarn save` against
+// zint writing the same symbol at the same module size to the same kind of file; and the whole
+// `tarn` process against the whole `zint` process. Prints one table (bench/peers/peer_table.h).
+#include <benchmark/benchmark.h>
+#include <dmtx.h>
+#include <fcntl.h>
+#include <qrencode.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zint.h>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/image_files.h"
+#include "cli/message_input.h"
+#include "cli/symbologies.h"
+#include "allocation_counter.h"
+#include "core/device.h"
+#include "gridlet/qr_encoder.h"
+#include "hexmark/maxi_encoder.h"
+#include "peer_table.h"
+#include "stackline/pdf417_encoder.h"
+#include "tessera/dm_encoder.h"
+
+namespace {
+
+using tarn::bench::Goal;
+
+// ---- Messages ----
+
+std::string Repeat(std::string_view unit, size_t length) {
+  std::string s;
+  while (s.size() < length) s.append(unit);
+  s.resize(length);
+  return s;
+}
+
+// Lower-case words: byte mode in every QR Code encoder, `bytes` long.
+std::string QrText(size_t bytes) {
+  std::string message;
+  uint32_t state = 12345;
+  while (message.size() < bytes) {
+    state = state * 1103515245u + 12345u;
+    message += static_cast<char>('a' + (state >> 16) % 26);
+    if (message.size() % 9 == 0) message += ' ';
+  }
+  message.resize(bytes);
+  return message;
+}
+
+// Bytes 128-255: only byte compaction (PDF417) or Base256 (Data Matrix) can hold them.
+std::string HighBytes(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> byte(128, 255);
+  std::string out(count, '\0');
+  for (char& c : out) c = static_cast<char>(byte(random));
+  return out;
+}
+
+std::wstring Widened(const std::string& bytes) {
+  std::wstring wide;
+  for (char c : bytes) wide += static_cast<wchar_t>(static_cast<uint8_t>(c));
+  return wide;
+}
+
+const std::string kHello = "HELLO WORLD";
+// The most version 40 holds in byte mode at L, M, Q and H.
+constexpr size_t kQrCapacity[4] = {2953, 2331, 1663, 1273};
+constexpr char kQrLevelName[4] = {'L', 'M', 'Q', 'H'};
+// The encoder takes at most 1999 message bytes: 1999 upper-case characters in C40 (1333
+// codewords) and 1555 Base256 bytes (1557) fill 144 x 144; 1998 digits (999) fill only 120 x 120.
+const std::string kDmDigits = Repeat("0123456789", 1998);
+const std::string kDmText = Repeat("ORDER 4711 QTY 12 SHIP TO MAIN ST ", 1999);
+const std::string kDmBytes = HighBytes(1555, 144);
+// 1000 high bytes in 30 columns at level 5: 900 codewords.
+const std::string kPdfBytes = HighBytes(1000, 900);
+// The QR Code of the exports: version 40 at M.
+const std::string kQrExport = QrText(kQrCapacity[1]);
+// 90 capitals and digits: close to the most mode 4 holds.
+const std::string kMaxiFull = [] {
+  std::string message;
+  for (int i = 0; message.size() < 90; ++i) message += static_cast<char>(i % 3 == 2 ? '0' + i % 10 : 'A' + i % 26);
+  return message;
+}();
+
+const unsigned char* Unsigned(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+int Length(const std::string& s) { return static_cast<int>(s.size()); }
+
+// Runs the loop body and records allocations per iteration.
+template <typename Body>
+void CountingAllocations(benchmark::State& state, Body body) {
+  const uint64_t before = tarn::bench::AllocationCount();
+  for (auto _ : state) body();
+  const uint64_t after = tarn::bench::AllocationCount();
+  state.counters[tarn::bench::kAllocationsCounter] =
+      static_cast<double>(after - before) / static_cast<double>(state.iterations());
+}
+
+// ---- zint ----
+
+struct ZintDeleter {
+  void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+};
+using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
+
+ZintSymbol NewZint(int symbology, int inputMode) {
+  ZintSymbol symbol(ZBarcode_Create());
+  symbol->symbology = symbology;
+  symbol->input_mode = inputMode;
+  return symbol;
+}
+
+// Encodes with zint's settings filled in by `setup`; an error ends the benchmark.
+template <typename Setup>
+void ZintEncode(benchmark::State& state, int symbology, int inputMode, const std::string& message, Setup setup) {
+  for (auto _ : state) {
+    ZintSymbol symbol = NewZint(symbology, inputMode);
+    setup(*symbol);
+    if (ZBarcode_Encode(symbol.get(), Unsigned(message), Length(message)) >= ZINT_ERROR) {
+      state.SkipWithError(symbol->errtxt);
+      break;
+    }
+    benchmark::DoNotOptimize(symbol->encoded_data);
+  }
+}
+
+// ---- zxing-cpp ----
+
+template <typename Text>
+void ZxingEncode(benchmark::State& state, ZXing::BarcodeFormat format, const Text& message, int eccLevel,
+                 ZXing::CharacterSet encoding) {
+  ZXing::MultiFormatWriter writer(format);
+  writer.setMargin(0);
+  if (eccLevel >= 0) writer.setEccLevel(eccLevel);
+  if (encoding != ZXing::CharacterSet::Unknown) writer.setEncoding(encoding);
+  try {
+    for (auto _ : state) {
+      ZXing::BitMatrix matrix = writer.encode(message, 0, 0);
+      benchmark::DoNotOptimize(matrix.width());
+    }
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+// ---- QR Code ----
+
+void RegisterQr(const std::string& workload, const std::string& message, int level) {
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message, level](benchmark::State& state) {
+    tarn::QrEncoder encoder;
+    CountingAllocations(state, [&] {
+      auto symbol = encoder.Encode(message, {0, static_cast<int16_t>(level), 0});
+      benchmark::DoNotOptimize(symbol);
+    });
+  });
+  benchmark::RegisterBenchmark((workload + "/libqrencode").c_str(), [message, level](benchmark::State& state) {
+    for (auto _ : state) {
+      QRcode* code = QRcode_encodeString8bit(message.c_str(), 0, static_cast<QRecLevel>(level));
+      benchmark::DoNotOptimize(code->data);
+      QRcode_free(code);
+    }
+  });
+  benchmark::RegisterBenchmark((workload + "/zint").c_str(), [message, level](benchmark::State& state) {
+    ZintEncode(state, BARCODE_QRCODE, DATA_MODE, message, [level](zint_symbol& s) { s.option_1 = level + 1; });
+  });
+  // zxing-cpp's levels 0-8 map to L, M, Q, H by pairs.
+  benchmark::RegisterBenchmark((workload + "/zxing").c_str(), [message, level](benchmark::State& state) {
+    ZxingEncode(state, ZXing::BarcodeFormat::QRCode, message, 2 * level + 1, ZXing::CharacterSet::Unknown);
+  });
+}
+
+// ---- Data Matrix ----
+
+void RegisterDm(const std::string& workload, const std::string& message) {
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message](benchmark::State& state) {
+    auto encoder = std::make_unique<tarn::DmEncoder>();
+    CountingAllocations(state, [&] {
+      auto symbol = encoder->Encode(message, tarn::DmEncodeOptions{});
+      if (!symbol) state.SkipWithError("no symbol");
+      benchmark::DoNotOptimize(symbol);
+    });
+  });
+  benchmark::RegisterBenchmark((workload + "/zint").c_str(), [message](benchmark::State& state) {
+    ZintEncode(state, BARCODE_DATAMATRIX, DATA_MODE | FAST_MODE, message, [](zint_symbol&) {});
+  });
+  // libdmtx's best scheme choice, drawn at one pixel a module without a margin (its encoder
+  // always renders an image).
+  benchmark::RegisterBenchmark((workload + "/libdmtx").c_str(), [message](benchmark::State& state) {
+    for (auto _ : state) {
+      DmtxEncode* encode = dmtxEncodeCreate();
+      dmtxEncodeSetProp(encode, DmtxPropScheme, DmtxSchemeAutoBest);
+      dmtxEncodeSetProp(encode, DmtxPropModuleSize, 1);
+      dmtxEncodeSetProp(encode, DmtxPropMarginSize, 0);
+      std::string copy = message;
+      const bool ok =
+          dmtxEncodeDataMatrix(encode, Length(copy), reinterpret_cast<unsigned char*>(copy.data())) == DmtxPass;
+      dmtxEncodeDestroy(&encode);
+      if (!ok) {
+        state.SkipWithError("libdmtx cannot encode it");
+        break;
+      }
+    }
+  });
+  benchmark::RegisterBenchmark((workload + "/zxing").c_str(), [message](benchmark::State& state) {
+    ZxingEncode(state, ZXing::BarcodeFormat::DataMatrix, Widened(message), -1, ZXing::CharacterSet::ISO8859_1);
+  });
+}
+
+// ---- PDF417 ----
+
+void RegisterPdf417(const std::string& workload, const std::string& message, int columns) {
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message, columns](benchmark::State& state) {
+    auto encoder = std::make_unique<tarn::Pdf417Encoder>();
+    tarn::Pdf417Options options;
+    options.Mode = 0;
+    options.Columns = static_cast<int16_t>(columns);
+    options.ErrorCorrectionLevel = 5;
+    CountingAllocations(state, [&] {
+      auto symbol = encoder->Encode(message, options);
+      if (!symbol) state.SkipWithError("no symbol");
+      benchmark::DoNotOptimize(symbol);
+    });
+  });
+  benchmark::RegisterBenchmark((workload + "/zint").c_str(), [message, columns](benchmark::State& state) {
+    ZintEncode(state, BARCODE_PDF417, DATA_MODE, message, [columns](zint_symbol& s) {
+      s.option_1 = 5;
+      s.option_2 = columns;
+    });
+  });
+  benchmark::RegisterBenchmark((workload + "/zxing").c_str(), [message](benchmark::State& state) {
+    ZxingEncode(state, ZXing::BarcodeFormat::PDF417, Widened(message), 5, ZXing::CharacterSet::ISO8859_1);
+  });
+}
+
+// ---- Hexmark ----
+
+void RegisterMaxi(const std::string& workload, const std::string& message) {
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message](benchmark::State& state) {
+    auto encoder = std::make_unique<tarn::MaxiEncoder>();
+    CountingAllocations(state, [&] {
+      auto symbol = encoder->Encode(message, tarn::MaxiOptions{});
+      if (!symbol) state.SkipWithError("no symbol");
+      benchmark::DoNotOptimize(symbol);
+    });
+  });
+  benchmark::RegisterBenchmark((workload + "/zint").c_str(), [message](benchmark::State& state) {
+    ZintEncode(state, BARCODE_MAXICODE, DATA_MODE, message, [](zint_symbol& s) { s.option_1 = 4; });
+  });
+}
+
+// ---- File exports ----
+
+struct ExportCase {
+  std::string Symbology;  // `tarn save` name
+  std::string Label;
+  int ZintSymbology;
+  const std::string* Message;
+  float ZintScale;  // zint's raster draws 2 x scale pixels a module
+  std::function<void(zint_symbol&)> ZintSetup;
+};
+
+std::string TempFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("tarn_peer_bench_" + name)).string();
+}
+
+void RegisterExport(const ExportCase& c, const std::string& extension, tarn::cli::ImageFormat format) {
+  const std::string workload = "save " + c.Label + " " + extension;
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [c, extension, format](benchmark::State& state) {
+    const tarn::FixedDevice screen(96, 96);
+    std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(c.Symbology);
+    if (!control) {
+      state.SkipWithError("no such symbology");
+      return;
+    }
+    control->SetScreen(&screen);
+    if (tarn::cli::PutMessageBytes(*control, *c.Message) != tarn::kOk) state.SkipWithError("message refused");
+    const std::string path = TempFile("tarn." + extension);
+    for (auto _ : state) {
+      const tarn::cli::Image image = tarn::cli::DrawImage(*control, format, std::nullopt);
+      if (image.Drawn != tarn::kOk || tarn::cli::WriteOutput(path, image.Bytes) != tarn::kOk) {
+        state.SkipWithError("not drawn");
+        break;
+      }
+    }
+    std::filesystem::remove(path);
+  });
+  benchmark::RegisterBenchmark((workload + "/zint").c_str(), [c, extension](benchmark::State& state) {
+    const std::string path = TempFile("zint." + extension);
+    for (auto _ : state) {
+      ZintSymbol symbol = NewZint(c.ZintSymbology, DATA_MODE);
+      symbol->scale = c.ZintScale;
+      c.ZintSetup(*symbol);
+      std::snprintf(symbol->outfile, sizeof symbol->outfile, "%s", path.c_str());
+      if (ZBarcode_Encode_and_Print(symbol.get(), Unsigned(*c.Message), Length(*c.Message), 0) >= ZINT_ERROR) {
+        state.SkipWithError(symbol->errtxt);
+        break;
+      }
+    }
+    std::filesystem::remove(path);
+  });
+}
+
+void RegisterExports() {
+  // 0.07 cm at 96 dpi draws 3-pixel modules: zint's scale 1.5.
+  const std::vector<ExportCase> cases = {
+      {"datamatrix", "DM 144x144", BARCODE_DATAMATRIX, &kDmBytes, 1.5f, [](zint_symbol&) {}},
+      {"qrcode", "QR v40-M", BARCODE_QRCODE, &kQrExport, 1.5f,
+       [](zint_symbol& s) { s.option_1 = 2; }},
+      {"pdf417", "PDF417 900cw", BARCODE_PDF417, &kPdfBytes, 1.5f,
+       [](zint_symbol& s) {
+         s.option_1 = 5;
+         s.option_2 = 30;
+       }},
+      {"hexmark", "Hexmark mode 4", BARCODE_MAXICODE, &kMaxiFull, 1.0f, [](zint_symbol& s) { s.option_1 = 4; }},
+  };
+  for (const ExportCase& c : cases) {
+    RegisterExport(c, "bmp", tarn::cli::ImageFormat::Bmp);
+    RegisterExport(c, "png", tarn::cli::ImageFormat::Png);
+    RegisterExport(c, "svg", tarn::cli::ImageFormat::Svg);
+  }
+}
+
+// ---- Whole processes ----
+
+// Runs the program with its output to /dev/null and returns the CPU (user and system) the child
+// took, in nanoseconds; -1 when it could not run or failed.
+double ChildCpuNanoseconds(const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  auto ns = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3; };
+  return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+void RegisterProcess(const std::string& workload, const std::string& runner, std::vector<std::string> argv) {
+  benchmark::RegisterBenchmark((workload + "/" + runner).c_str(), [argv](benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+      const double cpu = ChildCpuNanoseconds(argv);
+      if (cpu < 0) {
+        state.SkipWithError("the program failed");
+        break;
+      }
+      total += cpu;
+    }
+    state.counters[tarn::bench::kOwnTimeCounter] = total / static_cast<double>(state.iterations());
+  })->Iterations(200);
+}
+
+void RegisterAll() {
+  for (int level = 0; level < 4; ++level)
+    RegisterQr(std::string("QR v40-") + kQrLevelName[level] + " auto mask", QrText(kQrCapacity[level]), level);
+  RegisterQr("QR HELLO WORLD-M", kHello, 1);
+  RegisterDm("DM 120x120 1998 digits", kDmDigits);
+  RegisterDm("DM 144x144 text (C40)", kDmText);
+  RegisterDm("DM 144x144 bytes (Base256)", kDmBytes);
+  RegisterDm("DM HELLO WORLD", kHello);
+  RegisterPdf417("PDF417 900 codewords", kPdfBytes, 30);
+  RegisterPdf417("PDF417 HELLO WORLD", kHello, 4);
+  RegisterMaxi("Hexmark mode 4 full", kMaxiFull);
+  RegisterMaxi("Hexmark mode 4 HELLO WORLD", kHello);
+  RegisterExports();
+  RegisterProcess("process: pattern datamatrix 12", "tarn", {TARN_TOOL_PATH, "pattern", "datamatrix", "12"});
+  RegisterProcess("process: pattern datamatrix 12", "zint", {"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"});
+}
+
+std::map<std::string, Goal> Goals() {
+  std::map<std::string, Goal> goals;
+  for (char level : kQrLevelName)
+    goals[std::string("QR v40-") + level + " auto mask"] = Goal{0.05, "libqrencode"};
+  for (const char* dm : {"DM 120x120 1998 digits", "DM 144x144 text (C40)", "DM 144x144 bytes (Base256)"})
+    goals[dm] = Goal{0.5, "zint"};
+  goals["PDF417 900 codewords"] = Goal{0.25, "zint"};
+  goals["Hexmark mode 4 full"] = Goal{0.5, "zint"};
+  goals["Hexmark mode 4 HELLO WORLD"] = Goal{0.5, "zint"};
+  for (const char* format : {"bmp", "png", "svg"}) goals[std::string("save DM 144x144 ") + format] = Goal{0.25, "zint"};
+  goals["process: pattern datamatrix 12"] = Goal{1.0, "zint"};
+  return goals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  // Several repetitions of every benchmark; the table takes their medians.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  std::string minTime = "--benchmark_min_time=0.05";
+  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), minTime.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  tarn::bench::PeerTableReporter reporter(Goals());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

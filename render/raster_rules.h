@@ -1,0 +1,190 @@
+#pragma once
+// The pixel rules of the raster surfaces, over any pixel store: which pixels a fill, a line, an
+// ellipse and a polygon light. The 32-bit raster and the packed bitmap rows of the file exports
+// share them, so a drawing lights the same pixels whichever form it is drawn in.
+//
+// A store provides Width(), Height(), Fill(y, x0, x1, colour) for 0 <= x0 < x1 <= Width() on a row
+// 0 <= y < Height(), and Set(x, y, colour) for a pixel on the raster.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "render/draw_surface.h"
+
+namespace tarn {
+
+template <typename Store>
+class RasterRules : public DrawSurface {
+ public:
+  static constexpr uint32_t kBlack = 0x00000000;
+
+  int32_t HorizontalResolution() const override { return horizontalDpi_; }
+  int32_t VerticalResolution() const override { return verticalDpi_; }
+
+  // Pixel rules: fills are half-open, lines exclude their end point, ellipses cover the pixels whose
+  // centres lie inside the ellipse inscribed in the half-open rectangle, polygons the pixels whose
+  // centres lie inside by the even-odd rule. Everything outside the raster is clipped.
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override;
+  void MoveTo(int32_t x, int32_t y) override;
+  void LineTo(int32_t x, int32_t y) override;
+  void SetPenColour(uint32_t colour) override { pen_ = colour; }
+  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                   uint32_t outlineColour) override;
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
+  void SetPixel(int32_t x, int32_t y, uint32_t colour) override;
+
+ protected:
+  RasterRules(Store store, int32_t horizontalDpi, int32_t verticalDpi)
+      : store_(std::move(store)), horizontalDpi_(horizontalDpi), verticalDpi_(verticalDpi) {}
+
+  Store store_;
+
+ private:
+  bool Inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < store_.Width() && y < store_.Height(); }
+  void Plot(int64_t x, int64_t y, uint32_t colour) {
+    if (Inside(x, y)) store_.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
+  }
+  void DrawSegment(Point from, Point to, uint32_t colour);
+
+  int32_t horizontalDpi_;
+  int32_t verticalDpi_;
+  uint32_t pen_ = kBlack;
+  Point current_{};
+};
+
+namespace raster_rules {
+
+// Coordinates are clamped far outside any raster before line and shape arithmetic so that the
+// products below stay within 64 bits; a shape that reaches that far is off the raster anyway.
+constexpr int64_t kCoordinateLimit = int64_t{1} << 30;
+
+inline int64_t ClampCoordinate(int64_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+
+// Rounds numerator / denominator (denominator > 0) to the nearest integer, halves upward.
+inline int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
+  const int64_t twice = 2 * numerator + denominator;
+  const int64_t divisor = 2 * denominator;
+  int64_t quotient = twice / divisor;
+  if (twice % divisor != 0 && twice < 0) --quotient;  // floor for negative values
+  return quotient;
+}
+
+}  // namespace raster_rules
+
+template <typename Store>
+void RasterRules<Store>::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  const int32_t x0 = std::max(left, 0);
+  const int32_t x1 = std::min(right, store_.Width());
+  const int32_t y0 = std::max(top, 0);
+  const int32_t y1 = std::min(bottom, store_.Height());
+  // A rectangle beside a raster, or any rectangle on a raster 0 pixels wide, has no pixel whose
+  // index could be formed: the row start would lie past (or, with no pixels at all, on a null) store.
+  if (x1 <= x0) return;
+  for (int32_t y = y0; y < y1; ++y) store_.Fill(y, x0, x1, colour);
+}
+
+template <typename Store>
+void RasterRules<Store>::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
+
+template <typename Store>
+void RasterRules<Store>::LineTo(int32_t x, int32_t y) {
+  DrawSegment(current_, Point{x, y}, pen_);
+  current_ = Point{x, y};
+}
+
+// Steps along the major axis from `from` up to but not including `to`; the minor coordinate of
+// step i is the exact line position rounded to the nearest pixel. Only the steps whose major
+// coordinate lies on the raster are visited, so very long lines cost no more than short ones.
+template <typename Store>
+void RasterRules<Store>::DrawSegment(Point from, Point to, uint32_t colour) {
+  const int64_t x0 = raster_rules::ClampCoordinate(from.X), y0 = raster_rules::ClampCoordinate(from.Y);
+  const int64_t dx = raster_rules::ClampCoordinate(to.X) - x0, dy = raster_rules::ClampCoordinate(to.Y) - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (steps == 0) return;
+  const int64_t majorStart = xMajor ? x0 : y0;
+  const int64_t majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const int64_t minorStart = xMajor ? y0 : x0;
+  const int64_t minorDelta = xMajor ? dy : dx;
+  const int64_t majorLimit = xMajor ? store_.Width() : store_.Height();
+  // Steps i with 0 <= majorStart + sign * i < majorLimit.
+  int64_t first = majorSign > 0 ? -majorStart : majorStart - (majorLimit - 1);
+  int64_t last = majorSign > 0 ? majorLimit - 1 - majorStart : majorStart;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, steps - 1);
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t major = majorStart + majorSign * i;
+    const int64_t minor = minorStart + raster_rules::RoundedQuotient(minorDelta * i, steps);
+    if (xMajor) {
+      Plot(major, minor, colour);
+    } else {
+      Plot(minor, major, colour);
+    }
+  }
+}
+
+template <typename Store>
+void RasterRules<Store>::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                                uint32_t outlineColour) {
+  const int64_t l = raster_rules::ClampCoordinate(std::min(left, right)), r = raster_rules::ClampCoordinate(std::max(left, right));
+  const int64_t t = raster_rules::ClampCoordinate(std::min(top, bottom)), b = raster_rules::ClampCoordinate(std::max(top, bottom));
+  if (r == l || b == t) return;
+  const double halfWidth = static_cast<double>(r - l), halfHeight = static_cast<double>(b - t);
+  // Pixel centre (x + 0.5, y + 0.5) against the ellipse; doubled coordinates keep it in integers.
+  auto inside = [&](int64_t x, int64_t y) {
+    if (x < l || x >= r || y < t || y >= b) return false;
+    const double u = static_cast<double>(2 * x + 1 - (l + r)) / halfWidth;
+    const double v = static_cast<double>(2 * y + 1 - (t + b)) / halfHeight;
+    return u * u + v * v <= 1.0;
+  };
+  const int64_t yEnd = std::min<int64_t>(b, store_.Height()), xEnd = std::min<int64_t>(r, store_.Width());
+  for (int64_t y = std::max<int64_t>(t, 0); y < yEnd; ++y) {
+    for (int64_t x = std::max<int64_t>(l, 0); x < xEnd; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      Plot(x, y, edge ? outlineColour : fillColour);
+    }
+  }
+}
+
+template <typename Store>
+void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
+  if (points.empty()) return;
+  int64_t top = raster_rules::kCoordinateLimit, bottom = -raster_rules::kCoordinateLimit;
+  for (const Point& p : points) {
+    top = std::min(top, raster_rules::ClampCoordinate(p.Y));
+    bottom = std::max(bottom, raster_rules::ClampCoordinate(p.Y));
+  }
+  std::vector<double> crossings;
+  const int64_t yEnd = std::min<int64_t>(bottom, store_.Height() - 1);
+  for (int64_t y = std::max<int64_t>(top, 0); y <= yEnd; ++y) {
+    const double scanY = static_cast<double>(y) + 0.5;
+    crossings.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Point& a = points[i];
+      const Point& b = points[(i + 1) % points.size()];
+      const double ay = static_cast<double>(raster_rules::ClampCoordinate(a.Y)), by = static_cast<double>(raster_rules::ClampCoordinate(b.Y));
+      if ((ay <= scanY) == (by <= scanY)) continue;  // edge does not cross this scan line
+      const double ax = static_cast<double>(raster_rules::ClampCoordinate(a.X)), bx = static_cast<double>(raster_rules::ClampCoordinate(b.X));
+      crossings.push_back(ax + (scanY - ay) * (bx - ax) / (by - ay));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      // Pixels whose centre x + 0.5 lies in [crossings[i], crossings[i + 1]).
+      const auto x0 = static_cast<int64_t>(std::ceil(crossings[i] - 0.5));
+      const auto x1 = static_cast<int64_t>(std::ceil(crossings[i + 1] - 0.5));
+      const int64_t from = std::max<int64_t>(x0, 0), to = std::min<int64_t>(x1, store_.Width());
+      if (from < to) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to), fillColour);
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
+}
+
+template <typename Store>
+void RasterRules<Store>::SetPixel(int32_t x, int32_t y, uint32_t colour) { Plot(x, y, colour); }
+
+}  // namespace tarn
