@@ -6,16 +6,15 @@ namespace tarn::tessera {
 
 namespace {
 
-// 2^i for i = 0 to 509: the sum of two logarithms indexes it without a reduction modulo 255.
-constexpr std::array<uint8_t, 510> BuildDoubledAntilog() {
-  std::array<uint8_t, 510> table{};
-  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(kGalois.Antilog[i % 255]);
+// 2^i for i = 0 to 509, so that the sum of two logarithms indexes it without a reduction modulo
+// 255, then 0 up to 764: the products of a zero coefficient, whose logarithm stands at kNoLog.
+constexpr uint16_t kNoLog = 510;
+constexpr std::array<uint8_t, 765> BuildProductTable() {
+  std::array<uint8_t, 765> table{};
+  for (size_t i = 0; i < kNoLog; ++i) table[i] = static_cast<uint8_t>(kGalois.Antilog[i % 255]);
   return table;
 }
-constexpr std::array<uint8_t, 510> kDoubledAntilog = BuildDoubledAntilog();
-
-// Marks a zero coefficient, whose products are all 0.
-constexpr uint16_t kNoLog = 0xFFFF;
+constexpr std::array<uint8_t, 765> kProductByLogs = BuildProductTable();
 
 }  // namespace
 
@@ -39,7 +38,7 @@ void ReedSolomonBlock(std::span<const uint16_t> data, std::span<uint16_t> ecc) {
       continue;
     }
     const uint16_t logF = kGalois.Log[f];
-    auto product = [&](int32_t j) -> uint16_t { return logG[j] == kNoLog ? 0 : kDoubledAntilog[logF + logG[j]]; };
+    auto product = [&](int32_t j) -> uint16_t { return kProductByLogs[logF + logG[j]]; };
     for (int32_t j = 0; j < k - 1; ++j) ecc[j] = static_cast<uint16_t>(product(j) ^ ecc[j + 1]);
     ecc[k - 1] = product(k - 1);
   }
