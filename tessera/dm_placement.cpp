@@ -116,7 +116,12 @@ void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span
       }
     }
 
-  for (int32_t r = 0; r < matrix.Rows; ++r)
+  // Mapping cell (r, c) lies at r + 1 + 2 * (r / RegionRows), c + 1 + 2 * (c / RegionColumns) in the
+  // symbol: the positions are stepped along, 3 across each region frame, rather than divided out
+  // for every module.
+  int32_t gridRow = 1, rowInRegion = 0;
+  for (int32_t r = 0; r < matrix.Rows; ++r) {
+    int32_t gridColumn = 1, columnInRegion = 0;
     for (int32_t c = 0; c < matrix.Columns; ++c) {
       const uint16_t value = matrix.At(r, c);
       uint8_t dark = value == 1 ? 1 : 0;
@@ -125,8 +130,15 @@ void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span
         const int32_t bit = value % 10;
         dark = static_cast<uint8_t>((codewords[k - 1] >> (8 - bit)) & 1);
       }
-      grid.At(r + 1 + 2 * (r / size.RegionRows), c + 1 + 2 * (c / size.RegionColumns)) = dark;
+      grid.At(gridRow, gridColumn) = dark;
+      const bool regionEnds = ++columnInRegion == size.RegionColumns;
+      gridColumn += regionEnds ? 3 : 1;
+      if (regionEnds) columnInRegion = 0;
     }
+    const bool regionEnds = ++rowInRegion == size.RegionRows;
+    gridRow += regionEnds ? 3 : 1;
+    if (regionEnds) rowInRegion = 0;
+  }
 }
 
 }  // namespace tarn::tessera
