@@ -5,14 +5,28 @@
 
 namespace tarn::gridlet {
 
+namespace {
+
+// The antilog table indexed by a sum of two logs (at most 510), then zeros up to 766: the products
+// of a zero coefficient, whose log stands at kZeroLog, so that no step tests for it.
+constexpr int32_t kZeroLog = 511;
+constexpr std::array<uint8_t, 767> BuildProductTable() {
+  std::array<uint8_t, 767> table{};
+  for (int32_t i = 0; i < kZeroLog; ++i) table[static_cast<size_t>(i)] = kGfAntilog[static_cast<size_t>(i)];
+  return table;
+}
+constexpr std::array<uint8_t, 767> kProductByLogs = BuildProductTable();
+
+}  // namespace
+
 void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<uint8_t> ec) {
   // Shift register r_0 .. r_(e-1); the generator coefficients are taken in log form so that each
-  // step costs one table lookup. A zero coefficient (none occurs for the degrees in use) is kept
-  // apart because it has no log.
+  // step costs one table lookup. A zero coefficient (none occurs for the degrees in use) has no
+  // log: it takes kZeroLog, whose products are all 0.
   const auto& generator = kQrGenerators[ecCount];
   std::array<int32_t, kMaxGeneratorDegree> generatorLog{};
   for (int32_t i = 0; i < ecCount; ++i)
-    generatorLog[i] = generator[i] == 0 ? -1 : kGfLog[generator[i]];
+    generatorLog[i] = generator[i] == 0 ? kZeroLog : kGfLog[generator[i]];
   std::array<uint8_t, kMaxGeneratorDegree> reg{};
   for (uint8_t codeword : data) {
     const uint8_t feedback = codeword ^ reg[ecCount - 1];
@@ -23,8 +37,8 @@ void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<ui
     }
     const int32_t feedbackLog = kGfLog[feedback];
     for (int32_t i = ecCount - 1; i >= 1; --i)
-      reg[i] = reg[i - 1] ^ (generatorLog[i] < 0 ? 0 : kGfAntilog[feedbackLog + generatorLog[i]]);
-    reg[0] = generatorLog[0] < 0 ? 0 : kGfAntilog[feedbackLog + generatorLog[0]];
+      reg[i] = reg[i - 1] ^ kProductByLogs[static_cast<size_t>(feedbackLog + generatorLog[i])];
+    reg[0] = kProductByLogs[static_cast<size_t>(feedbackLog + generatorLog[0])];
   }
   for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[ecCount - 1 - k];
 }
