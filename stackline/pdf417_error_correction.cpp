@@ -15,11 +15,14 @@ void ComputePdf417ErrorCorrection(std::span<const uint16_t> data, int32_t level,
   const std::span<const uint16_t> a = Pdf417EcCoefficients(level);
   const auto k = static_cast<int32_t>(a.size());
   auto reduced = [](int32_t value) { return (value % kPdf417Prime + kPdf417Prime) % kPdf417Prime; };
-  std::array<int32_t, static_cast<size_t>(Pdf417EcCount(kPdf417MaxEcLevel))> remainder{};
+  constexpr auto kMaxCount = static_cast<size_t>(Pdf417EcCount(kPdf417MaxEcLevel));
+  // The coefficients in register order, as 32-bit values: the step is then a plain vector operation.
+  std::array<int32_t, kMaxCount> coefficient{};
+  for (int32_t m = 0; m < k; ++m) coefficient[m] = a[k - 1 - m];
+  std::array<int32_t, kMaxCount + 1> remainder{};  // remainder[k] stays 0
   for (const uint16_t d : data) {
     const int32_t t = reduced(d + remainder[0]);
-    for (int32_t m = 0; m < k - 1; ++m) remainder[m] = remainder[m + 1] - t * a[k - 1 - m];
-    remainder[k - 1] = -t * a[0];
+    for (int32_t m = 0; m < k; ++m) remainder[m] = remainder[m + 1] - t * coefficient[m];
   }
   for (int32_t m = 0; m < k; ++m) {
     const int32_t value = reduced(remainder[m]);
