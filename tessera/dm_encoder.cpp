@@ -104,7 +104,7 @@ void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions
 EncodeResult DmEncoder::BuildSymbol(int32_t sizeIndex) {
   const DmSize& size = kDmSizeTable[sizeIndex];
   PadToCapacity(stream_, size.DataCodewords);
-  AddReedSolomon(size, stream_, blocks_);
+  AddReedSolomon(size, stream_, blocks_, productRows_);
   InterleaveBlocks(size, blocks_, stream_);
   PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
   AssembleSymbol(size, matrix_, stream_.View(), grid_);

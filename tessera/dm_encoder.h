@@ -82,6 +82,7 @@ class DmEncoder {
   std::array<uint8_t, kMessageCapacity> message_{};
   tessera::CodewordStream stream_;
   tessera::DmBlocks blocks_{};
+  tessera::DmProductRows productRows_;
   tessera::DmMappingMatrix matrix_;
   tessera::DmSymbolGrid grid_;
   int32_t dataCodewords_ = 0;
