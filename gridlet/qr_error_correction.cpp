@@ -43,6 +43,36 @@ void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<ui
   for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[ecCount - 1 - k];
 }
 
+namespace {
+
+// Products of every field element with each generator coefficient: Rows[f][i] = f x g_i.
+using ProductRows = std::array<std::array<uint8_t, kMaxGeneratorDegree>, 256>;
+
+// Below this many data codewords building the rows (256 products per coefficient) costs more
+// than it saves.
+constexpr int32_t kProductRowsFrom = 512;
+
+void BuildProductRows(int32_t ecCount, ProductRows& rows) {
+  const auto& generator = kQrGenerators[ecCount];
+  for (int32_t f = 0; f < 256; ++f)
+    for (int32_t i = 0; i < ecCount; ++i)
+      rows[static_cast<size_t>(f)][static_cast<size_t>(i)] = GfMultiply(static_cast<uint8_t>(f), generator[i]);
+}
+
+// ComputeBlockEc through the rows: per data codeword, the feedback's row and one shift of the
+// register (a zero feedback's row is all zeros). Register r_i sits at reg[i + 1]; reg[0] stays 0.
+void ComputeBlockEcByRows(std::span<const uint8_t> data, const ProductRows& rows, int32_t ecCount,
+                          std::span<uint8_t> ec) {
+  std::array<uint8_t, kMaxGeneratorDegree + 1> reg{};
+  for (const uint8_t codeword : data) {
+    const auto& row = rows[static_cast<uint8_t>(codeword ^ reg[static_cast<size_t>(ecCount)])];
+    for (int32_t i = ecCount; i >= 1; --i) reg[i] = static_cast<uint8_t>(reg[i - 1] ^ row[i - 1]);
+  }
+  for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[ecCount - k];
+}
+
+}  // namespace
+
 void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layout,
                         std::span<uint8_t> out) {
   assert(out.size() >= data.size());
@@ -51,6 +81,9 @@ void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layo
   const int32_t ecPerBlock = layout.EcPerBlock();
   const int32_t dataTotal = static_cast<int32_t>(data.size());
   std::array<uint8_t, kMaxGeneratorDegree> ec{};
+  const bool byRows = dataTotal >= kProductRowsFrom;
+  ProductRows rows;
+  if (byRows) BuildProductRows(ecPerBlock, rows);
   int32_t start = 0;
   for (int32_t b = 0; b < blocks; ++b) {
     const int32_t length = shortData + (b >= layout.Group1Blocks ? 1 : 0);
@@ -59,7 +92,11 @@ void AddErrorCorrection(std::span<const uint8_t> data, const QrBlockLayout& layo
     // codeword of a group 2 block follows the last full column, in group 2 block order.
     for (int32_t k = 0; k < shortData; ++k) out[k * blocks + b] = block[k];
     if (length > shortData) out[shortData * blocks + (b - layout.Group1Blocks)] = block[shortData];
-    ComputeBlockEc(block, ecPerBlock, ec);
+    if (byRows) {
+      ComputeBlockEcByRows(block, rows, ecPerBlock, ec);
+    } else {
+      ComputeBlockEc(block, ecPerBlock, ec);
+    }
     for (int32_t k = 0; k < ecPerBlock; ++k) out[dataTotal + k * blocks + b] = ec[k];
     start += length;
   }
