@@ -45,7 +45,8 @@ void ComputeBlockEc(std::span<const uint8_t> data, int32_t ecCount, std::span<ui
 
 namespace {
 
-// Products of every field element with each generator coefficient: Rows[f][i] = f x g_i.
+// Products of every field element with each generator coefficient, highest power first:
+// Rows[f][j] = f x g_(ecCount - 1 - j), the order of the register below.
 using ProductRows = std::array<std::array<uint8_t, kMaxGeneratorDegree>, 256>;
 
 // Below this many data codewords building the rows (256 products per coefficient) costs more
@@ -55,20 +56,22 @@ constexpr int32_t kProductRowsFrom = 512;
 void BuildProductRows(int32_t ecCount, ProductRows& rows) {
   const auto& generator = kQrGenerators[ecCount];
   for (int32_t f = 0; f < 256; ++f)
-    for (int32_t i = 0; i < ecCount; ++i)
-      rows[static_cast<size_t>(f)][static_cast<size_t>(i)] = GfMultiply(static_cast<uint8_t>(f), generator[i]);
+    for (int32_t j = 0; j < ecCount; ++j)
+      rows[static_cast<size_t>(f)][static_cast<size_t>(j)] =
+          GfMultiply(static_cast<uint8_t>(f), generator[ecCount - 1 - j]);
 }
 
-// ComputeBlockEc through the rows: per data codeword, the feedback's row and one shift of the
-// register (a zero feedback's row is all zeros). Register r_i sits at reg[i + 1]; reg[0] stays 0.
+// ComputeBlockEc through the rows, with the register highest power first (reg[j] = r_(e-1-j),
+// reg[ecCount] stays 0): per data codeword one pass that shifts the register down by one and adds
+// the feedback's row (a zero feedback's row is all zeros), which the compiler can vectorise.
 void ComputeBlockEcByRows(std::span<const uint8_t> data, const ProductRows& rows, int32_t ecCount,
                           std::span<uint8_t> ec) {
   std::array<uint8_t, kMaxGeneratorDegree + 1> reg{};
   for (const uint8_t codeword : data) {
-    const auto& row = rows[static_cast<uint8_t>(codeword ^ reg[static_cast<size_t>(ecCount)])];
-    for (int32_t i = ecCount; i >= 1; --i) reg[i] = static_cast<uint8_t>(reg[i - 1] ^ row[i - 1]);
+    const auto& row = rows[static_cast<uint8_t>(codeword ^ reg[0])];
+    for (int32_t j = 0; j < ecCount; ++j) reg[j] = static_cast<uint8_t>(reg[j + 1] ^ row[j]);
   }
-  for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[ecCount - k];
+  for (int32_t k = 0; k < ecCount; ++k) ec[k] = reg[k];
 }
 
 }  // namespace
