@@ -1,11 +1,12 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds, and runs the main job (the tarn tool)
 #   make test  installs what is missing, builds, and runs the whole test suite: the normal build,
-#              a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
+#              a sanitizer build by clang (AddressSanitizer + UndefinedBehaviorSanitizer), the core tests
 #              with the UTF-8 code page, and the Windows part: the four control libraries built
 #              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
-#   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin).
+#   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin); it first fetches
+#              zint's C sources (make zint-source) for the linear control's Barcode.dll.
 #   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
 #              FUZZ_SECONDS (60 by default); `make test` builds them too and runs each for a few
 #              seconds, so a harness that breaks fails the tests.
@@ -19,17 +20,20 @@
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev dpkg-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The two Windows sets build side by side and share the cores.
 WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
-WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON
+# zint's source package, unpacked here for the Windows builds of the linear control (not committed).
+ZINT_SOURCE := $(CURDIR)/build-deps/zint
+ZINT_DEB_SRC := /etc/apt/sources.list.d/tarn-deb-src.sources
+WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON -DTARN_ZINT_SOURCE=$(ZINT_SOURCE)
 OUT ?= out
 FUZZ_SECONDS ?= 60
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
-.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean
+.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean zint-source
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
@@ -73,8 +77,10 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON
 	cmake --build build -j$(JOBS)
 
+# Built by clang (its UndefinedBehaviorSanitizer sees faults GCC's misses), so `make test` also
+# proves the project builds and passes with clang; the normal build is GCC's.
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
+	CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON -DTARN_BUILD_BENCH=OFF -DTARN_WERROR=ON
 	cmake --build build-asan -j$(JOBS)
 
 # The message buffer in UTF-8 instead of Windows-1252: the core's conversions and buffer limits.
@@ -95,8 +101,25 @@ build-fuzz:
 fuzz: deps build-fuzz
 	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# zint's C sources from Debian's source package of the suite the machine runs. A deb-src entry of
+# our own is added (and the lists updated) only when no source entry exists; the fetch runs once.
+zint-source: $(ZINT_SOURCE)/backend/zint.h
+
+$(ZINT_SOURCE)/backend/zint.h:
+	@SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	if ! grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources && \
+	   ! grep -qs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then \
+		echo "Adding $(ZINT_DEB_SRC)"; \
+		printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+			"$$(. /etc/os-release && echo $$VERSION_CODENAME)" | $$SUDO tee $(ZINT_DEB_SRC) >/dev/null && \
+		$$SUDO apt-get update -qq; \
+	fi
+	rm -rf build-deps/fetch && mkdir -p build-deps/fetch
+	cd build-deps/fetch && apt-get source -qq zint
+	rm -rf $(ZINT_SOURCE) && mv build-deps/fetch/zint-*/ $(ZINT_SOURCE) && rm -rf build-deps/fetch
+
 # Both Windows sets (they include every portable library, as build-mingw does for 64-bit alone).
-windows:
+windows: zint-source
 	cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake $(WIN_CMAKE)
 	cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WIN_CMAKE)
 	cmake --build build-win64 -j$(WIN_JOBS) & win64=$$!; \
@@ -104,4 +127,4 @@ windows:
 	wait $$win64 && [ $$win32 -eq 0 ]
 
 clean:
-	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz
+	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-deps

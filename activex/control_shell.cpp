@@ -34,6 +34,8 @@ constexpr Accessor<int16_t> kShortAccessors[] = {
     {M::ErrorCorrectionLevel, &Control::GetErrorCorrectionLevel, &Control::PutErrorCorrectionLevel},
     {M::Columns, &Control::GetColumns, &Control::PutColumns},
     {M::Rows, &Control::GetRows, &Control::PutRows},
+    {M::Symbology, &Control::GetSymbology, &Control::PutSymbology},
+    {M::BearerBars, &Control::GetBearerBars, &Control::PutBearerBars},
 };
 
 constexpr Accessor<float> kFloatAccessors[] = {
@@ -41,12 +43,15 @@ constexpr Accessor<float> kFloatAccessors[] = {
     {M::ModuleSize, &Control::GetModuleSize, &Control::PutModuleSize},
     {M::NarrowBarWidth, &Control::GetNarrowBarWidth, &Control::PutNarrowBarWidth},
     {M::Y2XRatio, &Control::GetY2XRatio, &Control::PutY2XRatio},
+    {M::BarHeight, &Control::GetBarHeight, &Control::PutBarHeight},
 };
 
 constexpr Accessor<InterfaceBool> kBoolAccessors[] = {
     {M::HandleTilde, &Control::GetHandleTilde, &Control::PutHandleTilde},
     {M::Enabled, &Control::GetEnabled, &Control::PutEnabled},
     {M::TruncateSymbol, &Control::GetTruncateSymbol, &Control::PutTruncateSymbol},
+    {M::AddCheckDigit, &Control::GetAddCheckDigit, &Control::PutAddCheckDigit},
+    {M::ShowText, &Control::GetShowText, &Control::PutShowText},
 };
 
 constexpr Accessor<std::u16string, TextArg> kTextAccessors[] = {
@@ -332,6 +337,10 @@ Status ControlShell::InvokeMethod(MemberId id, std::span<const Variant> a, TextA
       // The buffer is the caller's array of 16-bit elements; the control writes 48 and 49 into it.
       return control_.GetPatternData(reinterpret_cast<uint16_t*>(a[0].I2Target()), a[1].I4Target(),
                                      a[2].I2Target(), a[3].I2Target(), a[4].BoolTarget());
+    case M::SetSecondaryMessage: return control_.SetSecondaryMessage(text);
+    case M::SetCodeOneVersion: return control_.SetCodeOneVersion(ShortOf(a[0]));
+    case M::SetMicroPdfColumns: return control_.SetMicroPdfColumns(ShortOf(a[0]));
+    case M::SetMicroQrOptions: return control_.SetMicroQrOptions(ShortOf(a[0]), ShortOf(a[1]));
     default: return kMemberNotFound;
   }
 }

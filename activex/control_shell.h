@@ -57,6 +57,9 @@ class ControlShell {
   Control& Core() { return control_; }
   const Control& Core() const { return control_; }
   ControlKind Kind() const { return control_.Kind(); }
+  // Why the last request built no symbol, in the encoder's words; empty when it built one or the
+  // control does not draw.
+  std::string_view LastFailure() const { return drawing_ == nullptr ? std::string_view() : drawing_->LastFailure(); }
 
   Extent GetExtent() const { return extent_; }
   void SetExtent(Extent extent) { extent_ = extent; }

@@ -33,7 +33,7 @@ struct ControlIdentity {
 inline constexpr uint16_t kTypeLibraryMajor = 1;
 inline constexpr uint16_t kTypeLibraryMinor = 0;
 
-inline constexpr std::array<ControlIdentity, 4> kIdentities{{
+inline constexpr std::array<ControlIdentity, 5> kIdentities{{
     {ControlKind::Hexmark, "Hexmark", "HEXMARKLib", "TarnHexmark", "CTarnHexmark", "ITarnHexmark",
      "Hexmark.TarnHexmark.1", "Hexmark.TarnHexmark", "TarnHexmark Class", "Tarn Hexmark ActiveX",
      "Tarn Hexmark ActiveX", MakeGuid("d8ca5eaa-398f-4e93-bd00-c8758b14d79c"),
@@ -50,6 +50,10 @@ inline constexpr std::array<ControlIdentity, 4> kIdentities{{
      "Stackline.PDF417", "PDF417 Class", "Tarn PDF417 ActiveX", "IPDF417 Interface",
      MakeGuid("579aa935-8569-450a-8397-f11e9b61515b"), MakeGuid("1de154c7-0516-4cac-bece-881feae3d650"),
      MakeGuid("b8d6eff7-5b12-455f-b777-5c2250dab846")},
+    {ControlKind::Linear, "Barcode", "ZIZIZAVUvuZav", "TarnBarcode", "CTarnBarcode", "ITarnBarcode",
+     "Barcode.TarnBarcode.1", "Barcode.TarnBarcode", "TarnBarcode Class", "Tarn Barcode ActiveX",
+     "ITarnBarcode Interface", MakeGuid("765ba0e4-2ede-411f-81d9-667385657502"),
+     MakeGuid("004fde8d-51c2-4b5c-852b-b9f971a16061"), MakeGuid("4164bdcd-706f-423e-858a-63557997366a")},
 }};
 
 constexpr const ControlIdentity& IdentityOf(ControlKind kind) {

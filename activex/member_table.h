@@ -41,7 +41,8 @@ enum class MemberId : uint8_t {
   SaveAsBMP, SaveAsWMF, CopyToClipboard, Render, SetSize, GetActualSize, SetStructuredAppend,
   ImageData, Enabled, FieldVal, Ratio, BorderStyle, ModuleSize, Version, Level, Mask, GetActualRC,
   GetPatternData, PreferredFormat, NarrowBarWidth, ErrorCorrectionLevel, Y2XRatio, Columns, Rows,
-  TruncateSymbol,
+  TruncateSymbol, BarHeight, AddCheckDigit, Symbology, ShowText, BearerBars, SetSecondaryMessage,
+  SetCodeOneVersion, SetMicroPdfColumns, SetMicroQrOptions,
 };
 
 struct Param {
@@ -73,9 +74,13 @@ inline constexpr Param kGetPatternDataParams[] = {{"Buffer", ArgType::ShortRef},
                                                   {"Rows", ArgType::ShortRef},
                                                   {"Columns", ArgType::ShortRef},
                                                   {"Result", ArgType::BoolRef}};
+inline constexpr Param kSecondaryMessageParams[] = {{"Message", ArgType::Text}};
+inline constexpr Param kCodeOneVersionParams[] = {{"Version", ArgType::Short}};
+inline constexpr Param kMicroPdfColumnsParams[] = {{"Columns", ArgType::Short}};
+inline constexpr Param kMicroQrOptionsParams[] = {{"Version", ArgType::Short}, {"Level", ArgType::Short}};
 
 // Indexed by MemberId.
-inline constexpr std::array<MemberSignature, 34> kSignatures{{
+inline constexpr std::array<MemberSignature, 43> kSignatures{{
     {"BackColor", ArgType::Colour, {}},
     {"BarColor", ArgType::Colour, {}},
     {"Data", ArgType::Text, {}},
@@ -110,6 +115,15 @@ inline constexpr std::array<MemberSignature, 34> kSignatures{{
     {"Columns", ArgType::Short, {}},
     {"Rows", ArgType::Short, {}},
     {"TruncateSymbol", ArgType::Bool, {}},
+    {"BarHeight", ArgType::Float, {}},
+    {"AddCheckDigit", ArgType::Bool, {}},
+    {"Symbology", ArgType::Short, {}},
+    {"ShowText", ArgType::Bool, {}},
+    {"BearerBars", ArgType::Short, {}},
+    {"SetSecondaryMessage", ArgType::None, kSecondaryMessageParams},
+    {"SetCodeOneVersion", ArgType::None, kCodeOneVersionParams},
+    {"SetMicroPdfColumns", ArgType::None, kMicroPdfColumnsParams},
+    {"SetMicroQrOptions", ArgType::None, kMicroQrOptionsParams},
 }};
 
 constexpr const MemberSignature& SignatureOf(MemberId id) { return kSignatures[static_cast<size_t>(id)]; }
@@ -254,6 +268,32 @@ inline constexpr MemberRow kPdf417[] = {
     Get(45, kDispidEnabledMember, M::Enabled).WithoutHelp(),
 };
 
+// The linear-barcode control: the DISPIDs its host calls by number are fixed; SaveAsBMP, which
+// hosts reach by name, takes the next free one.
+inline constexpr MemberRow kLinear[] = {
+    Get(7, 1, M::BarColor),            Put(8, 1, M::BarColor),
+    Get(9, 2, M::BackColor),           Put(10, 2, M::BackColor),
+    Get(11, 3, M::BarHeight),          Put(12, 3, M::BarHeight),
+    Get(13, 4, M::NarrowBarWidth),     Put(14, 4, M::NarrowBarWidth),
+    Get(15, 5, M::Orientation),        Put(16, 5, M::Orientation),
+    Get(17, 21, M::AddCheckDigit),     Put(18, 21, M::AddCheckDigit),
+    Get(19, 27, M::Symbology),         Put(20, 27, M::Symbology),
+    Get(21, 29, M::ShowText),          Put(22, 29, M::ShowText),
+    Method(23, 31, M::CopyToClipboard), Method(24, 32, M::SaveAsWMF),
+    Get(25, 34, M::ImageData),
+    Get(26, 36, M::Data),              Put(27, 36, M::Data),
+    Method(28, 38, M::Render),         Method(29, 39, M::SetSize),
+    Method(30, 42, M::GetActualSize),
+    Method(31, 43, M::SetSecondaryMessage),
+    Method(32, 44, M::SetCodeOneVersion),
+    Method(33, 45, M::SetMicroPdfColumns),
+    Method(34, 46, M::SetMicroQrOptions),
+    Get(35, 47, M::BearerBars),        Put(36, 47, M::BearerBars),
+    Method(37, 48, M::SaveAsBMP),
+    Get(38, kDispidEnabledMember, M::Enabled),
+    Put(39, kDispidEnabledMember, M::Enabled),
+};
+
 }  // namespace tables
 
 // The rows of the control's interface in slot order.
@@ -263,6 +303,7 @@ constexpr std::span<const MemberRow> MembersOf(ControlKind kind) {
     case ControlKind::QrCode: return tables::kQrCode;
     case ControlKind::DataMatrix: return tables::kDataMatrix;
     case ControlKind::Pdf417: return tables::kPdf417;
+    case ControlKind::Linear: return tables::kLinear;
   }
   return {};
 }

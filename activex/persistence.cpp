@@ -29,6 +29,7 @@ constexpr TextField kDataText{&ControlState::Data, &Control::PutData};
 constexpr TextField kZipCodeText{&ControlState::ZipCode, &Control::PutZipCode};
 constexpr TextField kCountryCodeText{&ControlState::CountryCode, &Control::PutCountryCode};
 constexpr TextField kServiceClassText{&ControlState::ServiceClass, &Control::PutServiceClass};
+constexpr TextField kSecondaryText{&ControlState::SecondaryMessage, &Control::SetSecondaryMessage};
 
 // Data is the message; the other texts are the Hexmark carrier fields.
 bool IsMessage(const TextField& field) { return field.Member == &ControlState::Data; }
@@ -42,6 +43,7 @@ int32_t StoredMessageLimit(const ControlRules& rules) {
 
 // The most bytes a load admits for a text property.
 int32_t TextLimit(const ControlRules& rules, const TextField& field) {
+  if (field.Member == &ControlState::SecondaryMessage) return rules.Limits.DataBytes;
   return IsMessage(field) ? StoredMessageLimit(rules) : kCarrierFieldBytes;
 }
 
@@ -109,12 +111,21 @@ constexpr StreamField kPdf417Stream[] = {
     StreamFloat{&S::Y2XRatio},
 };
 
+constexpr StreamField kLinearStream[] = {
+    StreamColour{&S::BackColor},      StreamColour{&S::BarColor},       StreamText{kDataText},
+    StreamShort{&S::Symbology},       StreamFloat{&S::BarHeight},       StreamFloat{&S::NarrowBarWidth},
+    StreamShort{&S::Orientation},     StreamFlag{&S::AddCheckDigit},    StreamFlag{&S::ShowText},
+    StreamShort{&S::BearerBars},      StreamText{kSecondaryText},       StreamShort{&S::CodeOneVersion},
+    StreamShort{&S::MicroPdfColumns}, StreamShort{&S::MicroQrVersion},  StreamShort{&S::MicroQrLevel},
+};
+
 std::span<const StreamField> StreamLayout(ControlKind kind) {
   switch (kind) {
     case ControlKind::Hexmark: return kHexmarkStream;
     case ControlKind::QrCode: return kQrCodeStream;
     case ControlKind::DataMatrix: return kDataMatrixStream;
     case ControlKind::Pdf417: return kPdf417Stream;
+    case ControlKind::Linear: return kLinearStream;
   }
   return {};
 }
@@ -182,12 +193,24 @@ constexpr BagKey kPdf417Bag[] = {
     {"Y2XRatio", BagFloat{&S::Y2XRatio}},
 };
 
+constexpr BagKey kLinearBag[] = {
+    {"BackColor", BagLong{&S::BackColor}},             {"BarColor", BagLong{&S::BarColor}},
+    {"Data", BagText{kDataText}},                      {"Symbology", BagUShort{&S::Symbology}},
+    {"BarHeight", BagFloat{&S::BarHeight}},            {"NarrowBarWidth", BagFloat{&S::NarrowBarWidth}},
+    {"Orientation", BagUShort{&S::Orientation}},       {"AddCheckDigit", BagBool{&S::AddCheckDigit}},
+    {"ShowText", BagBool{&S::ShowText}},               {"BearerBars", BagUShort{&S::BearerBars}},
+    {"SecondaryMessage", BagText{kSecondaryText}},     {"CodeOneVersion", BagUShort{&S::CodeOneVersion}},
+    {"MicroPdfColumns", BagUShort{&S::MicroPdfColumns}}, {"MicroQrVersion", BagUShort{&S::MicroQrVersion}},
+    {"MicroQrLevel", BagUShort{&S::MicroQrLevel}},
+};
+
 std::span<const BagKey> BagLayout(ControlKind kind) {
   switch (kind) {
     case ControlKind::Hexmark: return kHexmarkBag;
     case ControlKind::QrCode: return kQrCodeBag;
     case ControlKind::DataMatrix: return kDataMatrixBag;
     case ControlKind::Pdf417: return kPdf417Bag;
+    case ControlKind::Linear: return kLinearBag;
   }
   return {};
 }

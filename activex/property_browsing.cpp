@@ -75,6 +75,7 @@ constexpr PropertyList kLists[] = {
     {ControlKind::QrCode, MemberId::Orientation, kOrientationEntries},
     {ControlKind::Pdf417, MemberId::Orientation, kOrientationEntries},
     {ControlKind::Hexmark, MemberId::Orientation, kOrientationEntries},
+    {ControlKind::Linear, MemberId::Orientation, kOrientationEntries},
     {ControlKind::DataMatrix, MemberId::BorderStyle, kBorderStyleEntries},
     {ControlKind::QrCode, MemberId::BorderStyle, kBorderStyleEntries},
     {ControlKind::Pdf417, MemberId::BorderStyle, kBorderStyleEntries},

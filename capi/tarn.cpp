@@ -140,11 +140,21 @@ struct tarn_control {
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
     image = tarn::cli::DrawImage(*control, *chosen, box);
     if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
+    drawnFormat = *chosen;
     return TARN_OK;
   }
 
-  // The reason no symbol fits, for a request that drew nothing.
-  tarn_status NoSymbol() { return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason); }
+  // What the image just drawn answers once its bytes are delivered: no symbol, or a setting that
+  // left the symbol without a single module, is TARN_NOTHING_DONE with the reason, so a caller never
+  // takes a blank label for a barcode.
+  tarn_status Outcome(const tarn::cli::Image& image) {
+    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason);
+    std::string blank = tarn::cli::BlankingSetting(*control, drawnFormat);
+    if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
+    return TARN_OK;
+  }
+
+  tarn::cli::ImageFormat drawnFormat = tarn::cli::ImageFormat::Bmp;
 };
 
 namespace {
@@ -328,7 +338,7 @@ tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char
     const std::string target = std::string_view(path) == "-" ? "./-" : path;
     const tarn_status written = tarn::cli::WriteOutput(target, image.Bytes);
     if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path));
-    return image.Drawn == TARN_OK ? TARN_OK : c.NoSymbol();
+    return c.Outcome(image);
   });
 }
 
@@ -344,7 +354,7 @@ tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** d
     if (!image.Bytes.empty()) std::memcpy(bytes, image.Bytes.data(), image.Bytes.size());
     *data = bytes;
     *size = image.Bytes.size();
-    return image.Drawn == TARN_OK ? TARN_OK : c.NoSymbol();
+    return c.Outcome(image);
   });
 }
 

@@ -110,6 +110,10 @@ Options:
                               (Mode, PreferredFormat, HandleTilde, ModuleSize, ...).
                               Booleans are -1 (true) or 0 (false); colours decimal or 0x-hex.
                               FieldVal=TEXT gives the message: no MESSAGE or --hex then.
+                              Methods that only set options take their arguments
+                              comma-separated: SetMicroQrOptions=3,2 (linear).
+                              linear: Symbology=1..91 picks the barcode (9 Code 39,
+                              14 EAN 13, ...), BarHeight and NarrowBarWidth in cm.
   --structured-append ID/COUNT
                               SetStructuredAppend(-1, ID, COUNT); datamatrix and hexmark.
   --hex HEX                   The message as raw bytes in hex (either case; '' is the empty

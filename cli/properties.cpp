@@ -1,9 +1,11 @@
 #include "cli/properties.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "activex/control_shell.h"
 #include "activex/member_table.h"
@@ -45,9 +47,8 @@ struct ParsedValue {
   std::string Error;
 };
 
-ParsedValue ParseValue(const activex::MemberRow& put, std::string_view text) {
-  const std::string name(put.Name());
-  switch (put.Signature().Value) {
+ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view text) {
+  switch (type) {
     case ArgType::Text: return {Variant::Text(Utf8ToUtf16(text)), {}};
     case ArgType::Colour: {
       uint32_t colour = 0;
@@ -82,12 +83,46 @@ ParsedValue ParseValue(const activex::MemberRow& put, std::string_view text) {
   return {std::nullopt, "no property " + name + " on this control"};
 }
 
+// A method that only sets options (SetCodeOneVersion, SetMicroQrOptions): its name starts with
+// "Set" and it takes 16-bit integers or one text. --set NAME=A,B passes its arguments in order.
+const activex::MemberRow* SettingMethod(ControlKind kind, std::string_view name) {
+  const activex::MemberRow* row = activex::FindMember(kind, name, activex::MemberKind::Method);
+  if (row == nullptr || !row->Name().starts_with("Set") || row->Signature().Params.empty()) return nullptr;
+  const auto params = row->Signature().Params;
+  const bool shorts = std::all_of(params.begin(), params.end(), [](const activex::Param& p) { return p.Type == ArgType::Short; });
+  const bool oneText = params.size() == 1 && params[0].Type == ArgType::Text;
+  return shorts || oneText ? row : nullptr;
+}
+
+// The arguments of a setting method from "A,B"; a single text argument takes the whole value.
+std::string CallSettingMethod(Control& control, const activex::MemberRow& method, std::string_view value) {
+  const auto params = method.Signature().Params;
+  std::vector<Variant> arguments;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const size_t comma = i + 1 < params.size() ? value.find(',') : std::string_view::npos;
+    ParsedValue parsed = ParseValue(params[i].Type, std::string(method.Name()), value.substr(0, comma));
+    if (!parsed.Value) return parsed.Error;
+    arguments.push_back(std::move(*parsed.Value));
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  }
+  activex::ControlShell shell(control);
+  if (shell.Invoke(method.Dispid, activex::kInvokeMethod, arguments, nullptr) != kOk)
+    return "the control did not take " + std::string(method.Name()) + " (" + std::to_string(params.size()) +
+           " arguments, comma-separated)";
+  return {};
+}
+
 }  // namespace
 
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value) {
   const activex::MemberRow* put = activex::FindMember(control.Kind(), name, activex::MemberKind::Put);
-  if (put == nullptr) return "no property " + std::string(name) + " on this control";
-  ParsedValue parsed = ParseValue(*put, value);
+  if (put == nullptr) {
+    if (const activex::MemberRow* method = SettingMethod(control.Kind(), name)) {
+      return CallSettingMethod(control, *method, value);
+    }
+    return "no property " + std::string(name) + " on this control";
+  }
+  ParsedValue parsed = ParseValue(put->Signature().Value, std::string(put->Name()), value);
   if (!parsed.Value) return parsed.Error;
   activex::ControlShell shell(control);
   std::array<Variant, 1> arguments{std::move(*parsed.Value)};
@@ -97,7 +132,7 @@ std::string WriteProperty(Control& control, std::string_view name, std::string_v
 }
 
 bool IsPropertyName(ControlKind kind, std::string_view name) {
-  return activex::FindMember(kind, name, activex::MemberKind::Put) != nullptr;
+  return activex::FindMember(kind, name, activex::MemberKind::Put) != nullptr || SettingMethod(kind, name) != nullptr;
 }
 
 bool IsFieldVal(ControlKind kind, std::string_view name) {

@@ -12,9 +12,11 @@ namespace tarn::cli {
 // automation shell. VALUE is read as the interface takes it: booleans -1 / 0, colours decimal or
 // 0x-hex, 16-bit integers, floats, text as UTF-8. Returns an empty string on success, else the
 // reason (no such property on this control, malformed value, or a value the control did not take).
+// A method that only sets options (its name starts with "Set"; 16-bit integers or one text) is
+// written the same way, its arguments comma-separated: SetMicroQrOptions=3,2.
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
 
-// Whether the control's interface has a property of that name that --set can write.
+// Whether the control's interface has a property (or setting method) of that name that --set can write.
 bool IsPropertyName(ControlKind kind, std::string_view name);
 
 // Whether name is the control's FieldVal, the write-only property that replaces the message the

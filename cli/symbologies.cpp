@@ -7,18 +7,20 @@
 #include "core/paint_scale.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
+#include "linear/linear_control.h"
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
 
 namespace tarn::cli {
 
-std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark"}; }
+std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}; }
 
 std::unique_ptr<SymbolControl> CreateControl(std::string_view symbology) {
   if (symbology == "datamatrix") return std::make_unique<Tessera>();
   if (symbology == "qrcode") return std::make_unique<Gridlet>();
   if (symbology == "pdf417") return std::make_unique<Stackline>();
   if (symbology == "hexmark") return std::make_unique<Hexmark>();
+  if (symbology == "linear") return std::make_unique<Linear>();
   return nullptr;
 }
 
@@ -26,7 +28,7 @@ PaintedCodewords PaintCodewords(SymbolControl& control) {
   const EncodeResult symbol = control.Regenerate(EntryPoint::Paint);
   PaintedCodewords painted;
   painted.HasSymbol = symbol.Built();
-  painted.Reason = std::string(FailureText(symbol.Failure));
+  painted.Reason = std::string(FailureReason(symbol));
   painted.Codewords.assign(symbol.Codewords.begin(), symbol.Codewords.end());
   return painted;
 }
@@ -34,7 +36,7 @@ PaintedCodewords PaintCodewords(SymbolControl& control) {
 std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std::string& reason) {
   const EncodeResult symbol = control.Regenerate(EntryPoint::PatternData);
   if (!symbol) {
-    reason = std::string(FailureText(symbol.Failure));
+    reason = std::string(FailureReason(symbol));
     return std::nullopt;
   }
   const ModulePattern& modules = symbol.Symbol;

@@ -194,6 +194,28 @@ Status Control::SetSize(int32_t width, int32_t height) {
   return kOk;
 }
 
+Status Control::GetSymbology(int16_t* value) const { return Read(value, state_.Symbology); }
+Status Control::PutSymbology(int16_t value) { return Store(state_.Symbology, value); }
+Status Control::GetBarHeight(float* value) const { return Read(value, state_.BarHeight); }
+Status Control::PutBarHeight(float value) { return Store(state_.BarHeight, value); }
+// Any non-zero value is true here: hosts that pass 1 for a checked box mean the same as -1.
+Status Control::GetAddCheckDigit(InterfaceBool* value) const { return ReadBool(value, state_.AddCheckDigit); }
+Status Control::PutAddCheckDigit(InterfaceBool value) { return Store(state_.AddCheckDigit, value != kFalse); }
+Status Control::GetShowText(InterfaceBool* value) const { return ReadBool(value, state_.ShowText); }
+Status Control::PutShowText(InterfaceBool value) { return Store(state_.ShowText, value != kFalse); }
+Status Control::GetBearerBars(int16_t* value) const { return Read(value, state_.BearerBars); }
+Status Control::PutBearerBars(int16_t value) { return Store(state_.BearerBars, value); }
+
+Status Control::SetSecondaryMessage(TextArg message) {
+  return StoreText(state_.SecondaryMessage, message, rules_.Limits.DataBytes);
+}
+Status Control::SetCodeOneVersion(int16_t version) { return Store(state_.CodeOneVersion, version); }
+Status Control::SetMicroPdfColumns(int16_t columns) { return Store(state_.MicroPdfColumns, columns); }
+Status Control::SetMicroQrOptions(int16_t version, int16_t level) {
+  state_.MicroQrVersion = version;
+  return Store(state_.MicroQrLevel, level);
+}
+
 Status Control::SetStructuredAppend(InterfaceBool allowSA, int16_t symbolID, int16_t symbolCount) {
   const int16_t maxCount = rules_.MaxStructuredAppendCount;
   auto& sa = state_.StructuredAppend;

@@ -106,6 +106,23 @@ class Control {
   Status GetServiceClass(std::u16string* value) const;
   Status PutServiceClass(TextArg value);
 
+  // Linear barcodes. Symbology is stored as written; an entry outside 1 to 91 builds no symbol.
+  Status GetSymbology(int16_t* value) const;
+  Status PutSymbology(int16_t value);
+  Status GetBarHeight(float* value) const;
+  Status PutBarHeight(float value);
+  Status GetAddCheckDigit(InterfaceBool* value) const;
+  Status PutAddCheckDigit(InterfaceBool value);
+  Status GetShowText(InterfaceBool* value) const;
+  Status PutShowText(InterfaceBool value);
+  Status GetBearerBars(int16_t* value) const;
+  Status PutBearerBars(int16_t value);
+  // The options of single entries, stored as given and read by the encoder of that entry only.
+  Status SetSecondaryMessage(TextArg message);
+  Status SetCodeOneVersion(int16_t version);
+  Status SetMicroPdfColumns(int16_t columns);
+  Status SetMicroQrOptions(int16_t version, int16_t level);
+
   // Data Matrix, QR Code, PDF417: sizes of 0 or less become 100. Hexmark: stored unchanged and
   // the origin reset to (0, 0). No notification.
   Status SetSize(int32_t width, int32_t height);

@@ -7,7 +7,7 @@
 
 namespace tarn {
 
-enum class ControlKind { DataMatrix, QrCode, Pdf417, Hexmark };
+enum class ControlKind { DataMatrix, QrCode, Pdf417, Hexmark, Linear };
 
 // Structured append as stored by SetStructuredAppend (Data Matrix and Hexmark).
 struct StructuredAppendState {
@@ -56,6 +56,19 @@ struct ControlState {
   std::string ZipCode;
   std::string CountryCode;
   std::string ServiceClass;
+
+  // Linear barcodes: the entry of the symbology list (1 to 91), the bar height in centimetres
+  // (NarrowBarWidth gives the module width), and the options of the entries that have them.
+  int16_t Symbology = 4;
+  float BarHeight = 1.5f;
+  bool AddCheckDigit = false;
+  bool ShowText = false;
+  int16_t BearerBars = 0;           // Interleaved 2 of 5: 0 none, 1 above and below, 2 a box
+  std::string SecondaryMessage;     // the 2D part of the GS1 composites
+  int16_t CodeOneVersion = 0;       // 0 automatic
+  int16_t MicroPdfColumns = 0;      // 0 automatic
+  int16_t MicroQrVersion = 0;       // 0 automatic
+  int16_t MicroQrLevel = 0;         // 0 automatic
 
   // Set by every notifying write, cleared by a successful save or load.
   bool SaveMark = false;

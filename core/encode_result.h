@@ -25,6 +25,8 @@ enum class EncodeFailure : uint8_t {
   CountryCodeNotNumeric,      // Hexmark modes 2 and 3
   ServiceClassNotNumeric,     // Hexmark modes 2 and 3
   PostalCodeOutsideCodeSetA,  // Hexmark mode 3
+  SymbologyOutOfRange,        // linear barcodes: Symbology outside 1..91
+  MessageRejected,            // linear barcodes: the symbology cannot carry the message (Detail says why)
 };
 
 // The failure as one line of plain English for an error message; empty for None.
@@ -43,6 +45,8 @@ constexpr std::string_view FailureText(EncodeFailure failure) {
     case EncodeFailure::ServiceClassNotNumeric: return "ServiceClass must be empty or one to three decimal digits";
     case EncodeFailure::PostalCodeOutsideCodeSetA:
       return "A mode 3 postal code may hold only capital letters, digits, space and the punctuation of code set A";
+    case EncodeFailure::SymbologyOutOfRange: return "Symbology must be 1 to 91";
+    case EncodeFailure::MessageRejected: return "the symbology cannot carry the message";
   }
   return "unknown failure";
 }
@@ -77,6 +81,9 @@ struct EncodeResult {
   std::span<const uint16_t> Codewords;
   SymbolParameters Chosen;
   PropertyWriteBacks WriteBacks;
+  // The encoder's own words for a failure, when it has more to say than FailureText; views the
+  // encoder's storage like Symbol.
+  std::string_view Detail;
 
   bool Built() const { return Failure == EncodeFailure::None; }
   explicit operator bool() const { return Built(); }
@@ -89,6 +96,11 @@ constexpr EncodeResult EncodeFailed(EncodeFailure failure, PropertyWriteBacks wr
   result.Failure = failure;
   result.WriteBacks = writeBacks;
   return result;
+}
+
+// The failure in the most precise words available: the encoder's detail, else FailureText.
+inline std::string_view FailureReason(const EncodeResult& result) {
+  return result.Detail.empty() ? FailureText(result.Failure) : result.Detail;
 }
 
 }  // namespace tarn

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 findings=$build/fuzz-findings
 mkdir -p "$findings"
 status=0
-for harness in fuzz_datamatrix fuzz_qrcode fuzz_pdf417 fuzz_hexmark fuzz_stream fuzz_bag fuzz_dispatch \
+for harness in fuzz_datamatrix fuzz_qrcode fuzz_pdf417 fuzz_hexmark fuzz_linear fuzz_stream fuzz_bag fuzz_dispatch \
     fuzz_metafile fuzz_tarn_args; do
   work=$build/fuzz-corpus/$harness
   mkdir -p "$work"

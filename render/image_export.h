@@ -38,6 +38,26 @@ int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor);
 // file would not fit the format's 32-bit sizes.
 std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 
+// The file header, information header and colour table of a BMP file of width x height at 1 or
+// 4 bits per pixel, as EncodeBmp writes them: what precedes the pixel rows (bottom row first,
+// each padded to 32 bits, table indices). Empty when the file would not fit the format.
+std::vector<uint8_t> BmpFileHeaders(int32_t width, int32_t height, int bitsPerPixel);
+
+// The platform's own devices for the file exports, where a build has them: an off-screen bitmap
+// and a metafile device. Each runs the draw routine over the whole box (origin (0, 0)) and sets
+// `drew` to its result; an empty answer means the device could not be made.
+class ExportDevices {
+ public:
+  virtual ~ExportDevices() = default;
+  // The pixel rows of the drawing on a white off-screen bitmap of width x height, converted to
+  // the bits per pixel and colour table of BmpFileHeaders.
+  virtual std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
+                                              bool& drew) = 0;
+  // The metafile recorded by the device, with window extent (width, height) and origin (0, 0) set
+  // first, as WmfRecorder records it (without the placeable header).
+  virtual std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) = 0;
+};
+
 // The packed rows of a BMP file: each pixel's table entry at 1 or 4 bits, rows bottom row first
 // and padded to 32 bits, behind the file's headers. Colours map to the nearest table entry as
 // EncodeBmp maps them.
@@ -83,8 +103,9 @@ class BmpSurface final : public RasterRules<PackedPixels> {
 // (render/drawing_budget.h; checked before anything is allocated), or the status of
 // WriteFileReplacing; std::bad_alloc when the raster cannot be allocated. On every failure an
 // existing file of that name is left as it was.
+// With `devices`, the platform's off-screen bitmap draws and converts instead of the raster.
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
-                 const Device& screen, DrawRoutine draw);
+                 const Device& screen, DrawRoutine draw, ExportDevices* devices = nullptr);
 
 // ---- Windows metafile ----
 
@@ -97,7 +118,9 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
 // Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone, kFailed (nothing recorded,
 // no file) when width or height is 0 or less or beyond the 16-bit coordinates, or the status of
 // WriteFileReplacing (the old file is kept on every failure).
-Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw);
+// With `devices`, the platform's metafile device records instead of WmfRecorder.
+Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
+                 ExportDevices* devices = nullptr);
 
 // ---- Clipboard ----
 

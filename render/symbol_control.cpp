@@ -42,6 +42,8 @@ EncodeResult SymbolControl::Regenerate(EntryPoint entry) {
   ControlState& state = MutableState();
   if (result.WriteBacks.Mode) state.Mode = *result.WriteBacks.Mode;
   if (result.WriteBacks.Columns) state.Columns = *result.WriteBacks.Columns;
+  if (result.Built()) lastFailure_.clear();
+  else lastFailure_ = FailureReason(result);
   return result;
 }
 
@@ -73,13 +75,13 @@ Status SymbolControl::SaveAsBMP(TextArg fileName) {
   auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, rule); };
   const ControlState& state = State();
   return SaveAsBmp(FilePath(fileName), state.Box.Width, state.Box.Height, state.BarColor, state.BackColor, Screen(),
-                   draw);
+                   draw, exportDevices_);
 }
 
 Status SymbolControl::SaveAsWMF(TextArg fileName) {
   PrepareExport();
   auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, ExportRule(false)); };
-  return SaveAsWmf(FilePath(fileName), State().Box.Width, State().Box.Height, Screen(), draw);
+  return SaveAsWmf(FilePath(fileName), State().Box.Width, State().Box.Height, Screen(), draw, exportDevices_);
 }
 
 Status SymbolControl::CopyToClipboard() {

@@ -3,6 +3,8 @@
 // the four controls. Each symbology supplies its draw routine; the exports are the same for all.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/control.h"
 #include "core/encode_result.h"
@@ -12,6 +14,7 @@ namespace tarn {
 
 class Picture;
 class Clipboard;
+class ExportDevices;
 
 // The size in pixels of a symbol as a drawing would place it, along the symbol's own axes
 // (Orientation 0), and the pixels of one module along its rows (the unit of a quiet zone).
@@ -30,6 +33,9 @@ class SymbolControl : public Control {
   // stores the encoder's property write-backs. The result views the encoder's storage and stays
   // valid until the next Regenerate.
   EncodeResult Regenerate(EntryPoint entry);
+  // Why the last Regenerate built no symbol, in the encoder's words; empty after a symbol. Hosts
+  // hear it with the status 1 of a failed request.
+  std::string_view LastFailure() const { return lastFailure_; }
 
   // The extent of the symbol of `symbol` (the last Regenerate) as the exports draw it into a box
   // of box's size on the control's screen, with the rule of SaveAsBMP (asBitmap) or of the
@@ -63,6 +69,9 @@ class SymbolControl : public Control {
   // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
   // which is what a build without a system clipboard has.
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+  // The platform's bitmap and metafile devices SaveAsBMP and SaveAsWMF draw on (not owned); null
+  // means the portable raster and recorder.
+  void SetExportDevices(ExportDevices* devices) { exportDevices_ = devices; }
 
  protected:
   // The symbology's encoder run over the current state: the options it reads, the result with
@@ -80,8 +89,10 @@ class SymbolControl : public Control {
   // Every export draws the whole box with its origin at (0, 0); the size stays.
   void PrepareExport();
 
+  std::string lastFailure_;
   Clipboard* clipboard_ = nullptr;
   std::unique_ptr<Clipboard> localClipboard_;
+  ExportDevices* exportDevices_ = nullptr;
 };
 
 }  // namespace tarn

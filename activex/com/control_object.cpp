@@ -25,6 +25,7 @@ ControlObject::ControlObject(IUnknown* outer)
       notifyPoint_(this) {
   inner_.Owner = this;
   control_->SetClipboard(&clipboard_);
+  control_->SetExportDevices(&exportDevices_);
 }
 
 ControlObject::~ControlObject() {
@@ -217,7 +218,8 @@ STDMETHODIMP ControlObject::GetControlInfo(CONTROLINFO* info) {
   return S_OK;
 }
 
-STDMETHODIMP ControlObject::OnMnemonic(MSG*) { return E_NOTIMPL; }
+// The control announces no mnemonics (GetControlInfo), so a key reaching it here has nothing to do.
+STDMETHODIMP ControlObject::OnMnemonic(MSG* message) { return message != nullptr ? S_OK : E_INVALIDARG; }
 
 // The drawing reads no ambient property, but a host that changed one expects to see it applied.
 STDMETHODIMP ControlObject::OnAmbientPropertyChange(DISPID) {

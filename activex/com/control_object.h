@@ -13,6 +13,7 @@
 #include "activex/com/connection_point.h"
 #include "activex/com/control_window.h"
 #include "activex/com/gdi_devices.h"
+#include "activex/com/gdi_exports.h"
 #include "activex/com/module.h"
 #include "activex/com/system_clipboard.h"
 #include "activex/control_shell.h"
@@ -219,6 +220,10 @@ class ControlObject final : public IViewObjectEx,
   void NotifyDataChanged() override;
   // WindowContent: the window paints through the paint path.
   void PaintWindow(HDC dc, const RECT& bounds) override;
+  // A click on the window UI-activates the control; the focus follows the UI activation, and the
+  // control site hears of every focus change.
+  void ActivateByUser() override;
+  void FocusChanged(bool gained) override;
 
   // In-place activation for the verbs that show the control; uiActivate also takes the focus
   // and tells the frame.
@@ -235,6 +240,7 @@ class ControlObject final : public IViewObjectEx,
   DualInterface dual_;
   GdiScreen screen_;
   GdiDevices devices_;
+  GdiExportDevices exportDevices_{screen_};
   SystemClipboard clipboard_;
   std::unique_ptr<SymbolControl> control_;
   ControlShell shell_;

@@ -9,6 +9,10 @@ namespace {
 // with the library's instance handle.
 constexpr wchar_t kClassName[] = L"TarnControlWindow";
 
+WindowContent* ContentOf(HWND window) {
+  return reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
@@ -17,12 +21,19 @@ LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam
       break;
     }
     case WM_ERASEBKGND: return 1;  // the paint fills the whole box itself
+    case WM_MOUSEACTIVATE:
+      if (WindowContent* content = ContentOf(window)) content->ActivateByUser();
+      break;  // the host's windows decide on their own activation
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (WindowContent* content = ContentOf(window)) content->FocusChanged(message == WM_SETFOCUS);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window, &paint);
       RECT client{};
       GetClientRect(window, &client);
-      if (auto* content = reinterpret_cast<WindowContent*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      if (WindowContent* content = ContentOf(window)) {
         content->PaintWindow(dc, client);
       }
       EndPaint(window, &paint);

@@ -11,6 +11,10 @@ class WindowContent {
   virtual ~WindowContent() = default;
   // Paints the client area (bounds in pixels) on the window's device context.
   virtual void PaintWindow(HDC dc, const RECT& bounds) = 0;
+  // The user pressed a mouse button on the window: a control comes forward to be worked with.
+  virtual void ActivateByUser() = 0;
+  // The window gained or lost the keyboard focus.
+  virtual void FocusChanged(bool gained) = 0;
 };
 
 // A visible child window of `parent` at `position` (parent's client pixels) painted by `content`,

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "activex/automation_status.h"
+#include "activex/com/com_text.h"
 #include "activex/com/variant_bridge.h"
 #include "activex/member_table.h"
+#include "core/code_page.h"
 
 namespace tarn::activex::com {
 namespace {
@@ -154,6 +156,17 @@ HRESULT MemberFailure(Status status, EXCEPINFO* exception, const wchar_t* source
   return DISP_E_EXCEPTION;
 }
 
+// A request that built no symbol keeps its status 1 (S_FALSE), as every control answers it; a
+// caller that passed an EXCEPINFO also finds the encoder's reason in its description.
+void DescribeNoSymbol(const ControlShell& shell, EXCEPINFO* exception, const wchar_t* source) {
+  const std::string_view reason = shell.LastFailure();
+  if (exception == nullptr || reason.empty()) return;
+  *exception = EXCEPINFO{};
+  exception->scode = kNothingDone;
+  exception->bstrSource = SysAllocString(source);
+  exception->bstrDescription = ToBstr(Utf8ToUtf16(reason));
+}
+
 // A put names its value DISPID_PROPERTYPUT; no other call takes named arguments.
 HRESULT CheckNamedArguments(const DISPPARAMS& params, bool put) {
   if (!put) return params.cNamedArgs == 0 ? S_OK : DISP_E_NONAMEDARGS;
@@ -231,6 +244,7 @@ HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* 
   const Status status = shell.Invoke(dispid, flags, args, &value, &shellArgError);
   references.WriteBack();
   if (status < 0 && !IsDispatchStatus(status)) return MemberFailure(status, exception, source);
+  if (status == kNothingDone && row->Kind == MemberKind::Method) DescribeNoSymbol(shell, exception, source);
   if (status < 0) {
     if (argError != nullptr && count > 0) *argError = BlockIndex(count, std::min<size_t>(shellArgError, count - 1));
     return status;

@@ -42,7 +42,7 @@ HRESULT ControlObject::ActivateInPlace(bool uiActivate, HWND parent, LPCRECT pos
   if (uiActivate && !uiActive_) {
     uiActive_ = true;
     inPlaceSite_->OnUIActivate();
-    SetFocus(window_);
+    if (GetFocus() != window_) SetFocus(window_);
     auto* active = static_cast<IOleInPlaceActiveObject*>(this);
     if (frame_ != nullptr) frame_->SetActiveObject(active, nullptr);
     if (uiWindow_ != nullptr) uiWindow_->SetActiveObject(active, nullptr);
@@ -66,6 +66,21 @@ void ControlObject::ReleaseInPlaceSite() {
 
 void ControlObject::PaintWindow(HDC dc, const RECT& bounds) {
   (void)PaintOnDevice(*control_, dc, nullptr, RECTL{bounds.left, bounds.top, bounds.right, bounds.bottom});
+}
+
+void ControlObject::ActivateByUser() {
+  if (inPlaceSite_ != nullptr && !uiActive_) (void)ActivateInPlace(true, nullptr, nullptr);
+}
+
+void ControlObject::FocusChanged(bool gained) {
+  // Focus given by the host (a tab into the control) makes it the active object as a click does.
+  if (gained) ActivateByUser();
+  if (clientSite_ == nullptr) return;
+  IOleControlSite* site = nullptr;
+  if (SUCCEEDED(clientSite_->QueryInterface(IID_IOleControlSite, reinterpret_cast<void**>(&site)))) {
+    site->OnFocus(gained ? TRUE : FALSE);
+    site->Release();
+  }
 }
 
 // ---- IOleWindow ----
@@ -125,7 +140,8 @@ STDMETHODIMP ControlObject::GetDropTarget(IDropTarget** target) {
 
 // ---- IOleInPlaceActiveObject: no accelerators, menus or borders of the control's own ----
 
-STDMETHODIMP ControlObject::TranslateAccelerator(LPMSG) { return S_FALSE; }
+// The control has no keys of its own: every message goes back to the host's own translation.
+STDMETHODIMP ControlObject::TranslateAccelerator(LPMSG message) { return message != nullptr ? S_FALSE : E_INVALIDARG; }
 STDMETHODIMP ControlObject::OnFrameWindowActivate(BOOL) { return S_OK; }
 STDMETHODIMP ControlObject::OnDocWindowActivate(BOOL) { return S_OK; }
 STDMETHODIMP ControlObject::ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) { return S_OK; }

@@ -19,8 +19,12 @@
 #include "hexmark/hexmark_control.h"
 #define TARN_MODULE_KIND Hexmark
 #define TARN_MODULE_CLASS Hexmark
+#elif TARN_MODULE_CONTROL == 5
+#include "linear/linear_control.h"
+#define TARN_MODULE_KIND Linear
+#define TARN_MODULE_CLASS Linear
 #else
-#error "TARN_MODULE_CONTROL names the library's control: 1 Tessera, 2 Gridlet, 3 Stackline, 4 Hexmark"
+#error "TARN_MODULE_CONTROL names the library's control: 1 Tessera, 2 Gridlet, 3 Stackline, 4 Hexmark, 5 Linear"
 #endif
 
 namespace tarn::activex::com {

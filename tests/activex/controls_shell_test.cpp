@@ -16,19 +16,12 @@
 #include "render/raster_surface.h"
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
+#include "tests/support/controls.h"
 
 namespace tarn::activex {
 namespace {
 
-std::unique_ptr<SymbolControl> MakeControl(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::DataMatrix: return std::make_unique<Tessera>();
-    case ControlKind::QrCode: return std::make_unique<Gridlet>();
-    case ControlKind::Pdf417: return std::make_unique<Stackline>();
-    case ControlKind::Hexmark: return std::make_unique<Hexmark>();
-  }
-  return nullptr;
-}
+using testing::MakeControl;
 
 // Arguments that every member takes: by-reference results into the given variables.
 struct CallArguments {
@@ -68,6 +61,10 @@ std::vector<Variant> ArgumentsFor(const MemberRow& row, int32_t device, const st
     case MemberId::GetActualSize:
       return {Variant::Bool(false), Variant::I4(device), Variant::I4Ref(&a.First), Variant::I4Ref(&a.Second)};
     case MemberId::SetStructuredAppend: return {Variant::Bool(true), Variant::I2(1), Variant::I2(2)};
+    case MemberId::SetSecondaryMessage: return {Variant::Text(u"[99]1234")};
+    case MemberId::SetCodeOneVersion:
+    case MemberId::SetMicroPdfColumns: return {Variant::I2(0)};
+    case MemberId::SetMicroQrOptions: return {Variant::I2(0), Variant::I2(0)};
     case MemberId::GetActualRC: return {Variant::I4Ref(&a.First), Variant::I4Ref(&a.Second)};
     case MemberId::GetPatternData:
       return {Variant::I2Ref(a.Buffer), Variant::I4Ref(&a.Size), Variant::I2Ref(&a.Rows), Variant::I2Ref(&a.Columns),

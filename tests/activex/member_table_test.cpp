@@ -114,7 +114,7 @@ TEST(IdentityTest, IdentifiersAreDistinctAndWrittenAsTheRegistryAndIdlWantThem) 
   for (const ControlIdentity& id : kIdentities) {
     for (const Guid& guid : {id.Clsid, id.Iid, id.Libid}) all.insert(ToRegistryString(guid));
   }
-  EXPECT_EQ(all.size(), 12u);
+  EXPECT_EQ(all.size(), 3 * kIdentities.size());
   const ControlIdentity& tessera = IdentityOf(ControlKind::DataMatrix);
   EXPECT_EQ(ToRegistryString(tessera.Clsid), "{B9511617-B11D-42B7-BBFB-73009F30D68B}");
   EXPECT_EQ(ToIdlString(tessera.Clsid), "b9511617-b11d-42b7-bbfb-73009f30d68b");

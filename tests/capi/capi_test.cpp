@@ -248,6 +248,32 @@ TEST(TarnCapi, NoSymbolIsNothingDoneWithTheEncodersReason) {
   EXPECT_STREQ(tarn_last_error(handle.get()), "Level must be 0 to 3");
 }
 
+// A setting that leaves the drawing without a module is no barcode: the image is delivered as
+// drawn, with the not-done status and the setting named, in memory and on disk.
+TEST(TarnCapi, BlankedSymbolsAreNothingDoneAndNameTheSetting) {
+  struct Case {
+    const char* symbology;
+    const char* property;
+    double value;
+    const char* reason;
+  };
+  for (const Case& c : {
+           Case{"datamatrix", "Orientation", 5, "Orientation 5 draws no module"},
+           Case{"qrcode", "ModuleSize", 0, "ModuleSize 0 draws no module"},
+           Case{"pdf417", "NarrowBarWidth", -1, "NarrowBarWidth -1 draws no module"},
+       }) {
+    Handle handle = Create(c.symbology);
+    ASSERT_EQ(tarn_set_float(handle.get(), c.property, c.value), TARN_OK) << c.property;
+    EXPECT_FALSE(Memory(handle.get(), TARN_FORMAT_PNG, TARN_NOTHING_DONE).empty()) << c.symbology;
+    EXPECT_STREQ(tarn_last_error(handle.get()), c.reason);
+    const std::string path = ScratchPath(std::string(c.symbology) + ".bmp");
+    EXPECT_EQ(tarn_save_file(handle.get(), TARN_FORMAT_AUTO, path.c_str()), TARN_NOTHING_DONE);
+    EXPECT_STREQ(tarn_last_error(handle.get()), c.reason);
+    EXPECT_FALSE(FileBytes(path).empty()) << path;
+    std::remove(path.c_str());
+  }
+}
+
 // Every format in memory is the image file the tool writes for the same control, and the file
 // the library writes has the same bytes.
 TEST(TarnCapi, ImagesAreTheToolsImageFiles) {

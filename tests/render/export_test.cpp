@@ -215,6 +215,67 @@ TEST(ExportFiles, BoxWithoutAreaFailsAndKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 }
 
+// Platform devices that draw as the portable raster and recorder do, or that cannot be made
+// (Working false): the file is assembled around what they answer.
+class StandInDevices final : public ExportDevices {
+ public:
+  explicit StandInDevices(bool working) : working_(working) {}
+  std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
+                                      bool& drew) override {
+    ++Calls;
+    RasterSurface raster(width, height);
+    drew = draw(raster);
+    if (!working_) return {};
+    const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+    return {file.begin() + static_cast<ptrdiff_t>(BmpFileHeaders(width, height, bitsPerPixel).size()), file.end()};
+  }
+  std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) override {
+    ++Calls;
+    WmfRecorder recorder(width, height, kScreen);
+    drew = draw(recorder);
+    return working_ ? recorder.Finish() : std::vector<uint8_t>{};
+  }
+  int Calls = 0;
+
+ private:
+  bool working_;
+};
+
+TEST(ExportFiles, PlatformDevicesDrawTheFilesWithTheSameHeaders) {
+  const std::string dir = testing::ScratchDirectory();
+  StandInDevices devices(true);
+  for (const uint32_t back : {kWhite, 0x808080u}) {
+    const SymbolDraw draw{100, 100, kBlack, back};
+    ASSERT_EQ(SaveAsBmp(dir + "/portable.bmp", 100, 100, kBlack, back, kScreen, draw), kOk);
+    ASSERT_EQ(SaveAsBmp(dir + "/devices.bmp", 100, 100, kBlack, back, kScreen, draw, &devices), kOk);
+    EXPECT_EQ(ReadFileBytes(dir + "/devices.bmp"), ReadFileBytes(dir + "/portable.bmp"));
+  }
+  ASSERT_EQ(SaveAsWmf(dir + "/portable.wmf", 100, 100, kScreen, SymbolDraw{}), kOk);
+  ASSERT_EQ(SaveAsWmf(dir + "/devices.wmf", 100, 100, kScreen, SymbolDraw{}, &devices), kOk);
+  EXPECT_EQ(ReadFileBytes(dir + "/devices.wmf"), ReadFileBytes(dir + "/portable.wmf"));
+  EXPECT_EQ(devices.Calls, 3);
+  EXPECT_EQ(SaveAsWmf(dir + "/none.wmf", 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}, &devices),
+            kNothingDone);
+}
+
+// A device that cannot be made fails the export and keeps the old file; a box without area is
+// refused before any device is asked.
+TEST(ExportFiles, PlatformDeviceFailuresKeepTheOldFile) {
+  const std::string dir = testing::ScratchDirectory();
+  const std::vector<uint8_t> old{9, 9, 9};
+  testing::WriteFileBytes(dir + "/old.bmp", old);
+  testing::WriteFileBytes(dir + "/old.wmf", old);
+  StandInDevices broken(false);
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &broken), kFailed);
+  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, 100, kScreen, SymbolDraw{}, &broken), kFailed);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), old);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
+  StandInDevices working(true);
+  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 0, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, -1, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(working.Calls, 0);
+}
+
 #if defined(__unix__)
 // A full disk, imitated by a file size limit: the write fails half-way and the old file survives.
 TEST(ExportFiles, FullDiskKeepsTheOldFile) {

@@ -33,6 +33,7 @@ std::unique_ptr<SymbolControl> MakeControl(ControlKind kind) {
     case ControlKind::QrCode: return std::make_unique<Gridlet>(nullptr, &kScreen);
     case ControlKind::Pdf417: return std::make_unique<Stackline>(nullptr, &kScreen);
     case ControlKind::Hexmark: return std::make_unique<Hexmark>(nullptr, &kScreen);
+    case ControlKind::Linear: break;  // the linear control has tests of its own
   }
   return nullptr;
 }
@@ -46,6 +47,7 @@ std::string NameOf(ControlKind kind) {
     case ControlKind::QrCode: return "QR Code";
     case ControlKind::Pdf417: return "PDF417";
     case ControlKind::Hexmark: return "Hexmark";
+    case ControlKind::Linear: return "linear";
   }
   return "?";
 }

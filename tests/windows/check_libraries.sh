@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks a set of control libraries without running them (the 32-bit set cannot run on these
-# machines): the four exports undecorated, imports of system libraries only, and the type
+# machines), the four controls and the linear one: the four exports undecorated, imports of system libraries only, and the type
 # library, toolbox bitmap and version resources.
 # Usage: check_libraries.sh OBJDUMP BIN_DIR
 set -u
@@ -50,7 +50,7 @@ DllGetClassObject
 DllRegisterServer
 DllUnregisterServer"
 
-for name in Tessera Gridlet Stackline Hexmark; do
+for name in Tessera Gridlet Stackline Hexmark Barcode; do
   dll=$bin/$name.dll
   check "$name.dll exists" test -f "$dll"
   [ -f "$dll" ] || continue

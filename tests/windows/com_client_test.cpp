@@ -30,7 +30,6 @@ namespace {
 
 using activex::ArgType;
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::MemberId;
 using activex::MemberKind;
 using activex::MemberRow;
@@ -496,9 +495,16 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
       CHECK(earlyOut == expectedOut);
       if (member == MemberId::SaveAsBMP || member == MemberId::SaveAsWMF) {
         const auto portable = ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "portable")));
+        const auto lateFile = ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "late")));
         CHECK(!portable.empty());
-        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "late"))) == portable);
-        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "early"))) == portable);
+        CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "early"))) == lateFile);
+        if (id.Kind == ControlKind::Hexmark && member == MemberId::SaveAsBMP) {
+          // GDI's ellipse and polygon edges may fall a pixel from the raster's (the script decodes it).
+          CHECK_EQ(lateFile.size(), portable.size());
+          CHECK_EQ(PixelsOffByMoreThanAnEdge(BmpPicture(lateFile), BmpPicture(portable)), 0);
+        } else {
+          CHECK(lateFile == portable);
+        }
       }
     }
   });
@@ -881,7 +887,7 @@ WIN_TEST(EnabledAsksRealSinksAndAnnouncesTheChange) {
     if (connection.pUnk) connection.pUnk->Release();
     connections.Reset();
 
-    const bool hasProtocol = id.Kind == ControlKind::Pdf417 || id.Kind == ControlKind::Hexmark;
+    const bool hasProtocol = Reference(id.Kind).Control->Rules().EnabledEditProtocol;
     const DISPID enabled = DISPID_ENABLED;
     CHECK_EQ(CallLate(object.Get(), enabled, DISPATCH_PROPERTYPUT, {Platform(Variant::Bool(false))}), S_OK);
     const std::vector<std::string> asked = {"edit -514", "changed -514"};

@@ -6,6 +6,7 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <span>
@@ -59,6 +60,12 @@ class ComPtr {
  private:
   T* pointer_ = nullptr;
 };
+
+// The controls these clients drive: the four two-dimensional ones. The linear control's library
+// is built only where zint's sources are, and run_wine_tests.sh does not register it.
+inline constexpr std::array<activex::ControlIdentity, 4> kIdentities{
+    activex::IdentityOf(ControlKind::Hexmark), activex::IdentityOf(ControlKind::QrCode),
+    activex::IdentityOf(ControlKind::DataMatrix), activex::IdentityOf(ControlKind::Pdf417)};
 
 GUID ToPlatform(const activex::Guid& guid);
 std::wstring Wide(std::string_view utf8);
@@ -187,6 +194,13 @@ RasterSurface ScreenRaster(int width, int height);
 // (rectangles, which GDI fills exactly); for Hexmark's ellipses and hexagons, whose edges GDI
 // may place a pixel apart, every pixel within one pixel of where the raster has its colour.
 void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster);
+
+// The picture of a 1- or 4-bit BMP file (bottom-up, with its colour table) as a raster; an empty
+// raster when the bytes are not such a file.
+RasterSurface BmpPicture(const std::vector<uint8_t>& file);
+// Pixels of `picture` whose colour `reference` has nowhere within one pixel of them (the measure
+// of DibCanvas::PixelsOffByMoreThanAnEdge between two rasters); every pixel when the sizes differ.
+int PixelsOffByMoreThanAnEdge(const RasterSurface& picture, const RasterSurface& reference);
 
 // The bytes of a whole file; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

@@ -34,7 +34,7 @@ control.GetActualSize True, 0, width, height
 Expect width > 0 And height > 0, "GetActualSize fills script variables"
 WScript.Echo "GetActualSize " & width & " x " & height
 
-If library <> "Hexmark" Then
+If library <> "Hexmark" And library <> "Barcode" Then
   Dim rows, columns
   control.GetActualRC rows, columns
   Expect rows > 0 And columns > 0, "GetActualRC fills script variables"

@@ -20,7 +20,6 @@ namespace tarn::wintest {
 namespace {
 
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::Variant;
 
 void ForEachControl(void (*body)(const ControlIdentity&)) {
@@ -54,14 +53,17 @@ RasterSurface PortablePaint(ControlKind kind, int width, int height, uint32_t ba
   return raster;
 }
 
-// Writes what the window shows as a 1-bit BMP for the script to decode: window-LIBRARY.bmp.
+// Writes what the window shows as a 1-bit BMP for the script to decode:
+// window-DPI-LIBRARY.bmp, DPI the screen's resolution.
 void WriteCapture(const ControlIdentity& id, const DibCanvas& canvas, int width, int height) {
   RasterSurface raster(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) raster.SetPixel(x, y, canvas.Pixel(x, y));
   }
   const std::vector<uint8_t> bytes = EncodeBmp(raster, 1);
-  std::ofstream out("window-" + std::string(id.Library) + ".bmp", std::ios::binary);
+  const activex::com::GdiScreen screen;
+  std::ofstream out("window-" + std::to_string(screen.HorizontalResolution()) + "-" + std::string(id.Library) + ".bmp",
+                    std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -92,7 +94,7 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     CHECK(GetParent(window) == container.Window());
     CHECK(IsWindowVisible(window) != FALSE);
     CHECK_EQ(container.InPlaceActivations, 1);
-    CheckWindowShows(id, window, 400, 160, 0x000000, true);
+    CheckWindowShows(id, window, 400, 160, 0x000000);
 
     CHECK_EQ(container.Move(RECT{0, 0, 240, 200}), S_OK);
     container.Paint();
@@ -114,6 +116,21 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     CHECK(IsWindow(window) == FALSE);
     CHECK_EQ(container.InPlaceDeactivations, 1);
     CHECK_EQ(container.References(), 1u);  // the control let go of every site
+  });
+}
+
+// What each window shows is kept for the script to decode, at the resolution of the run: the box
+// leaves a quiet zone around every symbol at 96 and at 120 dpi (the hexagonal symbol is 150 x 133
+// pixels at 96 dpi and 180 x 166 at 120).
+WIN_TEST(WindowCapturesAreKeptForDecoding) {
+  ForEachControl([](const ControlIdentity& id) {
+    constexpr int kWidth = 400, kHeight = 240;
+    TestContainer container(kWidth + 20, kHeight + 20);
+    ComPtr<IDispatch> object = CreateControl(id);
+    CHECK_EQ(container.Place(object.Get(), RECT{10, 10, 10 + kWidth, 10 + kHeight}), S_OK);
+    Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+    container.Paint();
+    CheckWindowShows(id, ControlWindow(object.Get()), kWidth, kHeight, 0x000000, true);
   });
 }
 
@@ -181,6 +198,78 @@ WIN_TEST(VerbsActivateShowHideAndDeactivate) {
         object.As<IOleInPlaceObjectWindowless>(IID_IOleInPlaceObjectWindowless);
     LRESULT result = 1;
     CHECK_EQ(windowless->OnWindowMessage(WM_PAINT, 0, 0, &result), S_FALSE);
+  });
+}
+
+// A click of the left mouse button in the middle of the window, through the system's input queue
+// (which works under Wine's null display driver too), and the messages it brings handled.
+void ClickOn(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &middle);
+  INPUT input[3]{};
+  for (INPUT& event : input) event.type = INPUT_MOUSE;
+  input[0].mi.dx = MulDiv(middle.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input[0].mi.dy = MulDiv(middle.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  CHECK_EQ(SendInput(3, input, sizeof(INPUT)), 3u);
+  for (int round = 0; round < 10; ++round) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+}
+
+// The user works with a control by clicking it or tabbing to it: either UI-activates it (the site,
+// the frame and the focus hear of it once), and the control site hears of every focus change.
+WIN_TEST(ClickAndFocusUiActivateTheControl) {
+  ForEachControl([](const ControlIdentity& id) {
+    TestContainer container(300, 200);
+    ComPtr<IDispatch> object = CreateControl(id);
+    CHECK_EQ(container.Place(object.Get(), RECT{0, 0, 100, 100}), S_OK);
+    HWND window = ControlWindow(object.Get());
+    CHECK_EQ(container.UiActivations, 0);
+    ClickOn(window);
+    CHECK_EQ(container.UiActivations, 1);
+    CHECK(container.ActiveObject != nullptr);
+    CHECK(container.DocumentActiveObject == container.ActiveObject);
+    CHECK(GetFocus() == window);
+    CHECK_EQ(container.FocusGains, 1);
+    ClickOn(window);
+    CHECK_EQ(container.UiActivations, 1);
+
+    SetFocus(container.Window());
+    CHECK_EQ(container.FocusLosses, 1);
+    ComPtr<IOleInPlaceObject> inPlace = object.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+    CHECK_EQ(inPlace->UIDeactivate(), S_OK);
+    CHECK(container.ActiveObject == nullptr && container.DocumentActiveObject == nullptr);
+    SetFocus(window);
+    CHECK_EQ(container.UiActivations, 2);
+    CHECK_EQ(container.FocusGains, 2);
+    CHECK(container.ActiveObject != nullptr);
+  });
+}
+
+// The control has no accelerators and no mnemonics: keys go back to the host's translation.
+WIN_TEST(KeysAreLeftToTheHost) {
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IDispatch> object = CreateControl(id);
+    MSG key{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    ComPtr<IOleInPlaceActiveObject> active = object.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+    CHECK_EQ(active->TranslateAccelerator(&key), S_FALSE);
+    CHECK_EQ(active->TranslateAccelerator(nullptr), E_INVALIDARG);
+    ComPtr<IOleControl> control = object.As<IOleControl>(IID_IOleControl);
+    CONTROLINFO info{};
+    info.cb = sizeof info;
+    info.cAccel = 5;
+    CHECK_EQ(control->GetControlInfo(&info), S_OK);
+    CHECK(info.cAccel == 0 && info.hAccel == nullptr && info.dwFlags == 0);
+    info.cb = 4;
+    CHECK_EQ(control->GetControlInfo(&info), E_INVALIDARG);
+    CHECK_EQ(control->OnMnemonic(&key), S_OK);
   });
 }
 

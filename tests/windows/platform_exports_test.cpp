@@ -16,7 +16,6 @@ namespace tarn::wintest {
 namespace {
 
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::Variant;
 
 WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {

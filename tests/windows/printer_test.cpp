@@ -13,7 +13,6 @@ namespace tarn::wintest {
 namespace {
 
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::Variant;
 
 constexpr wchar_t kPrinterName[] = L"Tarn Test Printer";
@@ -38,8 +37,31 @@ HDC CreatePrinterDc() {
   return CreateDCW(nullptr, kPrinterName, nullptr, nullptr);
 }
 
-// Each control printed into a 4 x 2.5 inch box as print-LIBRARY.ps; the paint path draws its
-// modules with 15 times the screen's resolution on a device beyond 200 dpi.
+// One page printed into `output` (a file in the current folder) by `draw`.
+template <typename Draw>
+void PrintPage(HDC printer, const std::wstring& output, Draw draw) {
+  DOCINFOW document{};
+  document.cbSize = sizeof document;
+  document.lpszDocName = L"Tarn";
+  document.lpszOutput = output.c_str();
+  CHECK(StartDocW(printer, &document) > 0);
+  StartPage(printer);
+  draw();
+  EndPage(printer);
+  EndDoc(printer);
+}
+
+// A box of width x height device pixels centred on the printer's sheet. Readers look for a symbol
+// from the middle of the picture outwards (zxing-cpp's Data Matrix detector finds nothing that
+// lies away from the middle of a whole page), as a hand-held scanner is aimed at it.
+RECTL CentredOnTheSheet(HDC printer, LONG width, LONG height) {
+  const LONG left = GetDeviceCaps(printer, PHYSICALWIDTH) / 2 - GetDeviceCaps(printer, PHYSICALOFFSETX) - width / 2;
+  const LONG top = GetDeviceCaps(printer, PHYSICALHEIGHT) / 2 - GetDeviceCaps(printer, PHYSICALOFFSETY) - height / 2;
+  return RECTL{left, top, left + width, top + height};
+}
+
+// Each control printed into a 4 x 2.5 inch box in the middle of the sheet as print-LIBRARY.ps; the
+// paint path draws its modules with 15 times the screen's resolution on a device beyond 200 dpi.
 WIN_TEST(DrawPrintsOnAPrinterDevice) {
   HDC printer = CreatePrinterDc();
   CHECK(printer != nullptr);
@@ -51,19 +73,12 @@ WIN_TEST(DrawPrintsOnAPrinterDevice) {
     ComPtr<IDispatch> object = CreateControl(id);
     CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
              {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-    const std::wstring output = L"print-" + Wide(id.Library) + L".ps";
-    DOCINFOW document{};
-    document.cbSize = sizeof document;
-    document.lpszDocName = L"Tarn";
-    document.lpszOutput = output.c_str();
-    CHECK(StartDocW(printer, &document) > 0);
-    StartPage(printer);
-    const RECTL bounds{300, 300, 300 + 2400, 300 + 1500};
     ComPtr<IViewObject> view = object.As<IViewObject>(IID_IViewObject);
-    CHECK_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, printer, &bounds, nullptr, nullptr, 0),
-             S_OK);
-    EndPage(printer);
-    EndDoc(printer);
+    PrintPage(printer, L"print-" + Wide(id.Library) + L".ps", [&] {
+      const RECTL bounds = CentredOnTheSheet(printer, 2400, 1500);
+      CHECK_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, printer, &bounds, nullptr, nullptr, 0),
+               S_OK);
+    });
 
     // A print preview: drawn on a memory device for the printer as target device, the picture is
     // the portable paint for a 600-dpi target.
@@ -99,6 +114,41 @@ WIN_TEST(DrawPrintsOnAPrinterDevice) {
     CHECK_EQ(width, expectedWidth);
     CHECK_EQ(height, expectedHeight);
   }
+  DeleteDC(printer);
+}
+
+// The hexagonal symbol painted for a printer is drawn with 15 times the printer's resolution and
+// overflows any page; a host prints it through Render, which draws with the printer's own
+// resolution (870 x 833 pixels at 600 dpi). The script reads render-Hexmark.ps back.
+WIN_TEST(RenderPrintsTheHexmarkSymbolAtThePrinterResolution) {
+  HDC printer = CreatePrinterDc();
+  CHECK(printer != nullptr);
+  if (printer == nullptr) return;
+  ComPtr<IDispatch> object = CreateControl(activex::IdentityOf(ControlKind::Hexmark));
+  CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+           {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+  CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
+           {ToPlatformArgument(Variant::I4(1200)), ToPlatformArgument(Variant::I4(1200))});
+  const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(printer));
+  const RECTL box = CentredOnTheSheet(printer, 1200, 1200);
+  const auto x = static_cast<int16_t>(box.left), y = static_cast<int16_t>(box.top);
+  PrintPage(printer, L"render-Hexmark.ps", [&] {
+    CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"Render"), DISPATCH_METHOD,
+                      {ToPlatformArgument(Variant::I4(handle)), ToPlatformArgument(Variant::I2(x)),
+                       ToPlatformArgument(Variant::I2(y))}),
+             S_OK);
+  });
+  // What Render drew measures as GetActualSize says for the printer: 870 x 833 pixels.
+  LONG width = 0, height = 0;
+  VARIANT widthRef{}, heightRef{};
+  widthRef.vt = heightRef.vt = VT_BYREF | VT_I4;
+  widthRef.plVal = &width;
+  heightRef.plVal = &height;
+  CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"GetActualSize"), DISPATCH_METHOD,
+                    {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), widthRef,
+                     heightRef}),
+           S_OK);
+  CHECK(width == 870 && height == 833);
   DeleteDC(printer);
 }
 

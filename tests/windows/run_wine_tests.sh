@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
-# registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s and
-# whose window captures and printed pages must decode with zxing-cpp through tests/tarn_decode_bmp
-# of the tool's build, the pages rendered by Ghostscript), and a VBScript client per control whose files must equal `tarn save`'s. Prints
-# "N passed, N failed" for its own checks.
+# registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s, the
+# Hexmark bitmaps decode instead, and whose window captures and printed pages must decode with
+# zxing-cpp through tests/tarn_decode_bmp of the tool's build, the pages rendered by Ghostscript),
+# and a VBScript client per control whose files must equal `tarn save`'s (Hexmark's bitmap
+# decodes). Prints "N passed, N failed" for its own checks.
 # Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
 set -u
 build=$(cd "$1" && pwd)
@@ -44,7 +45,7 @@ mkdir -p "$work/expected"
 cd "$work" || exit 1
 
 # symbology library: the settings every comparison uses (the C++ client applies the same ones).
-controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark"
+controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark linear:Barcode"
 settings="--set Orientation=1 --set BarColor=0x102030"
 message="Tarn 2026"
 for control in $controls; do
@@ -58,15 +59,16 @@ for control in $controls; do
 done
 
 # The file exports at more settings (orientations, borders, module sizes, colours for 1 and 4 bits
-# per pixel): "library:symbology:WxH:Name=Value,..." per case. The C++ client saves each case
-# as save-N.bmp / save-N.wmf, which must equal the tool's.
+# per pixel; 0xF09060 lies as near dark grey as light grey): "library:symbology:WxH:Name=Value,..."
+# per case. The C++ client saves each case as save-N.bmp / save-N.wmf, which must equal the tool's.
 save_cases="Tessera:datamatrix:160x120:Orientation=2,BorderStyle=1,ModuleSize=0.05
 Tessera:datamatrix:97x61:BackColor=14737632,BarColor=8388608,Orientation=3
+Tessera:datamatrix:120x120:BarColor=15765600
 Gridlet:qrcode:200x200:Orientation=1,BorderStyle=2,ModuleSize=0.1
 Gridlet:qrcode:150x90:BackColor=65535,Orientation=3,BorderStyle=1
 Stackline:pdf417:300x120:Orientation=2,BorderStyle=1,NarrowBarWidth=0.05
 Stackline:pdf417:140x300:Orientation=1,BarColor=255,BorderStyle=2
-Hexmark:hexmark:150x140:Orientation=2,BarColor=8421376"
+Hexmark:hexmark:200x180:Orientation=2,BarColor=8421376"
 case_number=0
 : > expected/save-cases.txt
 for entry in $save_cases; do
@@ -151,48 +153,68 @@ wineserver -w
 TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
   DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
   DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
-  > client-120.log 2>&1
+  WindowCapturesAreKeptForDecoding > client-120.log 2>&1
 status=$?
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 wineserver -w
 sed 's/^/  120 dpi: /' client-120.log
 check "the C++ client passes at 120 dpi" sh -c \
-  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^6 passed, 0 failed'"
+  "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^7 passed, 0 failed'"
 
-# What each control's window showed at 96 dpi, read by zxing-cpp.
+# What each control's window showed at 96 and at 120 dpi, read by zxing-cpp.
 decoder=$(dirname "$tarn")/../tests/tarn_decode_bmp
-for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
-  library=${entry%%:*}
-  check "the $library window decodes to the message" sh -c \
-    "[ \"\$('$decoder' window-$library.bmp ${entry##*:})\" = '$message' ]"
+for dpi in 96 120; do
+  for entry in Tessera:DataMatrix Gridlet:QRCode Stackline:PDF417 Hexmark:MaxiCode; do
+    library=${entry%%:*}
+    check "the $library window decodes to the message at $dpi dpi" sh -c \
+      "[ \"\$('$decoder' window-$dpi-$library.bmp ${entry##*:})\" = '$message' ]"
+  done
 done
 
-# The printed pages: every control wrote one; Ghostscript renders the QR Code and PDF417 pages,
-# whose symbols fit the page at the printer's size, and zxing-cpp reads them. (The Hexmark symbol
-# drawn with the factor 15 is larger than the page; the Data Matrix page is compared with the
-# portable drawing through the print preview in the client instead.)
+# The printed pages: every control wrote one; Ghostscript renders the pages whose symbols fit the
+# sheet at the printer's size, and zxing-cpp reads them. The Hexmark symbol painted with the
+# factor 15 is larger than the sheet; its page printed through Render is read instead.
 for library in Tessera Gridlet Stackline Hexmark; do
   check "the $library control printed a page" test -s "print-$library.ps"
 done
-for entry in Gridlet:QRCode Stackline:PDF417; do
-  library=${entry%%:*}
-  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="print-$library.bmp" "print-$library.ps"
-  check "the printed $library page decodes to the message" sh -c \
-    "[ \"\$('$decoder' print-$library.bmp ${entry##*:})\" = '$message' ]"
+for entry in print-Tessera:DataMatrix print-Gridlet:QRCode print-Stackline:PDF417 render-Hexmark:MaxiCode; do
+  page=${entry%%:*}
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r150 -sOutputFile="$page.bmp" "$page.ps"
+  check "the printed page $page decodes to the message" sh -c \
+    "[ \"\$('$decoder' $page.bmp ${entry##*:})\" = '$message' ]"
 done
 
-number=1
-while [ "$number" -le "$case_number" ]; do
+# The message zxing-cpp reads in a BMP of any depth (FILE FORMAT ORIENTATION), turned upright
+# from the control's Orientation first (zxing-cpp reads MaxiCode only upright).
+decoded_upright() {
+  case $3 in 1) turn=270 ;; 2) turn=180 ;; 3) turn=90 ;; *) turn=0 ;; esac
+  convert "$1" -rotate "$turn" -colorspace gray -threshold 50% -type bilevel BMP3:upright.bmp && \
+    "$decoder" upright.bmp "$2"
+}
+
+# The files equal the tool's, except the Hexmark bitmaps: GDI's ellipse and polygon edges differ
+# from the portable raster's, so those must decode instead.
+while read -r number library width height settings; do
   for extension in bmp wmf; do
-    check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
-      "expected/save-$number.$extension"
+    if [ "$library.$extension" = Hexmark.bmp ]; then
+      orientation=$(echo "$settings" | sed -n 's/.*Orientation=\([0-9]\).*/\1/p')
+      check "the client's save-$number.bmp decodes to the message" \
+        test "$(decoded_upright "save-$number.bmp" MaxiCode "$orientation")" = "$message"
+    else
+      check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
+        "expected/save-$number.$extension"
+    fi
   done
-  number=$((number + 1))
+done < expected/save-cases.txt
+for caller in early late; do
+  check "the client's Hexmark-$caller.bmp decodes to the message" \
+    test "$(decoded_upright "Hexmark-$caller.bmp" MaxiCode 1)" = "$message"
 done
 
 # A VBScript client per control: a script error ends cscript silently with status 0 under Wine,
 # so the script's last line must be its marker.
-progids="Tessera:Tessera.TarnTessera Gridlet:Gridlet.QRCode Stackline:Stackline.PDF417 Hexmark:Hexmark.TarnHexmark"
+progids="Tessera:Tessera.TarnTessera Gridlet:Gridlet.QRCode Stackline:Stackline.PDF417 Hexmark:Hexmark.TarnHexmark
+Barcode:Barcode.TarnBarcode"
 cp "$script" .
 for entry in $progids; do
   library=${entry%%:*}
@@ -200,9 +222,55 @@ for entry in $progids; do
   status=$?
   tr -d '\r' < "$library-script.log" | sed 's/^/  /'
   check "the $library script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < $library-script.log | tail -n 1 | grep -qx 'DONE $library 0 failed'"
-  check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
+  if [ "$library" = Hexmark ]; then
+    check "the $library script's BMP decodes to the message" \
+      test "$(decoded_upright "$library-script.bmp" MaxiCode 1)" = "$message"
+  else
+    check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
+  fi
   check "the $library script's WMF equals tarn save's" cmp -s "$library-script.wmf" "expected/$library.wmf"
 done
+
+# The linear control: every entry of its list as the C++ client drew it through Barcode.dll
+# (entries.txt: entry, box, message, secondary message), against `tarn save` with the same settings.
+linear_settings="--set ShowText=-1 --set AddCheckDigit=0 --set BarHeight=1.5 --set NarrowBarWidth=0.04"
+check "the C++ client listed the 91 entries" sh -c "[ \$(wc -l < entries.txt) -eq 91 ]"
+tab=$(printf '\t')
+while IFS="$tab" read -r entry size entry_message secondary; do
+  if [ -n "$secondary" ]; then
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --set SetSecondaryMessage="$secondary" \
+      --size "$size" -o "expected/entry-$entry.bmp" "$entry_message" >/dev/null
+  else
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/entry-$entry.bmp" \
+      "$entry_message" >/dev/null
+  fi
+  check "entry $entry drawn through Barcode.dll equals tarn save's" cmp -s "entry-$entry.bmp" "expected/entry-$entry.bmp"
+done < entries.txt
+
+# The host's calls by name from VBScript, each export against `tarn save` with the same settings.
+cp "$(dirname "$script")/barcode_client.vbs" .
+wine cscript //nologo barcode_client.vbs > barcode-script.log 2>&1
+status=$?
+tr -d '\r' < barcode-script.log | sed 's/^/  /'
+check "the Barcode script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < barcode-script.log | tail -n 1 | grep -qx 'DONE Barcode 0 failed'"
+linear_settings="--set ShowText=0 --set AddCheckDigit=0 --set BarHeight=1.5 --set NarrowBarWidth=0.04"
+tr -d '\r' < barcode-script.log | grep '^CASE ' | while read -r _ entry size rest; do
+  entry_message=${rest%%|*}
+  setting=${rest#*|}
+  if [ -n "$setting" ]; then
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --set "$setting" --size "$size" \
+      -o "expected/script-$entry.bmp" "$entry_message" >/dev/null
+  else
+    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/script-$entry.bmp" \
+      "$entry_message" >/dev/null
+  fi
+  cmp -s "script-$entry.bmp" "expected/script-$entry.bmp" || echo "FAILED: the script's entry $entry differs" 
+done > script-compare.log
+cat script-compare.log
+check "the Barcode script's exports equal tarn save's" sh -c "[ ! -s script-compare.log ] && [ -s script-3.bmp ]"
+fresh_size=$(tr -d '\r' < barcode-script.log | sed -n 's/^FRESH //p')
+"$tarn" save linear --size "$fresh_size" -o expected/script-fresh.bmp 12 >/dev/null
+check "a fresh instance exports with the control's defaults" cmp -s script-fresh.bmp expected/script-fresh.bmp
 
 wineserver -w
 echo "$passed passed, $failed failed"

@@ -47,6 +47,24 @@ STDMETHODIMP ContainerFrame::SetActiveObject(IOleInPlaceActiveObject* object, LP
   return S_OK;
 }
 
+// ---- Document window ----
+
+STDMETHODIMP ContainerDocument::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  const bool known = iid == IID_IUnknown || iid == IID_IOleWindow || iid == IID_IOleInPlaceUIWindow;
+  *object = known ? static_cast<IOleInPlaceUIWindow*>(this) : nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP ContainerDocument::GetWindow(HWND* window) { return owner_.GetWindow(window); }
+
+STDMETHODIMP ContainerDocument::SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) {
+  owner_.DocumentActiveObject = object;
+  return S_OK;
+}
+
 // ---- Container ----
 
 TestContainer::TestContainer(int width, int height) {
@@ -160,7 +178,8 @@ STDMETHODIMP TestContainer::GetWindowContext(IOleInPlaceFrame** frame, IOleInPla
   }
   frame_.AddRef();
   *frame = &frame_;
-  *document = nullptr;
+  document_.AddRef();
+  *document = &document_;
   *position = position_;
   GetClientRect(window_, clip);
   info->fMDIApp = FALSE;

@@ -41,6 +41,28 @@ class ContainerFrame final : public IOleInPlaceFrame {
   ULONG references_ = 1;
 };
 
+// The document window of the container (the container's own window): keeps the active object
+// the control names to it.
+class ContainerDocument final : public IOleInPlaceUIWindow {
+ public:
+  explicit ContainerDocument(TestContainer& owner) : owner_(owner) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override { return --references_; }  // lives in its container
+  STDMETHODIMP GetWindow(HWND* window) override;
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) override;
+
+  ULONG References() const { return references_; }
+
+ private:
+  TestContainer& owner_;
+  ULONG references_ = 1;
+};
+
 class TestContainer final : public IOleClientSite,
                             public IOleInPlaceSite,
                             public IOleControlSite,
@@ -72,6 +94,9 @@ class TestContainer final : public IOleClientSite,
   int UiActivations = 0;
   int UiDeactivations = 0;
   IOleInPlaceActiveObject* ActiveObject = nullptr;  // as the frame last heard, not held
+  IOleInPlaceActiveObject* DocumentActiveObject = nullptr;  // as the document window last heard
+  int FocusGains = 0;  // IOleControlSite::OnFocus(TRUE) and (FALSE) calls
+  int FocusLosses = 0;
 
   // IUnknown (all interfaces of the site)
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -108,7 +133,10 @@ class TestContainer final : public IOleClientSite,
   STDMETHODIMP GetExtendedControl(IDispatch** control) override;
   STDMETHODIMP TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP TranslateAccelerator(LPMSG, DWORD) override { return S_FALSE; }
-  STDMETHODIMP OnFocus(BOOL) override { return S_OK; }
+  STDMETHODIMP OnFocus(BOOL gained) override {
+    ++(gained ? FocusGains : FocusLosses);
+    return S_OK;
+  }
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
   // IDispatch: the ambient properties
@@ -120,9 +148,11 @@ class TestContainer final : public IOleClientSite,
 
  private:
   friend class ContainerFrame;
+  friend class ContainerDocument;
 
   HWND window_ = nullptr;
   ContainerFrame frame_{*this};
+  ContainerDocument document_{*this};
   IOleObject* control_ = nullptr;
   RECT position_{};
   ULONG references_ = 1;

@@ -13,7 +13,6 @@ namespace tarn::wintest {
 namespace {
 
 using activex::ControlIdentity;
-using activex::kIdentities;
 using activex::Variant;
 
 constexpr int kWidth = 200;

@@ -118,9 +118,12 @@ TARN_API tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi);
 TARN_API tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height);
 TARN_API tarn_status tarn_fit_size(tarn_control* control);
 /* Writes the image file; the old file is replaced only once the new one is complete.
- * TARN_NOTHING_DONE when no symbol fits (the file holds the empty box). */
+ * TARN_NOTHING_DONE when no symbol fits (the file holds the empty box), or when a setting leaves
+ * the symbol without a single module (the file holds the drawing as made; tarn_last_error names
+ * the setting, for example "Orientation 5 draws no module"). */
 TARN_API tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path);
-/* The image file's bytes in *data (free them with tarn_free) and their count in *size. */
+/* The image file's bytes in *data (free them with tarn_free) and their count in *size; the
+ * answers of tarn_save_file. */
 TARN_API tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** data, size_t* size);
 TARN_API void tarn_free(void* data);
 
