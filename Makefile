@@ -27,7 +27,7 @@ WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
 # zint's source package, unpacked here for the Windows builds of the linear control (not committed).
 ZINT_SOURCE := $(CURDIR)/build-deps/zint
 ZINT_DEB_SRC := /etc/apt/sources.list.d/tarn-deb-src.sources
-WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON -DTARN_ZINT_SOURCE=$(ZINT_SOURCE)
+WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON -DTARN_WERROR=ON -DTARN_ZINT_SOURCE=$(ZINT_SOURCE)
 OUT ?= out
 FUZZ_SECONDS ?= 60
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.

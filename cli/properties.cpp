@@ -89,7 +89,8 @@ const activex::MemberRow* SettingMethod(ControlKind kind, std::string_view name)
   const activex::MemberRow* row = activex::FindMember(kind, name, activex::MemberKind::Method);
   if (row == nullptr || !row->Name().starts_with("Set") || row->Signature().Params.empty()) return nullptr;
   const auto params = row->Signature().Params;
-  const bool shorts = std::all_of(params.begin(), params.end(), [](const activex::Param& p) { return p.Type == ArgType::Short; });
+  const bool shorts =
+      std::all_of(params.begin(), params.end(), [](const activex::Param& p) { return p.Type == ArgType::Short; });
   const bool oneText = params.size() == 1 && params[0].Type == ArgType::Text;
   return shorts || oneText ? row : nullptr;
 }

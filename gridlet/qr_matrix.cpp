@@ -211,6 +211,20 @@ uint8_t GetBit(const QrBitMatrix& m, int32_t row, int32_t column) {
   return static_cast<uint8_t>((m.Rows[row][column >> 6] >> (column & 63)) & 1u);
 }
 
+// Set bits of a word. The baseline x86-64 target has no population-count instruction, and there
+// std::popcount calls a library routine for every word of the mask scores; these few shifts and
+// adds stay inline.
+constexpr int BitCount(uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
 struct LineTotals {
   uint64_t Runs = 0;
   uint64_t FinderLike = 0;
@@ -235,11 +249,11 @@ LineTotals ScoreLines(const QrBitMatrix& m) {
       const uint64_t r0 = m.Rows[i][w], r1 = m.Rows[i + 1][w], r2 = m.Rows[i + 2][w];
       const uint64_t r3 = m.Rows[i + 3][w], r4 = m.Rows[i + 4][w];
       const uint64_t agree = ~((r0 ^ r1) | (r1 ^ r2) | (r2 ^ r3) | (r3 ^ r4)) & valid;
-      totals.Runs += std::popcount(agree) + 2 * std::popcount(agree & ~previous);
+      totals.Runs += BitCount(agree) + 2 * BitCount(agree & ~previous);
       previous = agree;
       if (i + 6 < n) {
         const uint64_t r5 = m.Rows[i + 5][w], r6 = m.Rows[i + 6][w];
-        totals.FinderLike += std::popcount(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
+        totals.FinderLike += BitCount(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
       }
     }
   }
@@ -249,7 +263,7 @@ LineTotals ScoreLines(const QrBitMatrix& m) {
 uint64_t CountDark(const QrBitMatrix& m) {
   uint64_t dark = 0;
   for (int32_t i = 0; i < m.Size; ++i)
-    for (uint64_t word : m.Rows[i]) dark += std::popcount(word);
+    for (uint64_t word : m.Rows[i]) dark += BitCount(word);
   return dark;
 }
 

@@ -1,7 +1,9 @@
 #include "hexmark/maxi_encoder.h"
 
 #include <algorithm>
+#include <array>
 
+#include "hexmark/hex_module_map.h"
 #include "hexmark/maxi_message.h"
 
 namespace tarn {
@@ -11,6 +13,32 @@ bool ValidStructuredAppend(const MaxiOptions& options) {
   return options.StructuredAppend && options.SymbolCount >= 2 && options.SymbolCount <= 8 &&
          options.SymbolID >= 1 && options.SymbolID <= options.SymbolCount;
 }
+
+// Where each module's darkness comes from, worked out once from the module map: a codeword and
+// the shift of its bit, or a fixed value.
+struct ModuleSource {
+  uint8_t Word = 0;
+  uint8_t Shift = 0;
+  uint8_t Fixed = 0;  // 0 from the codeword, 1 always light, 2 always dark
+};
+using ModuleSources = std::array<ModuleSource, kHexRows * kHexColumns>;
+constexpr ModuleSources BuildModuleSources() {
+  ModuleSources sources{};
+  for (int32_t row = 0; row < kHexRows; ++row) {
+    for (int32_t column = 0; column < kHexColumns; ++column) {
+      const int entry = HexModuleMap[row][column];
+      ModuleSource& source = sources[static_cast<size_t>(row * kHexColumns + column)];
+      if (entry > 0) {
+        source.Word = static_cast<uint8_t>((entry - 1) / 6);
+        source.Shift = static_cast<uint8_t>(5 - (entry - 1) % 6);
+      } else {
+        source.Fixed = entry == kHexAlwaysDark ? 2 : 1;
+      }
+    }
+  }
+  return sources;
+}
+constexpr ModuleSources kModuleSources = BuildModuleSources();
 
 }  // namespace
 
@@ -58,16 +86,10 @@ EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& op
 
 void MaxiEncoder::LayOutModules() {
   grid_.Resize(kHexRows, kHexColumns);
-  for (int32_t row = 0; row < kHexRows; ++row) {
-    for (int32_t column = 0; column < kHexColumns; ++column) {
-      const int entry = HexModuleMap[row][column];
-      bool dark = entry == kHexAlwaysDark;
-      if (entry > 0) {
-        const int bit = entry - 1;
-        dark = (words_[bit / 6] >> (5 - bit % 6)) & 1;
-      }
-      grid_.At(row, column) = dark ? 1 : 0;
-    }
+  for (size_t i = 0; i < kModuleSources.size(); ++i) {
+    const ModuleSource& source = kModuleSources[i];
+    const int dark = source.Fixed != 0 ? source.Fixed - 1 : (words_[source.Word] >> source.Shift) & 1;
+    grid_.Cells[i] = static_cast<uint8_t>(dark);
   }
 }
 

@@ -2,9 +2,25 @@
 
 #include <cassert>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace tarn::hexmark {
+
+namespace {
+
+// Every product of GF(64), row x holding x * y for each y: 4 KB that turn each step of the
+// division into a look-up in the feedback's row.
+using ProductTable = std::array<std::array<uint8_t, 64>, 64>;
+constexpr ProductTable BuildProducts() {
+  ProductTable table{};
+  for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 64; ++y) table[x][y] = kGf64.Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+  return table;
+}
+constexpr ProductTable kProducts = BuildProducts();
+
+}  // namespace
 
 void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t> generator,
                           std::span<uint8_t> ecc) {
@@ -12,9 +28,9 @@ void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t
   const size_t n = generator.size();
   std::fill(ecc.begin(), ecc.end(), uint8_t{0});
   for (uint8_t word : data) {
-    const uint8_t feedback = static_cast<uint8_t>(word ^ ecc[0]);
-    for (size_t j = 0; j + 1 < n; ++j) ecc[j] = static_cast<uint8_t>(ecc[j + 1] ^ kGf64.Multiply(feedback, generator[j]));
-    ecc[n - 1] = kGf64.Multiply(feedback, generator[n - 1]);
+    const std::array<uint8_t, 64>& times = kProducts[(word ^ ecc[0]) & 63];
+    for (size_t j = 0; j + 1 < n; ++j) ecc[j] = static_cast<uint8_t>(ecc[j + 1] ^ times[generator[j] & 63]);
+    ecc[n - 1] = times[generator[n - 1] & 63];
   }
 }
 

@@ -3,8 +3,8 @@
 // printer, bitmap, metafiles, SVG, EPS) draws it as filled rectangles, so the text looks the same
 // on all of them and needs no font of the host's. The glyphs are a bold monospace face rendered
 // once at 10 points into 7 x 11 cells.
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarn::linear {

@@ -63,7 +63,8 @@ bool Linear::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
   const EncodeResult symbol = Regenerate(entry);
   if (!symbol) return false;
   ControlState& state = MutableState();
-  const linear::LinearScale scale = rule == ResolutionRule::Render ? DeviceScale(surface) : PaintScaleFor(surface, state.Box);
+  const linear::LinearScale scale =
+      rule == ResolutionRule::Render ? DeviceScale(surface) : PaintScaleFor(surface, state.Box);
   state.NarrowPixels = scale.Narrow;
   const linear::LinearAppearance look = Appearance();
   const linear::LinearLayout layout = linear::LayoutLinear(encoder_, symbol, look, scale);

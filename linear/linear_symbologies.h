@@ -4,6 +4,7 @@
 // rules of our own that keep a message the entry's name promises (a Code 128 subset, a JAN
 // prefix) from turning silently into another code.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -125,8 +126,9 @@ inline constexpr std::array<LinearEntry, 91> kEntries{{
     detail::WithPrefix(detail::WithChars(detail::Entry(39, "ISMN or International Standard Music Number", BARCODE_EANX),
                                          detail::S::Digits),
                        "9790"),
-    detail::WithPrefix(detail::WithChars(detail::Entry(40, "ISSN or International Standard Serial Number", BARCODE_EANX),
-                                         detail::S::Digits),
+    detail::WithPrefix(
+        detail::WithChars(detail::Entry(40, "ISSN or International Standard Serial Number", BARCODE_EANX),
+                          detail::S::Digits),
                        "977"),
     detail::Bearer(detail::Entry(41, "ITF-14 or UPC Shipping Container Symbol", BARCODE_ITF14)),
     // JAN is EAN with Japan's prefixes 45 and 49.
@@ -138,8 +140,9 @@ inline constexpr std::array<LinearEntry, 91> kEntries{{
     // A Numly number is 19 digits in Code 128.
     detail::WithChars(detail::Entry(47, "Numly Number or ESN", BARCODE_CODE128), detail::S::Digits, 19),
     // The Optical Product Code is 9 digits and a check digit in Interleaved 2 of 5.
-    detail::WithCheck(detail::WithChars(detail::Entry(48, "Optical Product Code", BARCODE_C25INTER), detail::S::Digits, 9),
-                      detail::C::Always),
+    detail::WithCheck(
+        detail::WithChars(detail::Entry(48, "Optical Product Code", BARCODE_C25INTER), detail::S::Digits, 9),
+        detail::C::Always),
     detail::Entry(49, "Pharmacode One-Track", BARCODE_PHARMA),
     detail::Entry(50, "Pharmacode Two-Track", BARCODE_PHARMA_TWO),
     detail::Entry(51, "Pharma-Zentral-Nummer", BARCODE_PZN),

@@ -7,9 +7,11 @@
 
 namespace tarn {
 
-// The working raster of a bitmap export holds 4 bytes a pixel: at most 256 MiB of them, which
-// is 67,108,864 pixels (8192 x 8192). A BMP of such a raster is at most 32 MiB (4 bits a pixel),
-// far inside the format's 2 GiB.
+// A bitmap export's box is bounded as a raster of 4 bytes a pixel: at most 256 MiB of them, which
+// is 67,108,864 pixels (8192 x 8192). The exports draw straight into their files' rows (a BMP's
+// 1 or 4 bits a pixel, a PNG's 3 bytes), so they take at most three quarters of that; the bound
+// stays in raster pixels so that the boxes the tool and the controls accept do not change. A BMP
+// of such a box is at most 32 MiB (4 bits a pixel), far inside the format's 2 GiB.
 inline constexpr uint64_t kRasterBudgetBytes = uint64_t{256} << 20;
 inline constexpr uint64_t kRasterBytesPerPixel = 4;
 inline constexpr uint64_t kRasterBudgetPixels = kRasterBudgetBytes / kRasterBytesPerPixel;

@@ -1,6 +1,8 @@
 #include "stackline/pdf417_encoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "stackline/pdf417_error_correction.h"
 #include "stackline/pdf417_patterns.h"
@@ -347,14 +349,25 @@ void Pdf417Encoder::BuildRows() {
   }
 }
 
+// Bars and spaces are 1 to 6 modules wide: each element stores 8 bytes of its colour at once and
+// moves on by its width, the next element overwriting the rest. Near the end of the storage, where
+// 8 bytes would run past it, the modules are stored one by one.
 void Pdf417Encoder::BuildModules() {
   modules_.Resize(rows_, rowModules_);
+  constexpr std::array<uint8_t, 8> kLight{0, 0, 0, 0, 0, 0, 0, 0};
+  constexpr std::array<uint8_t, 8> kDark{1, 1, 1, 1, 1, 1, 1, 1};
+  uint8_t* const storageEnd = modules_.Cells.data() + modules_.Cells.size();
   for (int32_t r = 0; r < rows_; ++r) {
     uint8_t* cell = &modules_.At(r, 0);
-    uint8_t dark = 1;
+    bool dark = true;
     for (const uint8_t width : RowElements(r)) {
-      cell = std::fill_n(cell, width, dark);
-      dark ^= 1;
+      if (width <= 8 && storageEnd - cell >= 8) {
+        std::memcpy(cell, dark ? kDark.data() : kLight.data(), 8);
+        cell += width;
+      } else {
+        cell = std::fill_n(cell, width, static_cast<uint8_t>(dark ? 1 : 0));
+      }
+      dark = !dark;
     }
   }
 }

@@ -104,9 +104,13 @@ void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions
 EncodeResult DmEncoder::BuildSymbol(int32_t sizeIndex) {
   const DmSize& size = kDmSizeTable[sizeIndex];
   PadToCapacity(stream_, size.DataCodewords);
-  AddReedSolomon(size, stream_, blocks_);
+  AddReedSolomon(size, stream_, blocks_, productRows_);
   InterleaveBlocks(size, blocks_, stream_);
-  PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
+  // The placement depends on the size alone: a symbol of the size placed last reuses it.
+  if (placedSizeIndex_ != sizeIndex) {
+    PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
+    placedSizeIndex_ = sizeIndex;
+  }
   AssembleSymbol(size, matrix_, stream_.View(), grid_);
   dataCodewords_ = size.DataCodewords;
   EncodeResult result;

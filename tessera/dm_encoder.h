@@ -82,7 +82,9 @@ class DmEncoder {
   std::array<uint8_t, kMessageCapacity> message_{};
   tessera::CodewordStream stream_;
   tessera::DmBlocks blocks_{};
+  tessera::DmProductRows productRows_;
   tessera::DmMappingMatrix matrix_;
+  int32_t placedSizeIndex_ = -1;  // the size whose placement matrix_ holds, -1 for none
   tessera::DmSymbolGrid grid_;
   int32_t dataCodewords_ = 0;
 };

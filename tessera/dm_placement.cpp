@@ -116,17 +116,30 @@ void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span
       }
     }
 
-  for (int32_t r = 0; r < matrix.Rows; ++r)
-    for (int32_t c = 0; c < matrix.Columns; ++c) {
-      const uint16_t value = matrix.At(r, c);
+  // Mapping cell (r, c) lies at r + 1 + 2 * (r / RegionRows), c + 1 + 2 * (c / RegionColumns) in the
+  // symbol: the positions are stepped along, 3 across each region frame, rather than divided out
+  // for every module. Sizes and row starts are held in locals, which the byte stores cannot alias.
+  const int32_t rows = matrix.Rows, columns = matrix.Columns;
+  const int32_t regionRows = size.RegionRows, regionColumns = size.RegionColumns;
+  const uint16_t* words = codewords.data();
+  int32_t gridRow = 1, rowInRegion = 0;
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint16_t* cells = &matrix.Cells[static_cast<size_t>(r * columns)];
+    uint8_t* out = &grid.At(gridRow, 0);
+    int32_t gridColumn = 1, columnInRegion = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint16_t value = cells[c];
       uint8_t dark = value == 1 ? 1 : 0;
-      if (value >= 10) {
-        const int32_t k = value / 10;
-        const int32_t bit = value % 10;
-        dark = static_cast<uint8_t>((codewords[k - 1] >> (8 - bit)) & 1);
-      }
-      grid.At(r + 1 + 2 * (r / size.RegionRows), c + 1 + 2 * (c / size.RegionColumns)) = dark;
+      if (value >= 10) dark = static_cast<uint8_t>((words[value / 10 - 1] >> (8 - value % 10)) & 1);
+      out[gridColumn] = dark;
+      const bool regionEnds = ++columnInRegion == regionColumns;
+      gridColumn += regionEnds ? 3 : 1;
+      if (regionEnds) columnInRegion = 0;
     }
+    const bool regionEnds = ++rowInRegion == regionRows;
+    gridRow += regionEnds ? 3 : 1;
+    if (regionEnds) rowInRegion = 0;
+  }
 }
 
 }  // namespace tarn::tessera

@@ -93,9 +93,19 @@ struct DmBlock {
 };
 using DmBlocks = std::array<DmBlock, kDmMaxBlocks>;
 
+// The products of every field element with each coefficient of one generator: Rows[f][j] is
+// f x Coefficients[j]. With them a block's division is a row look-up and a run of exclusive ors
+// per data codeword. Kept by the encoder, rebuilt only when the degree changes.
+struct DmProductRows {
+  int32_t Degree = 0;  // 0: not built
+  std::array<std::array<uint8_t, kMaxErrorPerBlock>, 256> Rows;
+};
+
 // Spreads the padded stream (size.DataCodewords codewords) over the blocks, codeword i to block
-// i mod Blocks, and appends each block's error correction.
-void AddReedSolomon(const DmSize& size, const CodewordStream& stream, DmBlocks& blocks);
+// i mod Blocks, and appends each block's error correction. Large symbols divide through `rows`
+// (built here for the size's degree when they hold another); small ones by logarithms, as
+// building the rows would cost more than it saves.
+void AddReedSolomon(const DmSize& size, const CodewordStream& stream, DmBlocks& blocks, DmProductRows& rows);
 
 // Rewrites the stream as the final codeword sequence: position by position, block by block, each
 // block contributing while it has codewords at that position.

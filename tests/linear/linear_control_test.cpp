@@ -189,7 +189,8 @@ ZintModules EncodeDirectly(const linear::LinearEntry& entry, float heightModules
     std::string row;
     for (int c = 0; c < symbol->width; ++c) row += ((symbol->encoded_data[r][c >> 3] >> (c & 7)) & 1) ? '1' : '0';
     modules.Rows.push_back(row);
-    modules.Heights.push_back(symbol->row_height[r] > 0 ? symbol->row_height[r] : (symbol->height - given) / static_cast<float>(unset));
+    const float share = (symbol->height - given) / static_cast<float>(unset);
+    modules.Heights.push_back(symbol->row_height[r] > 0 ? symbol->row_height[r] : share);
   }
   return modules;
 }

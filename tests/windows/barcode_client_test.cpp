@@ -70,9 +70,11 @@ struct Size {
 Size SizeWithWhiteSpace(IDispatch* object) {
   Size size;
   Variant width = Variant::I4Ref(&size.Width), height = Variant::I4Ref(&size.Height);
-  Call(object, kGetActualSize, {Platform(Variant::Bool(true)), Platform(Variant::I4(1)), Platform(width), Platform(height)});
+  Call(object, kGetActualSize,
+       {Platform(Variant::Bool(true)), Platform(Variant::I4(1)), Platform(width), Platform(height)});
   CHECK(size.Width > 0 && size.Height > 0);
-  Call(object, kSetSize, {Platform(Variant::I4(size.Width + kWhiteWidth)), Platform(Variant::I4(size.Height + kWhiteHeight))});
+  Call(object, kSetSize,
+       {Platform(Variant::I4(size.Width + kWhiteWidth)), Platform(Variant::I4(size.Height + kWhiteHeight))});
   return size;
 }
 

@@ -1,4 +1,4 @@
-/* libtarn: the Tarn barcode controls (Data Matrix, QR Code, PDF417, Hexmark) from C.
+/* libtarn: the Tarn barcode controls (Data Matrix, QR Code, PDF417, Hexmark, linear barcodes) from C.
  *
  * A control handle holds one control: its properties, its message and its drawing box. Every
  * request encodes the message afresh, as the controls do; nothing is cached between calls.
@@ -62,8 +62,8 @@ typedef enum tarn_format {
 /* "1.0.0". */
 TARN_API const char* tarn_version(void);
 
-/* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417" or "hexmark" (the names of
- * the tarn tool). NULL for an unknown name or when memory is exhausted. */
+/* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417", "hexmark" or "linear" (the
+ * names of the tarn tool). NULL for an unknown name or when memory is exhausted. */
 TARN_API tarn_control* tarn_create(const char* symbology);
 /* Frees the control; NULL is ignored. */
 TARN_API void tarn_destroy(tarn_control* control);
