@@ -48,14 +48,6 @@ void XorMask(const uint8_t* base, const uint8_t* carriesData, int32_t n,
   }
 }
 
-void Transpose(const uint8_t* in, int32_t n, uint8_t* out) {
-  constexpr int32_t kTile = 16;
-  for (int32_t i0 = 0; i0 < n; i0 += kTile)
-    for (int32_t j0 = 0; j0 < n; j0 += kTile)
-      for (int32_t i = i0; i < std::min(i0 + kTile, n); ++i)
-        for (int32_t j = j0; j < std::min(j0 + kTile, n); ++j) out[j * n + i] = in[i * n + j];
-}
-
 // Calls set(row, column, dark) for every module of both format information copies and for the
 // dark module.
 template <typename Setter>
@@ -141,20 +133,29 @@ void WriteVersionInformation(const QrVersionInfo& info, QrMatrix& matrix, QrFunc
 }
 
 // Writes the codeword bits, most significant bit first, along the zigzag: column pairs from the
-// right edge, alternately upward and downward, skipping the vertical timing column 6.
+// right edge, alternately upward and downward, skipping the vertical timing column 6. The
+// codeword being written is held in `bits`, its unwritten bits at the top, so each module costs
+// a shift instead of an index computation.
 void PlaceCodewords(std::span<const uint8_t> codewords, QrMatrix& matrix, const QrFunctionMap& map) {
   const int32_t n = matrix.Size;
-  const int32_t totalBits = static_cast<int32_t>(codewords.size()) * 8;
-  int32_t bitIndex = 0;
+  const uint8_t* next = codewords.data();
+  const uint8_t* const end = next + codewords.size();
+  uint32_t bits = 0;
+  int32_t bitsLeft = 0;
   bool upward = true;
   for (int32_t right = n - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
     for (int32_t step = 0; step < n; ++step) {
       const int32_t row = upward ? n - 1 - step : step;
       for (int32_t column = right; column >= right - 1; --column) {
-        if (!map.CarriesData[row * n + column] || bitIndex >= totalBits) continue;
-        matrix.At(row, column) = (codewords[bitIndex >> 3] >> (7 - (bitIndex & 7))) & 1u;
-        ++bitIndex;
+        if (!map.CarriesData[row * n + column]) continue;
+        if (bitsLeft == 0) {
+          if (next == end) return;  // the remainder modules stay light
+          bits = *next++;
+          bitsLeft = 8;
+        }
+        --bitsLeft;
+        matrix.At(row, column) = static_cast<uint8_t>((bits >> bitsLeft) & 1u);
       }
     }
     upward = !upward;
@@ -180,6 +181,17 @@ constexpr MaskBitTable MakeMaskBits(bool transposed) {
 constexpr MaskBitTable kMaskBits = MakeMaskBits(false);
 constexpr MaskBitTable kMaskBitsTransposed = MakeMaskBits(true);
 
+// Eight cells (0 or 1 each) starting at `cells` as one word, cell k in byte k.
+uint64_t LoadEightCells(const uint8_t* cells) {
+  uint64_t eight = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&eight, cells, sizeof eight);
+  } else {
+    for (int32_t k = 0; k < 8; ++k) eight |= uint64_t{cells[k]} << (8 * k);
+  }
+  return eight;
+}
+
 // Packs a row-major n x n byte matrix (0 or 1 per cell) into rows of bits; eight cells at a
 // time, the multiplication gathering the low bit of each byte into the top byte.
 void Pack(const uint8_t* cells, int32_t n, QrBitMatrix& out) {
@@ -190,15 +202,43 @@ void Pack(const uint8_t* cells, int32_t n, QrBitMatrix& out) {
     const uint8_t* source = cells + i * n;
     int32_t j = 0;
     for (; j + 8 <= n; j += 8) {
-      uint64_t eight = 0;  // byte k in bits 8k..8k+7
-      for (int32_t k = 0; k < 8; ++k) eight |= uint64_t{source[j + k]} << (8 * k);
       // Multiplying by the sum of 2^(56 - 7k) moves bit 8k to bit 56 + k; the other partial
       // products land on distinct bits below 56 or above 63, so nothing carries into the top byte.
-      const uint64_t gathered = (eight * 0x0102040810204080u) >> 56;
+      const uint64_t gathered = (LoadEightCells(source + j) * 0x0102040810204080u) >> 56;
       row[j >> 6] |= gathered << (j & 63);
     }
     for (; j < n; ++j) row[j >> 6] |= uint64_t{source[j]} << (j & 63);
   }
+}
+
+// Transposes a 64 x 64 block of bits in place (bit c of word k goes to bit k of word c) by
+// swapping ever smaller off-diagonal sub-blocks: 32 x 32, then 16 x 16, down to single bits.
+void TransposeBlock(std::array<uint64_t, 64>& block) {
+  uint64_t low = 0x00000000FFFFFFFFu;
+  for (int32_t j = 32; j != 0; j >>= 1, low ^= low << j) {
+    for (int32_t k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const uint64_t swapped = ((block[k] >> j) ^ block[k | j]) & low;
+      block[k] ^= swapped << j;
+      block[k | j] ^= swapped;
+    }
+  }
+}
+
+// out = the transpose of a packed matrix, 64 x 64 blocks at a time; rows of `in` at or past its
+// size count as light, whatever an earlier, larger matrix left there.
+void TransposeBits(const QrBitMatrix& in, QrBitMatrix& out) {
+  const int32_t n = in.Size;
+  out.Size = n;
+  std::array<uint64_t, 64> block{};
+  for (int32_t bi = 0; bi < kRowWords; ++bi)
+    for (int32_t bj = 0; bj < kRowWords; ++bj) {
+      for (int32_t k = 0; k < 64; ++k) {
+        const int32_t row = bi * 64 + k;
+        block[static_cast<size_t>(k)] = row < n ? in.Rows[row][bj] : 0;
+      }
+      TransposeBlock(block);
+      for (int32_t k = 0; k < 64 && bj * 64 + k < n; ++k) out.Rows[bj * 64 + k][bi] = block[static_cast<size_t>(k)];
+    }
 }
 
 void SetBit(QrBitMatrix& m, int32_t row, int32_t column, uint8_t dark) {
@@ -225,6 +265,42 @@ constexpr int BitCount(uint64_t x) {
 #endif
 }
 
+// The bits of word w of a packed row that lie inside an n-module row.
+constexpr uint64_t ValidBits(int32_t n, int32_t w) {
+  const int32_t bits = std::clamp(n - w * 64, 0, 64);
+  return bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+}
+
+// Adds three words bit by bit: a + b + c = 2 high + low in every bit position.
+constexpr void CarrySave(uint64_t a, uint64_t b, uint64_t c, uint64_t& high, uint64_t& low) {
+  const uint64_t odd = a ^ b;
+  high = (a & b) | (odd & c);
+  low = odd ^ c;
+}
+
+// Counts the set bits of many words. Words come in four at a time and are added with
+// carry-save adders into planes of weight 1 and 2, so only the weight-4 carries of the four are
+// counted: one bit count per four words instead of four.
+class BitTally {
+ public:
+  void AddFour(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3) {
+    uint64_t twosLow = 0, twosHigh = 0, fours = 0;
+    CarrySave(ones_, w0, w1, twosLow, ones_);
+    CarrySave(ones_, w2, w3, twosHigh, ones_);
+    CarrySave(twos_, twosLow, twosHigh, fours, twos_);
+    fourCount_ += static_cast<uint64_t>(BitCount(fours));
+  }
+  void Add(uint64_t word) { count_ += static_cast<uint64_t>(BitCount(word)); }
+  uint64_t Total() const {
+    return count_ + 4 * fourCount_ + 2 * static_cast<uint64_t>(BitCount(twos_)) +
+           static_cast<uint64_t>(BitCount(ones_));
+  }
+
+ private:
+  uint64_t ones_ = 0, twos_ = 0;
+  uint64_t fourCount_ = 0, count_ = 0;
+};
+
 struct LineTotals {
   uint64_t Runs = 0;
   uint64_t FinderLike = 0;
@@ -238,24 +314,44 @@ struct LineTotals {
 // Finder-like: every position where dark-light-dark-dark-dark-light-dark starts counts 40. Two
 // such sequences can only start 4 or more modules apart, so counting every start is the same as
 // moving the window on by 4 after each match.
+// Rows are taken four at a time so that the bit counts go through BitTally.
 LineTotals ScoreLines(const QrBitMatrix& m) {
   const int32_t n = m.Size;
+  const int32_t windows = n - 4;  // rows i with modules i to i + 4 inside the matrix
   LineTotals totals;
   for (int32_t w = 0; w * 64 < n; ++w) {
-    const int32_t bitsInWord = std::min(64, n - w * 64);
-    const uint64_t valid = bitsInWord == 64 ? ~uint64_t{0} : (uint64_t{1} << bitsInWord) - 1;
+    const uint64_t valid = ValidBits(n, w);
+    BitTally agree, starts, finderLike;
     uint64_t previous = 0;
-    for (int32_t i = 0; i + 4 < n; ++i) {
+    int32_t i = 0;
+    for (; i + 4 <= windows; i += 4) {
+      // Rows i to i + 10 (light past the last row): enough for four run windows and four
+      // finder-like windows.
+      std::array<uint64_t, 11> r{};
+      for (int32_t k = 0; k < 11; ++k) r[k] = i + k < n ? m.Rows[i + k][w] : 0;
+      std::array<uint64_t, 7> change{};  // modules i + k and i + k + 1 differ
+      for (int32_t k = 0; k < 7; ++k) change[k] = r[k] ^ r[k + 1];
+      std::array<uint64_t, 4> same{}, finder{};
+      for (int32_t k = 0; k < 4; ++k) {
+        same[k] = ~(change[k] | change[k + 1] | change[k + 2] | change[k + 3]) & valid;
+        finder[k] = r[k] & ~r[k + 1] & r[k + 2] & r[k + 3] & r[k + 4] & ~r[k + 5] & r[k + 6];
+      }
+      agree.AddFour(same[0], same[1], same[2], same[3]);
+      starts.AddFour(same[0] & ~previous, same[1] & ~same[0], same[2] & ~same[1], same[3] & ~same[2]);
+      finderLike.AddFour(finder[0], finder[1], finder[2], finder[3]);
+      previous = same[3];
+    }
+    for (; i < windows; ++i) {
       const uint64_t r0 = m.Rows[i][w], r1 = m.Rows[i + 1][w], r2 = m.Rows[i + 2][w];
       const uint64_t r3 = m.Rows[i + 3][w], r4 = m.Rows[i + 4][w];
-      const uint64_t agree = ~((r0 ^ r1) | (r1 ^ r2) | (r2 ^ r3) | (r3 ^ r4)) & valid;
-      totals.Runs += BitCount(agree) + 2 * BitCount(agree & ~previous);
-      previous = agree;
-      if (i + 6 < n) {
-        const uint64_t r5 = m.Rows[i + 5][w], r6 = m.Rows[i + 6][w];
-        totals.FinderLike += BitCount(r0 & ~r1 & r2 & r3 & r4 & ~r5 & r6);
-      }
+      const uint64_t same = ~((r0 ^ r1) | (r1 ^ r2) | (r2 ^ r3) | (r3 ^ r4)) & valid;
+      agree.Add(same);
+      starts.Add(same & ~previous);
+      previous = same;
+      if (i + 6 < n) finderLike.Add(r0 & ~r1 & r2 & r3 & r4 & ~m.Rows[i + 5][w] & m.Rows[i + 6][w]);
     }
+    totals.Runs += agree.Total() + 2 * starts.Total();
+    totals.FinderLike += finderLike.Total();
   }
   return totals;
 }
@@ -428,8 +524,7 @@ void ApplyMask(QrMatrix& matrix, const QrFunctionMap& map, int32_t mask) {
 QrPenalties ScorePenalties(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch) {
   const int32_t n = matrix.Size;
   Pack(matrix.Dark.data(), n, scratch.Packed);
-  Transpose(matrix.Dark.data(), n, scratch.Transposed.data());
-  Pack(scratch.Transposed.data(), n, scratch.PackedTransposed);
+  TransposeBits(scratch.Packed, scratch.PackedTransposed);
   return ScorePacked(scratch.Packed, scratch.PackedTransposed, map, scratch);
 }
 
@@ -458,11 +553,14 @@ QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int
   BuildMatrix(codewords, version, level, 0, base, workspace.Map);
   const int32_t n = base.Size;
   Pack(base.Dark.data(), n, workspace.PackedBase);
-  Pack(map.CarriesData.data(), n, workspace.PackedCarriesData);
-  Transpose(base.Dark.data(), n, scratch.Transposed.data());
-  Pack(scratch.Transposed.data(), n, workspace.PackedBaseTransposed);
-  Transpose(map.CarriesData.data(), n, scratch.Transposed.data());
-  Pack(scratch.Transposed.data(), n, workspace.PackedCarriesDataTransposed);
+  TransposeBits(workspace.PackedBase, workspace.PackedBaseTransposed);
+  // The map's function columns are already the transposed map, inverted.
+  QrBitMatrix& carriesTransposed = workspace.PackedCarriesDataTransposed;
+  carriesTransposed.Size = n;
+  for (int32_t c = 0; c < n; ++c)
+    for (int32_t w = 0; w < kRowWords; ++w)
+      carriesTransposed.Rows[c][w] = ~map.FunctionColumns.Rows[c][w] & ValidBits(n, w);
+  TransposeBits(carriesTransposed, workspace.PackedCarriesData);
   uint64_t bestScore = 0;
   for (int32_t mask = 0; mask < 8; ++mask) {
     QrBitMatrix& trial = scratch.Packed;

@@ -75,7 +75,6 @@ struct QrScoreScratch {
   // The matrix being scored, packed, and packed transposed (its rows are the matrix's columns).
   QrBitMatrix Packed;
   QrBitMatrix PackedTransposed;
-  std::array<uint8_t, kMaxCells> Transposed{};
 };
 
 QrPenalties ScorePenalties(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch);

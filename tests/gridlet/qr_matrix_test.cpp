@@ -383,7 +383,9 @@ TEST(QrScore, AllOneColourMatrix) {
 
 TEST(QrChooseMask, ScoresEveryMaskAndTakesTheLowest) {
   auto workspace = std::make_unique<QrMaskWorkspace>();
-  for (int version : {1, 2, 5, 7, 14, 27}) {
+  // Version 40 fills all three words of a packed row; the version after it reuses a workspace
+  // that a larger symbol left rows in.
+  for (int version : {1, 2, 5, 7, 14, 27, 40, 3}) {
     const int level = version % 4;
     const std::vector<uint8_t> codewords = CodewordsOf("CHOOSE " + std::to_string(version), version, level);
     const QrMaskChoice choice = ChooseMask(codewords, version, level, 0, *workspace);
