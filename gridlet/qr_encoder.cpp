@@ -35,12 +35,17 @@ std::span<const uint8_t> MessageBytes(std::string_view message, int32_t limit) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// P(i, j) = M(n - 1 - j, i): the matrix turned a quarter turn clockwise.
+// P(i, j) = M(n - 1 - j, i): the matrix turned a quarter turn clockwise. Plain pointers, because
+// through the byte-wide At() every store could alias the sizes and forces them to be reloaded.
 void TurnQuarter(const gridlet::QrMatrix& matrix, ModuleGrid<gridlet::kMaxCells>& pattern) {
   const int32_t n = matrix.Size;
   pattern.Resize(n, n);
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j < n; ++j) pattern.At(i, j) = matrix.At(n - 1 - j, i);
+  const uint8_t* const lastRow = matrix.Dark.data() + (n - 1) * n;
+  uint8_t* out = &pattern.At(0, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* source = lastRow + i;  // M(n - 1, i), walking up column i
+    for (int32_t j = 0; j < n; ++j, source -= n) *out++ = *source;
+  }
 }
 
 }  // namespace
