@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "gridlet/qr_bit_stream.h"
 #include "gridlet/qr_error_correction.h"
@@ -42,9 +43,18 @@ void TurnQuarter(const gridlet::QrMatrix& matrix, ModuleGrid<gridlet::kMaxCells>
   pattern.Resize(n, n);
   const uint8_t* const lastRow = matrix.Dark.data() + (n - 1) * n;
   uint8_t* out = &pattern.At(0, 0);
+  const std::ptrdiff_t up = n;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* source = lastRow + i;  // M(n - 1, i), walking up column i
-    for (int32_t j = 0; j < n; ++j, source -= n) *out++ = *source;
+    int32_t j = 0;
+    // Four modules a step: the loop overhead is most of the cost of a one-byte copy.
+    for (; j + 4 <= n; j += 4, out += 4, source -= 4 * up) {
+      out[0] = source[0];
+      out[1] = source[-up];
+      out[2] = source[-2 * up];
+      out[3] = source[-3 * up];
+    }
+    for (; j < n; ++j, source -= up) *out++ = *source;
   }
 }
 

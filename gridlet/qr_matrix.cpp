@@ -357,10 +357,22 @@ LineTotals ScoreLines(const QrBitMatrix& m) {
 }
 
 uint64_t CountDark(const QrBitMatrix& m) {
-  uint64_t dark = 0;
-  for (int32_t i = 0; i < m.Size; ++i)
-    for (uint64_t word : m.Rows[i]) dark += BitCount(word);
-  return dark;
+  static_assert(kRowWords == 3);
+  BitTally dark;
+  int32_t i = 0;
+  for (; i + 4 <= m.Size; i += 4) {
+    // Three words of four rows: twelve words, three tallies of four.
+    const QrBitRow& a = m.Rows[i];
+    const QrBitRow& b = m.Rows[i + 1];
+    const QrBitRow& c = m.Rows[i + 2];
+    const QrBitRow& d = m.Rows[i + 3];
+    dark.AddFour(a[0], a[1], a[2], b[0]);
+    dark.AddFour(b[1], b[2], c[0], c[1]);
+    dark.AddFour(c[2], d[0], d[1], d[2]);
+  }
+  for (; i < m.Size; ++i)
+    for (uint64_t word : m.Rows[i]) dark.Add(word);
+  return dark.Total();
 }
 
 // Last column of the run of `colour` that starts at column x of a row, not looking past limit.
