@@ -1,22 +1,11 @@
 #include "hosts/container/ole_container.h"
 
+#include "hosts/container/window_class.h"
+
 namespace tarn::hosts {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"TarnContainerHost";
-
-void RegisterHostClass() {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kHostClass, &existing)) return;
-  WNDCLASSEXW host{};
-  host.cbSize = sizeof host;
-  host.lpfnWndProc = DefWindowProcW;
-  host.hInstance = GetModuleHandleW(nullptr);
-  host.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  host.lpszClassName = kHostClass;
-  RegisterClassExW(&host);
-}
 
 // HIMETRIC units of a length in screen pixels.
 LONG Himetric(LONG pixels) {
@@ -86,7 +75,7 @@ STDMETHODIMP ContainerDocument::SetActiveObject(IOleInPlaceActiveObject* object,
 Container::Container(HWND host) : window_(host) {}
 
 Container::Container(int width, int height) : ownsWindow_(true) {
-  RegisterHostClass();
+  RegisterWindowClassOnce(kHostClass, DefWindowProcW, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr);
   RECT frame{0, 0, width, height};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
   window_ = CreateWindowExW(0, kHostClass, L"Tarn container", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,

@@ -82,59 +82,20 @@ class DispatchDemoControl final : public DemoControl {
 
 }  // namespace
 
-DemoWindow::~DemoWindow() {
-  if (container_) (void)container_->Remove();
-}
+DemoWindow::DemoWindow() : HostWindow({kWindowClass, Utf16(kDemoCaption), kClientWidth, kClientHeight}) {}
 
 HWND DemoWindow::Create(const HostOptions& options) {
-  options_ = options;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassExW(&windowClass);
-  RegisterPictureBox();
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRect(&frame, style, FALSE);
-  const std::wstring caption = Utf16(kDemoCaption);
-  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) return nullptr;
-  CreateWidgets(window_, kWidgets);
+  if (!CreateFrame(options)) return nullptr;
+  CreateWidgets(Window(), kWidgets);
   FillList(Widget(kCbxOrientation), kOrientationItems);
   FillList(Widget(kCbxECLevel), kEcLevelItems);
   FillList(Widget(kCbxMode), kModeItems);
   FillList(Widget(kCbxNarrowBarWidth), kNarrowBarWidthItems);
   FillList(Widget(kCbxY2XRatio), kY2XRatioItems);
-  if (!PlaceControl()) {
-    DestroyWindow(window_);
-    return nullptr;
-  }
-  ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
+  if (!PlaceControl(kProgId, kControlPlace)) return nullptr;
+  Show();
   LoadSelections();
-  return window_;
-}
-
-bool DemoWindow::PlaceControl() {
-  IDispatch* object = nullptr;
-  HRESULT hr = CreateByProgId(kProgId, &object);
-  if (SUCCEEDED(hr)) {
-    container_ = std::make_unique<Container>(window_);
-    hr = container_->Place(object, kControlPlace);
-    control_.Reset(object);
-    object->Release();
-  }
-  if (FAILED(hr)) {
-    MessageBoxW(window_, DescribeFailure(L"Placing the \"Stackline.PDF417\" control", hr).c_str(),
-                Utf16(kDemoCaption).c_str(), MB_ICONERROR | MB_OK);
-  }
-  return SUCCEEDED(hr);
+  return Window();
 }
 
 void DemoWindow::LoadSelections() {
@@ -168,14 +129,9 @@ DemoForm DemoWindow::ReadForm() const {
 }
 
 void DemoWindow::ApplySettings() {
-  if (control_.Object() == nullptr) return;  // widgets send notifications before the control is placed
-  DispatchDemoControl control(control_);
+  if (Control().Object() == nullptr) return;  // widgets send notifications before the control is placed
+  DispatchDemoControl control(Control());
   (void)ApplyDemoSettings(ReadForm(), control, whiteSpace_);  // a failure ends it silently
-}
-
-void DemoWindow::RunButton(std::wstring (DemoWindow::*action)()) {
-  const std::wstring failure = (this->*action)();
-  if (!failure.empty()) MessageBoxW(window_, failure.c_str(), Utf16(kDemoCaption).c_str(), MB_ICONERROR | MB_OK);
 }
 
 void DemoWindow::OnCommand(int id, int notification) {
@@ -201,39 +157,15 @@ void DemoWindow::OnCommand(int id, int notification) {
   }
   if (notification != BN_CLICKED) return;
   switch (id) {
-    case kCmdCopy: return RunButton(&DemoWindow::CopyToClipboard);
-    case kCmdWMF: return RunButton(&DemoWindow::SaveAsWmf);
-    case kCmdBMP: return RunButton(&DemoWindow::SaveAsBmp);
-    case kCmdPrint1: return RunButton(&DemoWindow::PrintMethod1);
-    case kCmdPrint2: return RunButton(&DemoWindow::PrintMethod2);
-    case kCmdPrint3: return RunButton(&DemoWindow::PrintMethod3);
-    case kCmdPrint4: return RunButton(&DemoWindow::PrintMethod4);
-    case kCmdExit: CloseHostWindow(window_, options_); return;
+    case kCmdCopy: return ReportFailure(CopyToClipboard());
+    case kCmdWMF: return ReportFailure(SaveAsWmf());
+    case kCmdBMP: return ReportFailure(SaveAsBmp());
+    case kCmdPrint1: return ReportFailure(PrintMethod1());
+    case kCmdPrint2: return ReportFailure(PrintMethod2());
+    case kCmdPrint3: return ReportFailure(PrintMethod3());
+    case kCmdPrint4: return ReportFailure(PrintMethod4());
+    case kCmdExit: Close(); return;
     default: return;
-  }
-}
-
-LRESULT CALLBACK DemoWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<DemoWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<DemoWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT DemoWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case WM_CLOSE: CloseHostWindow(window_, options_); return 0;
-    case WM_DESTROY:
-      if (container_) (void)container_->Remove();
-      container_.reset();
-      control_.Reset(nullptr);
-      PostQuitMessage(0);
-      return 0;
-    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 

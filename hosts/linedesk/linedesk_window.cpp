@@ -77,57 +77,19 @@ class DispatchLinedeskControl final : public LinedeskControl {
 
 }  // namespace
 
-LinedeskWindow::~LinedeskWindow() {
-  if (container_) (void)container_->Remove();
-}
+LinedeskWindow::LinedeskWindow()
+    : HostWindow({kWindowClass, Utf16(kLinedeskCaption), kClientWidth, kClientHeight}) {}
 
 HWND LinedeskWindow::Create(const HostOptions& options) {
-  options_ = options;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  RegisterClassExW(&windowClass);
-  RegisterPictureBox();
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRect(&frame, style, FALSE);
-  const std::wstring caption = Utf16(kLinedeskCaption);
-  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) return nullptr;
-  CreateWidgets(window_, kWidgets);
+  if (!CreateFrame(options)) return nullptr;
+  CreateWidgets(Window(), kWidgets);
   ShowWindow(Widget(kPicture1), SW_HIDE);  // the picture box only holds what Method 1 prints
   FillList(Widget(kCbxType), kSymbologyItems);
-  if (!PlaceControl()) {
-    DestroyWindow(window_);
-    return nullptr;
-  }
-  ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
+  if (!PlaceControl(kProgId, kControlPlace)) return nullptr;
+  Show();
   SendMessageW(Widget(kCbxType), CB_SETCURSEL, kLinedeskStartIndex, 0);
   ApplySettings();
-  return window_;
-}
-
-bool LinedeskWindow::PlaceControl() {
-  IDispatch* object = nullptr;
-  HRESULT hr = CreateByProgId(kProgId, &object);
-  if (SUCCEEDED(hr)) {
-    container_ = std::make_unique<Container>(window_);
-    hr = container_->Place(object, kControlPlace);
-    control_.Reset(object);
-    object->Release();
-  }
-  if (FAILED(hr)) {
-    MessageBoxW(window_, DescribeFailure(L"Placing the \"Barcode.TarnBarcode\" control", hr).c_str(),
-                Utf16(kLinedeskCaption).c_str(), MB_ICONERROR | MB_OK);
-  }
-  return SUCCEEDED(hr);
+  return Window();
 }
 
 LinedeskForm LinedeskWindow::ReadForm() const {
@@ -144,14 +106,9 @@ LinedeskForm LinedeskWindow::ReadForm() const {
 }
 
 void LinedeskWindow::ApplySettings() {
-  if (control_.Object() == nullptr) return;  // widgets send notifications before the control is placed
-  DispatchLinedeskControl control(control_);
+  if (Control().Object() == nullptr) return;  // widgets send notifications before the control is placed
+  DispatchLinedeskControl control(Control());
   (void)ApplyLinedeskSettings(ReadForm(), control);  // a failure ends it silently
-}
-
-void LinedeskWindow::RunButton(std::wstring (LinedeskWindow::*action)()) {
-  const std::wstring failure = (this->*action)();
-  if (!failure.empty()) MessageBoxW(window_, failure.c_str(), Utf16(kLinedeskCaption).c_str(), MB_ICONERROR | MB_OK);
 }
 
 void LinedeskWindow::OnCommand(int id, int notification) {
@@ -172,38 +129,14 @@ void LinedeskWindow::OnCommand(int id, int notification) {
   }
   if (notification != BN_CLICKED) return;
   switch (id) {
-    case kCmdCopy: return RunButton(&LinedeskWindow::CopyToClipboard);
-    case kCmdWMF: return RunButton(&LinedeskWindow::SaveAsWmf);
-    case kCmdBMP: return RunButton(&LinedeskWindow::SaveAsBmp);
-    case kCmdPrint1: return RunButton(&LinedeskWindow::PrintMethod1);
-    case kCmdPrint2: return RunButton(&LinedeskWindow::PrintMethod2);
-    case kCmdPrint3: return RunButton(&LinedeskWindow::PrintMethod3);
-    case kCmdExit: CloseHostWindow(window_, options_); return;
+    case kCmdCopy: return ReportFailure(CopyToClipboard());
+    case kCmdWMF: return ReportFailure(SaveAsWmf());
+    case kCmdBMP: return ReportFailure(SaveAsBmp());
+    case kCmdPrint1: return ReportFailure(PrintMethod1());
+    case kCmdPrint2: return ReportFailure(PrintMethod2());
+    case kCmdPrint3: return ReportFailure(PrintMethod3());
+    case kCmdExit: Close(); return;
     default: return;
-  }
-}
-
-LRESULT CALLBACK LinedeskWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<LinedeskWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<LinedeskWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT LinedeskWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case WM_CLOSE: CloseHostWindow(window_, options_); return 0;
-    case WM_DESTROY:
-      if (container_) (void)container_->Remove();
-      container_.reset();
-      control_.Reset(nullptr);
-      PostQuitMessage(0);
-      return 0;
-    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 

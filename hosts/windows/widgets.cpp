@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "hosts/container/window_class.h"
+
 namespace tarn::hosts {
 namespace {
 
@@ -122,16 +124,8 @@ int ListIndex(HWND list) { return static_cast<int>(SendMessageW(list, CB_GETCURS
 bool IsChecked(HWND check) { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void RegisterPictureBox() {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), kPictureBoxClass, &existing)) return;
-  WNDCLASSEXW box{};
-  box.cbSize = sizeof box;
-  box.lpfnWndProc = PictureBoxProcedure;
-  box.hInstance = GetModuleHandleW(nullptr);
-  box.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  box.lpszClassName = kPictureBoxClass;
-  RegisterClassExW(&box);
+  RegisterWindowClassOnce(kPictureBoxClass, PictureBoxProcedure, nullptr,
+                          LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 void SetPicture(HWND box, IUnknown* picture) {
