@@ -14,31 +14,39 @@ bool ValidStructuredAppend(const MaxiOptions& options) {
          options.SymbolID >= 1 && options.SymbolID <= options.SymbolCount;
 }
 
-// Where each module's darkness comes from, worked out once from the module map: a codeword and
-// the shift of its bit, or a fixed value.
-struct ModuleSource {
-  uint8_t Word = 0;
-  uint8_t Shift = 0;
-  uint8_t Fixed = 0;  // 0 from the codeword, 1 always light, 2 always dark
-};
-using ModuleSources = std::array<ModuleSource, kHexRows * kHexColumns>;
-constexpr ModuleSources BuildModuleSources() {
-  ModuleSources sources{};
+constexpr size_t kHexCells = size_t{kHexRows} * kHexColumns;
+constexpr size_t kCodewordBits = 6;
+
+// The module map split in two, worked out once: the symbol with only its fixed modules (the
+// orientation marks dark, the unused modules light), and the cell of every codeword bit, most
+// significant first. Laying out is then one copy and one store per bit.
+constexpr std::array<uint8_t, kHexCells> BuildFixedModules() {
+  std::array<uint8_t, kHexCells> cells{};
+  for (int32_t row = 0; row < kHexRows; ++row)
+    for (int32_t column = 0; column < kHexColumns; ++column)
+      cells[static_cast<size_t>(row * kHexColumns + column)] = HexModuleMap[row][column] == kHexAlwaysDark ? 1 : 0;
+  return cells;
+}
+constexpr std::array<uint8_t, kHexCells> kFixedModules = BuildFixedModules();
+
+using BitCells = std::array<std::array<uint16_t, kCodewordBits>, hexmark::kSymbolCodewords>;
+constexpr BitCells BuildBitCells() {
+  BitCells cells{};
+  std::array<int, hexmark::kSymbolCodewords * kCodewordBits> seen{};
   for (int32_t row = 0; row < kHexRows; ++row) {
     for (int32_t column = 0; column < kHexColumns; ++column) {
       const int entry = HexModuleMap[row][column];
-      ModuleSource& source = sources[static_cast<size_t>(row * kHexColumns + column)];
-      if (entry > 0) {
-        source.Word = static_cast<uint8_t>((entry - 1) / 6);
-        source.Shift = static_cast<uint8_t>(5 - (entry - 1) % 6);
-      } else {
-        source.Fixed = entry == kHexAlwaysDark ? 2 : 1;
-      }
+      if (entry <= 0) continue;
+      cells[static_cast<size_t>(entry - 1) / kCodewordBits][static_cast<size_t>(entry - 1) % kCodewordBits] =
+          static_cast<uint16_t>(row * kHexColumns + column);
+      ++seen[static_cast<size_t>(entry - 1)];
     }
   }
-  return sources;
+  for (int count : seen)
+    if (count != 1) throw "every codeword bit has exactly one module";
+  return cells;
 }
-constexpr ModuleSources kModuleSources = BuildModuleSources();
+constexpr BitCells kBitCells = BuildBitCells();
 
 }  // namespace
 
@@ -86,10 +94,11 @@ EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& op
 
 void MaxiEncoder::LayOutModules() {
   grid_.Resize(kHexRows, kHexColumns);
-  for (size_t i = 0; i < kModuleSources.size(); ++i) {
-    const ModuleSource& source = kModuleSources[i];
-    const int dark = source.Fixed != 0 ? source.Fixed - 1 : (words_[source.Word] >> source.Shift) & 1;
-    grid_.Cells[i] = static_cast<uint8_t>(dark);
+  std::copy(kFixedModules.begin(), kFixedModules.end(), grid_.Cells.begin());
+  for (size_t w = 0; w < hexmark::kSymbolCodewords; ++w) {
+    const unsigned word = words_[w];
+    for (size_t b = 0; b < kCodewordBits; ++b)
+      grid_.Cells[kBitCells[w][b]] = static_cast<uint8_t>((word >> (kCodewordBits - 1 - b)) & 1);
   }
 }
 

@@ -2,7 +2,9 @@
 // Reed-Solomon over GF(64) and the arrangement of primary and secondary message into the 144
 // codewords of the symbol.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "hexmark/maxi_code_sets.h"
@@ -46,10 +48,40 @@ inline constexpr std::array<uint8_t, 28> kGenerator28{22, 45, 53, 10, 41, 55, 35
                                                       23, 13, 61, 45, 34, 55, 40, 37, 46, 49,
                                                       34, 41, 9,  43, 7,  20, 11, 28};
 
-// Writes into ecc (ecc.size() == generator.size()) the remainder of data(x) * x^n divided by
-// the generator, data[0] being the highest power. Codewords must be 0..63.
-void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<const uint8_t> generator,
-                          std::span<uint8_t> ecc);
+// The products of one generator packed for division in 64-bit lanes: Rows[f] holds f * g_j in
+// byte j % 8 of lane j / 8, so one step of the division shifts the remainder by a byte and adds
+// a row, eight codewords at a time.
+template <size_t N>
+struct LaneDivisor {
+  static constexpr size_t kLanes = (N + 7) / 8;
+  std::array<std::array<uint64_t, kLanes>, 64> Rows{};
+};
+
+template <size_t N>
+constexpr LaneDivisor<N> BuildLaneDivisor(const std::array<uint8_t, N>& generator) {
+  LaneDivisor<N> divisor;
+  for (int f = 0; f < 64; ++f)
+    for (size_t j = 0; j < N; ++j)
+      divisor.Rows[f][j / 8] |= uint64_t{kGf64.Multiply(static_cast<uint8_t>(f), generator[j])} << (8 * (j % 8));
+  return divisor;
+}
+
+// Writes into ecc the remainder of data(x) * x^n divided by Generator, data[0] being the highest
+// power. Codewords must be 0..63.
+template <const auto& Generator>
+void ReedSolomonRemainder(std::span<const uint8_t> data, std::span<uint8_t, std::size(Generator)> ecc) {
+  constexpr size_t n = std::size(Generator);
+  static constexpr LaneDivisor<n> kDivisor = BuildLaneDivisor(Generator);
+  constexpr size_t lanes = LaneDivisor<n>::kLanes;
+  // Byte j of the remainder is ecc[j]; the bytes past n stay 0.
+  std::array<uint64_t, lanes> remainder{};
+  for (uint8_t word : data) {
+    const auto& row = kDivisor.Rows[(word ^ remainder[0]) & 63];
+    for (size_t l = 0; l + 1 < lanes; ++l) remainder[l] = ((remainder[l] >> 8) | (remainder[l + 1] << 56)) ^ row[l];
+    remainder[lanes - 1] = (remainder[lanes - 1] >> 8) ^ row[lanes - 1];
+  }
+  for (size_t j = 0; j < n; ++j) ecc[j] = static_cast<uint8_t>(remainder[j / 8] >> (8 * (j % 8)));
+}
 
 // Structured-append position; used only when On, with 1 <= SymbolID <= SymbolCount <= 8.
 struct StructuredAppendPosition {

@@ -132,7 +132,7 @@ TEST(MaxiErrorCorrection, PrimaryBlocks) {
   };
   for (const Case& c : cases) {
     std::array<uint8_t, 10> ecc{};
-    ReedSolomonRemainder(c.Data, kGenerator10, ecc);
+    ReedSolomonRemainder<kGenerator10>(c.Data, ecc);
     EXPECT_EQ(ecc, c.Ecc);
   }
 }
