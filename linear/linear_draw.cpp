@@ -17,8 +17,6 @@ constexpr int64_t kBoxQuietModules = 10;
 // products below stay far inside 64 bits.
 constexpr int32_t kMostNarrowPixels = 1 << 20;
 
-int32_t Saturate(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 struct Rect {
   int64_t Left, Top, Width, Height;
 };
@@ -36,7 +34,7 @@ class Placer {
 
   void Fill(DrawSurface& surface, const Rect& r, uint32_t colour) const {
     const Rect d = Turn(r);
-    surface.FillRectangle(Saturate(d.Left), Saturate(d.Top), Saturate(d.Left + d.Width), Saturate(d.Top + d.Height),
+    surface.FillRectangle(SaturatedCoordinate(d.Left), SaturatedCoordinate(d.Top), SaturatedCoordinate(d.Left + d.Width), SaturatedCoordinate(d.Top + d.Height),
                           colour);
   }
 
@@ -173,7 +171,7 @@ LinearSize TurnedSize(const LinearLayout& layout, int16_t orientation) {
 
 void DrawLinear(DrawSurface& surface, const DrawingBox& box, const LinearEncoder& encoder,
                 const EncodeResult& symbol, const LinearAppearance& look, const LinearLayout& layout) {
-  surface.FillRectangle(box.X0, box.Y0, Saturate(int64_t{box.X0} + box.Width), Saturate(int64_t{box.Y0} + box.Height),
+  surface.FillRectangle(box.X0, box.Y0, SaturatedCoordinate(int64_t{box.X0} + box.Width), SaturatedCoordinate(int64_t{box.Y0} + box.Height),
                         look.BackColor);
   if (look.Orientation < 0 || look.Orientation > 3) return;
   const Placer place(box, layout.Width, layout.Height, look.Orientation);

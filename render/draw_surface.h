@@ -1,12 +1,14 @@
 #pragma once
 // The drawing operations every control draws through. Coordinates are device pixels (logical
 // units equal to pixels once UsePixelUnits is in force); colours are 0x00BBGGRR.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "core/device.h"
+#include "core/module_pattern.h"
 
 namespace tarn {
 
@@ -38,6 +40,24 @@ inline std::optional<PixelRun> AxisLinePixels(Point from, Point to) {
   return std::nullopt;
 }
 
+// Surface coordinates are 32-bit; drawings form theirs in 64 bits and saturate them, so absurd
+// sizes written by a host draw far off the surface instead of wrapping.
+inline int32_t SaturatedCoordinate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Square modules on a lattice: module (r, c) has its top-left corner at
+// (OriginX, OriginY) + r * (RowStepX, RowStepY) + c * (ColumnStepX, ColumnStepY) and a side of Size pixels.
+struct ModuleLattice {
+  int64_t OriginX = 0;
+  int64_t OriginY = 0;
+  int64_t RowStepX = 0;
+  int64_t RowStepY = 0;
+  int64_t ColumnStepX = 0;
+  int64_t ColumnStepY = 0;
+  int64_t Size = 0;
+};
+
 class DrawSurface : public Device {
  public:
   // Fills the pixels left <= x < right, top <= y < bottom; an empty rectangle draws nothing.
@@ -60,6 +80,10 @@ class DrawSurface : public Device {
   virtual void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) = 0;
   // One pixel.
   virtual void SetPixel(int32_t x, int32_t y, uint32_t colour) = 0;
+  // Every dark module of `pattern` as a square in `colour`: one FillRectangle per dark module, row
+  // by row, which is the order metafiles record. Rasters override it to fill a band of pixel rows
+  // at once; the pixels are the same.
+  virtual void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
 };
 
 }  // namespace tarn

@@ -171,15 +171,14 @@ void PackedPixels::Set(int32_t x, int32_t y, uint32_t colour) {
 }
 
 // The run's bytes are stored whole, the partial bytes at either end through a mask of its pixels.
-void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
-  const int pixelsPerByte = 8 / bitsPerPixel_;
-  const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
-  uint8_t* row = Row(y);
-  const int32_t first = x0 / pixelsPerByte, last = (x1 - 1) / pixelsPerByte;
+void PackedPixels::PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern) const {
+  // Bit positions along the row, most significant bit of a byte first.
+  const int64_t from = int64_t{x0} * bitsPerPixel_, to = int64_t{x1} * bitsPerPixel_ - 1;
+  const int64_t first = from >> 3, last = to >> 3;
   // Bits of the pixels from x0 on in the first byte, and of those before x1 in the last.
-  const auto fromMask = static_cast<uint8_t>(0xFFu >> (bitsPerPixel_ * (x0 - first * pixelsPerByte)));
-  const auto toMask = static_cast<uint8_t>(0xFFu << (8 - bitsPerPixel_ * (x1 - last * pixelsPerByte)));
-  auto put = [&](int32_t index, uint8_t mask) {
+  const auto fromMask = static_cast<uint8_t>(0xFFu >> (from & 7));
+  const auto toMask = static_cast<uint8_t>(0xFFu << (7 - (to & 7)));
+  auto put = [&](int64_t index, uint8_t mask) {
     row[index] = static_cast<uint8_t>((row[index] & ~mask) | (pattern & mask));
   };
   if (first == last) {
@@ -189,6 +188,28 @@ void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
   put(first, fromMask);
   std::fill(row + first + 1, row + last, pattern);
   put(last, toMask);
+}
+
+void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
+  PutRun(Row(y), x0, x1, RepeatedEntry(Entry(colour), bitsPerPixel_));
+}
+
+void PackedPixels::FillRuns(int32_t y0, int32_t y1, std::span<const PixelSpan> runs, uint32_t colour) {
+  if (runs.empty()) return;
+  if (mask_.size() != rowBytes_) mask_.assign(rowBytes_, 0);
+  int32_t left = INT32_MAX, right = 0;
+  for (const PixelSpan& run : runs) {
+    PutRun(mask_.data(), run.X0, run.X1, 0xFF);
+    left = std::min(left, run.X0), right = std::max(right, run.X1);
+  }
+  const auto first = static_cast<size_t>((int64_t{left} * bitsPerPixel_) >> 3);
+  const auto last = static_cast<size_t>((int64_t{right} * bitsPerPixel_ - 1) >> 3);
+  const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
+  for (int32_t y = y0; y < y1; ++y) {
+    uint8_t* row = Row(y);
+    for (size_t i = first; i <= last; ++i) row[i] = static_cast<uint8_t>((row[i] & ~mask_[i]) | (pattern & mask_[i]));
+  }
+  std::fill(mask_.begin() + static_cast<ptrdiff_t>(first), mask_.begin() + static_cast<ptrdiff_t>(last) + 1, uint8_t{0});
 }
 
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {

@@ -69,12 +69,17 @@ class PackedPixels {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   void Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
+  // Fill of every run on each row y0 <= y < y1: the runs' bits are gathered in a mask once and
+  // put into each row a byte at a time.
+  void FillRuns(int32_t y0, int32_t y1, std::span<const PixelSpan> runs, uint32_t colour);
   void Set(int32_t x, int32_t y, uint32_t colour);
   // The complete file; empty when the raster is empty.
   const std::vector<uint8_t>& File() const { return file_; }
 
  private:
   uint8_t Entry(uint32_t colour);
+  // Puts `pattern` into the bits of pixels x0 <= x < x1 of a packed row.
+  void PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern) const;
   uint8_t* Row(int32_t y) { return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
 
   int32_t width_ = 0;
@@ -83,6 +88,7 @@ class PackedPixels {
   size_t pixelOffset_ = 0;
   size_t rowBytes_ = 0;
   std::vector<uint8_t> file_;
+  std::vector<uint8_t> mask_;  // scratch of FillRuns: one row, all 0 between calls
   uint32_t lastColour_ = 0;
   uint8_t lastEntry_ = 0;
   bool hasLast_ = false;

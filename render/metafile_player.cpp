@@ -26,14 +26,11 @@ struct WindowMapping {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
   }
-  static int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  }
   int32_t X(int64_t x) const {
-    return Saturate(Destination.X0 + FloorDiv((x - OriginX) * Destination.Width, ExtentX));
+    return SaturatedCoordinate(Destination.X0 + FloorDiv((x - OriginX) * Destination.Width, ExtentX));
   }
   int32_t Y(int64_t y) const {
-    return Saturate(Destination.Y0 + FloorDiv((y - OriginY) * Destination.Height, ExtentY));
+    return SaturatedCoordinate(Destination.Y0 + FloorDiv((y - OriginY) * Destination.Height, ExtentY));
   }
 };
 

@@ -4,7 +4,9 @@
 // share them, so a drawing lights the same pixels whichever form it is drawn in.
 //
 // A store provides Width(), Height(), Fill(y, x0, x1, colour) for 0 <= x0 < x1 <= Width() on a row
-// 0 <= y < Height(), and Set(x, y, colour) for a pixel on the raster.
+// 0 <= y < Height(), and Set(x, y, colour) for a pixel on the raster. It may provide
+// FillRuns(y0, y1, runs, colour), the same as Fill of every run on each row y0 <= y < y1 (the
+// runs on the raster, not empty).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +18,12 @@
 #include "render/draw_surface.h"
 
 namespace tarn {
+
+// The pixels x0 <= x < x1 of a row.
+struct PixelSpan {
+  int32_t X0 = 0;
+  int32_t X1 = 0;
+};
 
 template <typename Store>
 class RasterRules : public DrawSurface {
@@ -36,6 +44,7 @@ class RasterRules : public DrawSurface {
                    uint32_t outlineColour) override;
   void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
   void SetPixel(int32_t x, int32_t y, uint32_t colour) override;
+  void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override;
 
  protected:
   RasterRules(Store store, int32_t horizontalDpi, int32_t verticalDpi)
@@ -49,11 +58,13 @@ class RasterRules : public DrawSurface {
     if (Inside(x, y)) store_.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
   }
   void DrawSegment(Point from, Point to, uint32_t colour);
+  void FillRuns(int32_t y0, int32_t y1, uint32_t colour);
 
   int32_t horizontalDpi_;
   int32_t verticalDpi_;
   uint32_t pen_ = kBlack;
   Point current_{};
+  std::vector<PixelSpan> runs_;  // scratch of FillModules, kept for the surface's life
 };
 
 namespace raster_rules {
@@ -186,5 +197,64 @@ void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fil
 
 template <typename Store>
 void RasterRules<Store>::SetPixel(int32_t x, int32_t y, uint32_t colour) { Plot(x, y, colour); }
+
+// Square modules that tile the plane along the axes (every drawing of them) are filled a band at
+// a time: one pattern line covers Size pixel rows, and the runs of dark modules along it are
+// merged before they are filled. The pixels are those of one FillRectangle per module.
+template <typename Store>
+void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) {
+  const int64_t size = lattice.Size;
+  auto step = [size](int64_t along, int64_t across) { return across == 0 && std::llabs(along) == size; };
+  const bool rowBands = step(lattice.RowStepY, lattice.RowStepX) && step(lattice.ColumnStepX, lattice.ColumnStepY);
+  const bool columnBands = step(lattice.ColumnStepY, lattice.ColumnStepX) && step(lattice.RowStepX, lattice.RowStepY);
+  if (size <= 0 || size > INT32_MAX || !(rowBands || columnBands)) {
+    DrawSurface::FillModules(pattern, lattice, colour);
+    return;
+  }
+  const int32_t bands = rowBands ? pattern.Rows : pattern.Columns;
+  const int32_t length = rowBands ? pattern.Columns : pattern.Rows;
+  const int64_t bandStep = rowBands ? lattice.RowStepY : lattice.ColumnStepY;
+  const int64_t alongStep = rowBands ? lattice.ColumnStepX : lattice.RowStepX;
+  const ptrdiff_t bandStride = rowBands ? pattern.Columns : 1;
+  const ptrdiff_t alongStride = rowBands ? 1 : pattern.Columns;
+  for (int32_t band = 0; band < bands; ++band) {
+    const int64_t top = lattice.OriginY + band * bandStep;
+    const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + size, store_.Height());
+    if (y0 >= y1) continue;
+    const uint8_t* line = pattern.Cells + band * bandStride;
+    runs_.clear();
+    int64_t runLeft = 0, runRight = 0;
+    bool open = false;
+    auto close = [&] {
+      const int64_t x0 = std::max<int64_t>(runLeft, 0), x1 = std::min<int64_t>(runRight, store_.Width());
+      if (x0 < x1) runs_.push_back(PixelSpan{static_cast<int32_t>(x0), static_cast<int32_t>(x1)});
+      open = false;
+    };
+    // Left to right: module k sits at OriginX + k * alongStep.
+    for (int32_t i = 0; i < length; ++i) {
+      const int32_t k = alongStep > 0 ? i : length - 1 - i;
+      const int64_t left = lattice.OriginX + k * alongStep;
+      if (line[k * alongStride] == 0) {
+        if (open) close();
+        continue;
+      }
+      if (!open) runLeft = left;
+      runRight = left + size;
+      open = true;
+    }
+    if (open) close();
+    if (!runs_.empty()) FillRuns(static_cast<int32_t>(y0), static_cast<int32_t>(y1), colour);
+  }
+}
+
+template <typename Store>
+void RasterRules<Store>::FillRuns(int32_t y0, int32_t y1, uint32_t colour) {
+  if constexpr (requires { store_.FillRuns(y0, y1, std::span<const PixelSpan>(runs_), colour); }) {
+    store_.FillRuns(y0, y1, std::span<const PixelSpan>(runs_), colour);
+  } else {
+    for (int32_t y = y0; y < y1; ++y)
+      for (const PixelSpan& run : runs_) store_.Fill(y, run.X0, run.X1, colour);
+  }
+}
 
 }  // namespace tarn

@@ -10,33 +10,21 @@ namespace {
 
 constexpr int64_t kDashLength = 4;
 
-// Surface coordinates are 32-bit; sums of box values and module offsets are formed in 64 bits and
-// saturated, so absurd sizes written by a host draw far off the surface instead of wrapping.
-int32_t Saturate(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
-void FillSquare(DrawSurface& surface, int64_t left, int64_t top, int64_t size, uint32_t colour) {
-  surface.FillRectangle(Saturate(left), Saturate(top), Saturate(left + size), Saturate(top + size), colour);
-}
-
 void Line(DrawSurface& surface, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  surface.MoveTo(Saturate(x0), Saturate(y0));
-  surface.LineTo(Saturate(x1), Saturate(y1));
+  surface.MoveTo(SaturatedCoordinate(x0), SaturatedCoordinate(y0));
+  surface.LineTo(SaturatedCoordinate(x1), SaturatedCoordinate(y1));
 }
 
-struct ModuleOrigin {
-  int64_t Left = 0;
-  int64_t Top = 0;
-};
-
-// Top-left corner of module (r, c) per orientation; valid for orientations 0 to 3.
-ModuleOrigin PlaceModule(int64_t r, int64_t c, const ModulePattern& pattern, int64_t p, const DrawingBox& box,
-                         const SymbolMargins& m, int16_t orientation) {
-  const int64_t x0 = box.X0, y0 = box.Y0, w = box.Width, h = box.Height;
+// The corner of module (r, c) per orientation, valid for orientations 0 to 3: orientation 0 reads
+// rows left to right from the top; each quarter turn turns that clockwise.
+ModuleLattice PlaceModules(const ModulePattern& pattern, int64_t p, const DrawingBox& box, const SymbolMargins& m,
+                           int16_t orientation) {
+  const int64_t x0 = box.X0, y0 = box.Y0, w = box.Width, h = box.Height, last = pattern.Rows - 1;
   switch (orientation) {
-    case 0: return {x0 + m.A + c * p, y0 + m.B + r * p};
-    case 1: return {x0 + m.B + r * p, y0 + h - m.A - (c + 1) * p};
-    case 2: return {x0 + w - m.A - (c + 1) * p, y0 + m.B + (pattern.Rows - 1 - r) * p};
-    default: return {x0 + m.B + (pattern.Rows - 1 - r) * p, y0 + m.A + c * p};
+    case 0: return {x0 + m.A, y0 + m.B, 0, p, p, 0, p};
+    case 1: return {x0 + m.B, y0 + h - m.A - p, p, 0, 0, -p, p};
+    case 2: return {x0 + w - m.A - p, y0 + m.B + last * p, 0, -p, -p, 0, p};
+    default: return {x0 + m.B + last * p, y0 + m.A, -p, 0, 0, p, p};
   }
 }
 
@@ -44,13 +32,7 @@ void DrawModules(DrawSurface& surface, const ModulePattern& pattern, const Drawi
                  uint32_t barColor, int16_t orientation) {
   if (orientation < 0 || orientation > 3) return;
   const SymbolMargins margins = MarginsFor(pattern, p, box, orientation);
-  for (int32_t r = 0; r < pattern.Rows; ++r) {
-    for (int32_t c = 0; c < pattern.Columns; ++c) {
-      if (!pattern.IsDark(r, c)) continue;
-      const ModuleOrigin origin = PlaceModule(r, c, pattern, p, box, margins, orientation);
-      FillSquare(surface, origin.Left, origin.Top, p, barColor);
-    }
-  }
+  surface.FillModules(pattern, PlaceModules(pattern, p, box, margins, orientation), barColor);
 }
 
 void DrawSolidBorder(DrawSurface& surface, const DrawingBox& box) {
@@ -125,7 +107,7 @@ bool DrawSquareModules(DrawSurface& surface, const ModulePattern* pattern, const
                        int32_t modulePixels, uint32_t barColor, uint32_t backColor, int16_t orientation,
                        int16_t borderStyle) {
   if (pattern == nullptr) return false;
-  surface.FillRectangle(box.X0, box.Y0, Saturate(int64_t{box.X0} + box.Width), Saturate(int64_t{box.Y0} + box.Height),
+  surface.FillRectangle(box.X0, box.Y0, SaturatedCoordinate(int64_t{box.X0} + box.Width), SaturatedCoordinate(int64_t{box.Y0} + box.Height),
                         backColor);
   DrawModules(surface, *pattern, box, modulePixels, barColor, orientation);
   DrawBorder(surface, box, borderStyle);

@@ -61,6 +61,48 @@ OwnedPattern AsDisplayed(const OwnedPattern& p, int16_t orientation) {
   return d;
 }
 
+// Paints on a raster one rectangle per module: the surface's own FillModules, which the rasters replace.
+class ModuleByModule final : public DrawSurface {
+ public:
+  explicit ModuleByModule(RasterSurface& raster) : raster_(raster) {}
+  int32_t HorizontalResolution() const override { return 96; }
+  int32_t VerticalResolution() const override { return 96; }
+  void FillRectangle(int32_t l, int32_t t, int32_t r, int32_t b, uint32_t c) override { raster_.FillRectangle(l, t, r, b, c); }
+  void MoveTo(int32_t x, int32_t y) override { raster_.MoveTo(x, y); }
+  void LineTo(int32_t x, int32_t y) override { raster_.LineTo(x, y); }
+  void FillEllipse(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t) override {}
+  void FillPolygon(std::span<const Point>, uint32_t, uint32_t) override {}
+  void SetPixel(int32_t x, int32_t y, uint32_t c) override { raster_.SetPixel(x, y, c); }
+
+ private:
+  RasterSurface& raster_;
+};
+
+// Rasters fill a band of pixel rows per pattern line; the pixels must be those of one rectangle per
+// module, in every orientation, at every module size, with the symbol hanging over any edge.
+TEST(SquareModules, RasterBandsLightThePixelsOfOneRectangleAModule) {
+  OwnedPattern pattern{13, 17, std::vector<uint8_t>(13 * 17)};
+  uint32_t seed = 12345;
+  for (uint8_t& cell : pattern.Cells) {
+    seed = seed * 1103515245u + 12345u;
+    cell = (seed >> 16) % 3 != 0;
+  }
+  const ModulePattern view = pattern.View();
+  const DrawingBox boxes[] = {{0, 0, 60, 50}, {-9, -7, 60, 50}, {20, 15, 60, 50}, {-40, 30, 200, 20}};
+  for (const DrawingBox& box : boxes) {
+    for (int32_t p : {1, 2, 3, 8}) {
+      for (int16_t orientation = 0; orientation < 4; ++orientation) {
+        RasterSurface bands(57, 43), modules(57, 43);
+        ModuleByModule oneByOne(modules);
+        ASSERT_TRUE(DrawSquareModules(bands, &view, box, p, kBar, kBack, orientation, kBorderNone));
+        ASSERT_TRUE(DrawSquareModules(oneByOne, &view, box, p, kBar, kBack, orientation, kBorderNone));
+        EXPECT_EQ(bands.Pixels(), modules.Pixels())
+            << "box at " << box.X0 << "," << box.Y0 << ", " << p << " px, orientation " << orientation;
+      }
+    }
+  }
+}
+
 TEST(SquareModules, CentresTheSymbolAndFillsTheRestOfTheBox) {
   const OwnedPattern pattern = FinderPattern();
   const RasterSurface raster = Draw(pattern, 100, DrawingBox{0, 0, 100, 100}, 3, 0);
