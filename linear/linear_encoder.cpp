@@ -4,12 +4,15 @@
 #include <cstring>
 #include <memory>
 
+#include "linear/zint_library.h"
+
 namespace tarn::linear {
 namespace {
 
 // The library's symbol structure, released however Encode leaves.
 struct SymbolDeleter {
-  void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+  void (*Delete)(zint_symbol*);
+  void operator()(zint_symbol* symbol) const { Delete(symbol); }
 };
 using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
@@ -101,7 +104,10 @@ EncodeResult LinearEncoder::Encode(std::string_view message, const LinearOptions
   if (std::string rule = EntryRuleViolation(*entry, message); !rule.empty())
     return Fail(EncodeFailure::MessageRejected, std::move(rule));
 
-  SymbolPtr symbol(ZBarcode_Create());
+  std::string unavailable;
+  const ZintLibrary* zint = Zint(unavailable);
+  if (zint == nullptr) return Fail(EncodeFailure::MessageRejected, std::move(unavailable));
+  SymbolPtr symbol(zint->Create(), SymbolDeleter{zint->Delete});
   if (!symbol) return Fail(EncodeFailure::MessageRejected, "out of memory");
   symbol->symbology = entry->Symbology;
   symbol->input_mode = entry->InputMode;
@@ -118,7 +124,7 @@ EncodeResult LinearEncoder::Encode(std::string_view message, const LinearOptions
   }
   ApplyOptions(*symbol, *entry, options);
 
-  const int error = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
+  const int error = zint->Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                                     static_cast<int>(data.size()));
   if (error >= ZINT_ERROR) return Fail(EncodeFailure::MessageRejected, symbol->errtxt);
   if (symbol->rows <= 0 || symbol->width <= 0) return Fail(EncodeFailure::NoSymbolFits, {});

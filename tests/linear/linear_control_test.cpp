@@ -14,6 +14,7 @@
 #include "core/code_page.h"
 #include "linear/linear_control.h"
 #include "linear/linear_samples.h"
+#include "linear/zint_library.h"
 #include "render/raster_surface.h"
 #include "tests/support/decoders.h"
 
@@ -356,6 +357,22 @@ TEST(LinearControlTest, AMessageTheEntryCannotCarryDrawsNothingAndSaysWhy) {
     EXPECT_EQ(control.LastFailure(), refusal.Reason);
   }
 }
+
+#if defined(TARN_ZINT_SONAME)
+// The system's libzint is opened on the first linear symbol; a library that cannot be opened, or
+// one without zint's entry points, is refused with its name rather than crashing the caller.
+TEST(ZintLibrary, OpensTheSystemsLibraryAndNamesWhatIsMissing) {
+  std::string why;
+  const linear::ZintLibrary* zint = linear::Zint(why);
+  ASSERT_NE(zint, nullptr) << why;
+  EXPECT_NE(zint->Create, nullptr);
+  linear::ZintLibrary library;
+  EXPECT_FALSE(linear::OpenZintLibrary("libtarn-no-such-library.so.0", library, why));
+  EXPECT_NE(why.find("libtarn-no-such-library.so.0"), std::string::npos) << why;
+  EXPECT_FALSE(linear::OpenZintLibrary("libm.so.6", library, why));
+  EXPECT_EQ(why, "libm.so.6 lacks the entry points of libzint");
+}
+#endif
 
 }  // namespace
 }  // namespace tarn
