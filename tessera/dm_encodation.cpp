@@ -1,5 +1,6 @@
 #include "tessera/dm_encodation.h"
 
+#include <array>
 #include <cmath>
 
 namespace tarn::tessera {
@@ -24,10 +25,29 @@ constexpr double kOneValueCost = 0.66;
 constexpr double kShiftedCost = 1.33;
 constexpr double kUpperShiftedCost = 2.66;
 
-double C40Cost(uint8_t byte) {
+constexpr double C40Cost(uint8_t byte) {
   if (kC40Table[byte].Count == 1) return kOneValueCost;
   return byte >= 128 ? kUpperShiftedCost : kShiftedCost;
 }
+
+// What each byte adds to the look-ahead counters, worked out once: the look-ahead runs from every
+// byte of a Base256 field.
+struct ByteCosts {
+  bool Digit = false;
+  double AsciiStep = 0;  // added to the rounded-up ASCII counter when the byte is not a digit
+  double C40 = 0;
+  double Text = 0;
+};
+
+constexpr std::array<ByteCosts, 256> BuildByteCosts() {
+  std::array<ByteCosts, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    table[b] = {IsDigit(byte), byte >= 128 ? 2.0 : 1.0, C40Cost(byte), C40Cost(TextCaseSwap(byte))};
+  }
+  return table;
+}
+constexpr std::array<ByteCosts, 256> kByteCosts = BuildByteCosts();
 
 // Truncates and adds 1 when the dropped fraction is at least one half (counters are never negative).
 int64_t RoundCounter(double counter) {
@@ -52,13 +72,10 @@ Counters InitialCounters(DmScheme current) {
 }
 
 void AddByteCosts(uint8_t byte, Counters& n) {
-  if (IsDigit(byte)) {
-    n.Ascii += 0.5;
-  } else {
-    n.Ascii = std::ceil(n.Ascii) + (byte >= 128 ? 2.0 : 1.0);
-  }
-  n.C40 += C40Cost(byte);
-  n.Text += C40Cost(TextCaseSwap(byte));
+  const ByteCosts& costs = kByteCosts[byte];
+  n.Ascii = costs.Digit ? n.Ascii + 0.5 : std::ceil(n.Ascii) + costs.AsciiStep;
+  n.C40 += costs.C40;
+  n.Text += costs.Text;
   n.Base256 += 1.0;
 }
 

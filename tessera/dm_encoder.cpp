@@ -54,6 +54,7 @@ using tessera::EncodeAscii;
 using tessera::EncodeWithMode;
 using tessera::InterleaveBlocks;
 using tessera::kDmSizeTable;
+using tessera::LayOutSymbol;
 using tessera::PadToCapacity;
 using tessera::PlaceCodewords;
 using tessera::ResolveTildes;
@@ -109,9 +110,10 @@ EncodeResult DmEncoder::BuildSymbol(int32_t sizeIndex) {
   // The placement depends on the size alone: a symbol of the size placed last reuses it.
   if (placedSizeIndex_ != sizeIndex) {
     PlaceCodewords(matrix_, size.MappingRows, size.MappingColumns);
+    LayOutSymbol(size, matrix_, layout_);
     placedSizeIndex_ = sizeIndex;
   }
-  AssembleSymbol(size, matrix_, stream_.View(), grid_);
+  AssembleSymbol(layout_, stream_.View(), grid_);
   dataCodewords_ = size.DataCodewords;
   EncodeResult result;
   result.Symbol = grid_.View();

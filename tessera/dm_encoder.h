@@ -84,7 +84,8 @@ class DmEncoder {
   tessera::DmBlocks blocks_{};
   tessera::DmProductRows productRows_;
   tessera::DmMappingMatrix matrix_;
-  int32_t placedSizeIndex_ = -1;  // the size whose placement matrix_ holds, -1 for none
+  tessera::DmSymbolLayout layout_;
+  int32_t placedSizeIndex_ = -1;  // the size whose placement matrix_ and layout_ hold, -1 for none
   tessera::DmSymbolGrid grid_;
   int32_t dataCodewords_ = 0;
 };

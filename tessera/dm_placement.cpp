@@ -1,5 +1,7 @@
 #include "tessera/dm_placement.h"
 
+#include <algorithm>
+
 namespace tarn::tessera {
 namespace {
 
@@ -97,9 +99,10 @@ void PlaceCodewords(DmMappingMatrix& matrix, int32_t rows, int32_t columns) {
   }
 }
 
-void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span<const uint16_t> codewords,
-                    DmSymbolGrid& grid) {
+void LayOutSymbol(const DmSize& size, const DmMappingMatrix& matrix, DmSymbolLayout& layout) {
+  DmSymbolGrid& grid = layout.Fixed;
   grid.Resize(size.SymbolRows, size.SymbolColumns);
+  std::fill_n(grid.Cells.begin(), size.SymbolRows * size.SymbolColumns, uint8_t{0});
   const int32_t width = size.RegionColumns + 2;
   const int32_t height = size.RegionRows + 2;
   for (int32_t ry = 0; ry < size.RegionsDown(); ++ry)
@@ -117,28 +120,28 @@ void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span
     }
 
   // Mapping cell (r, c) lies at r + 1 + 2 * (r / RegionRows), c + 1 + 2 * (c / RegionColumns) in the
-  // symbol: the positions are stepped along, 3 across each region frame, rather than divided out
-  // for every module. Sizes and row starts are held in locals, which the byte stores cannot alias.
-  const int32_t rows = matrix.Rows, columns = matrix.Columns;
-  const int32_t regionRows = size.RegionRows, regionColumns = size.RegionColumns;
-  const uint16_t* words = codewords.data();
-  int32_t gridRow = 1, rowInRegion = 0;
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint16_t* cells = &matrix.Cells[static_cast<size_t>(r * columns)];
-    uint8_t* out = &grid.At(gridRow, 0);
-    int32_t gridColumn = 1, columnInRegion = 0;
-    for (int32_t c = 0; c < columns; ++c) {
-      const uint16_t value = cells[c];
-      uint8_t dark = value == 1 ? 1 : 0;
-      if (value >= 10) dark = static_cast<uint8_t>((words[value / 10 - 1] >> (8 - value % 10)) & 1);
-      out[gridColumn] = dark;
-      const bool regionEnds = ++columnInRegion == regionColumns;
-      gridColumn += regionEnds ? 3 : 1;
-      if (regionEnds) columnInRegion = 0;
+  // symbol: inside the frame of its region.
+  layout.Codewords = size.DataCodewords + size.ErrorCodewords;
+  for (int32_t r = 0; r < matrix.Rows; ++r) {
+    const int32_t gridRow = r + 1 + 2 * (r / size.RegionRows);
+    for (int32_t c = 0; c < matrix.Columns; ++c) {
+      const int32_t gridColumn = c + 1 + 2 * (c / size.RegionColumns);
+      const uint16_t value = matrix.At(r, c);
+      if (value == 1) grid.At(gridRow, gridColumn) = 1;
+      if (value >= 10)
+        layout.BitCells[value / 10 - 1][value % 10 - 1] = static_cast<uint16_t>(gridRow * size.SymbolColumns + gridColumn);
     }
-    const bool regionEnds = ++rowInRegion == regionRows;
-    gridRow += regionEnds ? 3 : 1;
-    if (regionEnds) rowInRegion = 0;
+  }
+}
+
+void AssembleSymbol(const DmSymbolLayout& layout, std::span<const uint16_t> codewords, DmSymbolGrid& grid) {
+  const DmSymbolGrid& fixed = layout.Fixed;
+  grid.Resize(fixed.Rows, fixed.Columns);
+  std::copy_n(fixed.Cells.begin(), fixed.Rows * fixed.Columns, grid.Cells.begin());
+  for (int32_t k = 0; k < layout.Codewords; ++k) {
+    const unsigned word = codewords[static_cast<size_t>(k)];
+    const std::array<uint16_t, 8>& cells = layout.BitCells[static_cast<size_t>(k)];
+    for (int32_t b = 0; b < 8; ++b) grid.Cells[cells[b]] = static_cast<uint8_t>((word >> (7 - b)) & 1);
   }
 }
 

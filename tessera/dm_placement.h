@@ -29,9 +29,21 @@ using DmSymbolGrid = ModuleGrid<kDmMaxSymbolSide * kDmMaxSymbolSide>;
 // codeword it holds, codeword 1 first, then the fixed corner pattern where four modules stay unused.
 void PlaceCodewords(DmMappingMatrix& matrix, int32_t rows, int32_t columns);
 
-// Draws every region's frame (solid left and bottom, alternating top and right) and the mapped
-// bits of the final codeword stream into the symbol grid, which is resized to the size.
-void AssembleSymbol(const DmSize& size, const DmMappingMatrix& matrix, std::span<const uint16_t> codewords,
-                    DmSymbolGrid& grid);
+// Where a symbol's modules come from, for one size: the region frames (solid left and bottom,
+// alternating top and right) and the fixed corner pattern as a finished grid with every codeword
+// bit light, and the grid cell of each codeword bit. Worked out when the size changes, so that
+// assembling a symbol is one copy and one store per bit.
+struct DmSymbolLayout {
+  DmSymbolGrid Fixed;
+  // Cell (row * columns + column) of bit b (0 = most significant) of codeword k (from 0).
+  std::array<std::array<uint16_t, 8>, kDmMaxCodewords> BitCells;
+  int32_t Codewords = 0;
+};
+
+// The layout of `size` from its placed mapping matrix (PlaceCodewords).
+void LayOutSymbol(const DmSize& size, const DmMappingMatrix& matrix, DmSymbolLayout& layout);
+
+// The symbol of the final codeword stream (at least layout.Codewords codewords) by its layout.
+void AssembleSymbol(const DmSymbolLayout& layout, std::span<const uint16_t> codewords, DmSymbolGrid& grid);
 
 }  // namespace tarn::tessera
