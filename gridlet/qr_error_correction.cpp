@@ -53,12 +53,24 @@ using ProductRows = std::array<std::array<uint8_t, kMaxGeneratorDegree>, 256>;
 // than it saves.
 constexpr int32_t kProductRowsFrom = 512;
 
+// Multiplication by a field element is linear over the bits of that element: row 1 holds the
+// coefficients, row 2^(k+1) is row 2^k times x, and every other row is the sum (xor) of the rows
+// of its bits. The entries past ecCount stay 0.
 void BuildProductRows(int32_t ecCount, ProductRows& rows) {
   const auto& generator = kQrGenerators[ecCount];
-  for (int32_t f = 0; f < 256; ++f)
-    for (int32_t j = 0; j < ecCount; ++j)
-      rows[static_cast<size_t>(f)][static_cast<size_t>(j)] =
-          GfMultiply(static_cast<uint8_t>(f), generator[ecCount - 1 - j]);
+  rows[0] = {};
+  rows[1] = {};
+  for (int32_t j = 0; j < ecCount; ++j) rows[1][static_cast<size_t>(j)] = generator[ecCount - 1 - j];
+  for (size_t power = 2; power < 256; power *= 2)
+    for (size_t j = 0; j < kMaxGeneratorDegree; ++j) {
+      const unsigned doubled = rows[power / 2][j] * 2u;
+      rows[power][j] = static_cast<uint8_t>(doubled & 0x100u ? doubled ^ 0x11Du : doubled);
+    }
+  for (size_t f = 3; f < 256; ++f) {
+    const size_t lowest = f & (~f + 1);
+    if (lowest == f) continue;
+    for (size_t j = 0; j < kMaxGeneratorDegree; ++j) rows[f][j] = static_cast<uint8_t>(rows[f ^ lowest][j] ^ rows[lowest][j]);
+  }
 }
 
 // ComputeBlockEc through the rows, with the register highest power first (reg[j] = r_(e-1-j),

@@ -132,33 +132,32 @@ void WriteVersionInformation(const QrVersionInfo& info, QrMatrix& matrix, QrFunc
   ReserveArea(map, n - 11, 0, 3, 6);
 }
 
-// Writes the codeword bits, most significant bit first, along the zigzag: column pairs from the
-// right edge, alternately upward and downward, skipping the vertical timing column 6. The
-// codeword being written is held in `bits`, its unwritten bits at the top, so each module costs
-// a shift instead of an index computation.
-void PlaceCodewords(std::span<const uint8_t> codewords, QrMatrix& matrix, const QrFunctionMap& map) {
-  const int32_t n = matrix.Size;
-  const uint8_t* next = codewords.data();
-  const uint8_t* const end = next + codewords.size();
-  uint32_t bits = 0;
-  int32_t bitsLeft = 0;
+// The data modules in the order the codeword bits fill them, most significant bit first: column
+// pairs from the right edge, alternately upward and downward, skipping the vertical timing column 6.
+void ListDataModules(QrVersionLayout& layout) {
+  const int32_t n = layout.Map.Size;
+  int32_t count = 0;
   bool upward = true;
   for (int32_t right = n - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
     for (int32_t step = 0; step < n; ++step) {
       const int32_t row = upward ? n - 1 - step : step;
       for (int32_t column = right; column >= right - 1; --column) {
-        if (!map.CarriesData[row * n + column]) continue;
-        if (bitsLeft == 0) {
-          if (next == end) return;  // the remainder modules stay light
-          bits = *next++;
-          bitsLeft = 8;
-        }
-        --bitsLeft;
-        matrix.At(row, column) = static_cast<uint8_t>((bits >> bitsLeft) & 1u);
+        if (layout.Map.CarriesData[row * n + column]) layout.BitCells[count++] = static_cast<uint16_t>(row * n + column);
       }
     }
     upward = !upward;
+  }
+  layout.BitCount = count;
+}
+
+// Writes the codeword bits into their modules; the remainder modules stay light.
+void PlaceCodewords(std::span<const uint8_t> codewords, const QrVersionLayout& layout, QrMatrix& matrix) {
+  const size_t words = std::min(codewords.size(), static_cast<size_t>(layout.BitCount) / 8);
+  const uint16_t* cells = layout.BitCells.data();
+  for (size_t k = 0; k < words; ++k, cells += 8) {
+    const unsigned word = codewords[k];
+    for (int32_t b = 0; b < 8; ++b) matrix.Dark[cells[b]] = static_cast<uint8_t>((word >> (7 - b)) & 1u);
   }
 }
 
@@ -511,10 +510,11 @@ void WriteFormatInformation(int32_t level, int32_t mask, QrMatrix& matrix) {
                       [&matrix](int32_t row, int32_t column, uint8_t dark) { matrix.At(row, column) = dark; });
 }
 
-void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t level, int32_t mask,
-                 QrMatrix& matrix, QrFunctionMap& map) {
+void LayOutVersion(int32_t version, QrVersionLayout& layout) {
   const QrVersionInfo& info = VersionInfo(version);
   const int32_t n = info.Size();
+  QrMatrix& matrix = layout.Functions;
+  QrFunctionMap& map = layout.Map;
   matrix.Size = map.Size = n;
   std::memset(matrix.Dark.data(), 0, static_cast<size_t>(n * n));
   std::memset(map.CarriesData.data(), 1, static_cast<size_t>(n * n));
@@ -524,9 +524,19 @@ void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t le
   PlaceTimingPatterns(matrix, map);
   PlaceAlignmentPatterns(info, matrix, map);
   ReserveFormatAreas(map);
-  WriteFormatInformation(level, mask, matrix);
   WriteVersionInformation(info, matrix, map);
-  PlaceCodewords(codewords, matrix, map);
+  ListDataModules(layout);
+  layout.Version = version;
+}
+
+void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t level, int32_t mask,
+                 QrMatrix& matrix, QrVersionLayout& layout) {
+  if (layout.Version != version) LayOutVersion(version, layout);
+  const int32_t n = layout.Functions.Size;
+  matrix.Size = n;
+  std::memcpy(matrix.Dark.data(), layout.Functions.Dark.data(), static_cast<size_t>(n * n));
+  WriteFormatInformation(level, mask, matrix);
+  PlaceCodewords(codewords, layout, matrix);
 }
 
 void ApplyMask(QrMatrix& matrix, const QrFunctionMap& map, int32_t mask) {
@@ -550,8 +560,8 @@ QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int
   QrMatrix& result = workspace.Result;
   if (maskOption >= 1) {
     choice.Mask = maskOption - 1;
-    BuildMatrix(codewords, version, level, choice.Mask, result, workspace.Map);
-    ApplyMask(result, workspace.Map, choice.Mask);
+    BuildMatrix(codewords, version, level, choice.Mask, result, workspace.Layout);
+    ApplyMask(result, workspace.Layout.Map, choice.Mask);
     choice.Matrix = &result;
     return choice;
   }
@@ -560,9 +570,9 @@ QrMaskChoice ChooseMask(std::span<const uint8_t> codewords, int32_t version, int
   // masks the packed copy and rewrites the format modules. The chosen mask is then applied to
   // the unpacked matrix.
   QrMatrix& base = workspace.Base;
-  const QrFunctionMap& map = workspace.Map;
+  const QrFunctionMap& map = workspace.Layout.Map;
   QrScoreScratch& scratch = workspace.Scratch;
-  BuildMatrix(codewords, version, level, 0, base, workspace.Map);
+  BuildMatrix(codewords, version, level, 0, base, workspace.Layout);
   const int32_t n = base.Size;
   Pack(base.Dark.data(), n, workspace.PackedBase);
   TransposeBits(workspace.PackedBase, workspace.PackedBaseTransposed);

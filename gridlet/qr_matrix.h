@@ -39,12 +39,30 @@ struct QrFunctionMap {
   QrBitMatrix FunctionColumns;
 };
 
-// Builds M and F for a version (1-40), level (0-3) and mask number (0-7): function patterns,
-// format information for that level and mask, version information from version 7, and the
-// codeword bits along the zigzag, not yet masked. codewords is the interleaved sequence of all
-// codewords of the version; remainder modules stay light.
+// What a version's symbol holds apart from its codewords and format information: the function
+// patterns with the version information (format areas light), the map of function modules, and
+// the module of every data bit along the zigzag. Worked out when the version changes, so that
+// building a matrix is one copy and one store per codeword bit.
+struct QrVersionLayout {
+  int32_t Version = 0;  // 0 before the first version is laid out
+  QrMatrix Functions;
+  QrFunctionMap Map;
+  // Module (row * Size + column) of data bit k, most significant bit of codeword 0 first; the
+  // modules past the codewords' bits are remainder bits.
+  std::array<uint16_t, kMaxCells> BitCells;
+  int32_t BitCount = 0;
+};
+
+// Lays out a version (1-40).
+void LayOutVersion(int32_t version, QrVersionLayout& layout);
+
+// Builds M for a version (1-40), level (0-3) and mask number (0-7): function patterns, format
+// information for that level and mask, version information from version 7, and the codeword
+// bits along the zigzag, not yet masked; F is layout.Map. codewords is the interleaved sequence
+// of all codewords of the version; remainder modules stay light. The layout is laid out again
+// only when the version differs from the last one.
 void BuildMatrix(std::span<const uint8_t> codewords, int32_t version, int32_t level, int32_t mask,
-                 QrMatrix& matrix, QrFunctionMap& map);
+                 QrMatrix& matrix, QrVersionLayout& layout);
 
 // Writes both copies of the 15-bit format information of a level and mask number, and the dark
 // module at row Size - 8, column 8.
@@ -85,7 +103,7 @@ uint64_t ScoreMask(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScra
 // heap or inside a long-lived object.
 struct QrMaskWorkspace {
   QrMatrix Base;
-  QrFunctionMap Map;
+  QrVersionLayout Layout;
   QrBitMatrix PackedBase, PackedBaseTransposed;
   QrBitMatrix PackedCarriesData, PackedCarriesDataTransposed;
   QrScoreScratch Scratch;

@@ -110,7 +110,8 @@ void ExpectSamePenalties(const QrPenalties& fast, const QrPenalties& literal, co
 
 struct Built {
   std::unique_ptr<QrMatrix> matrix = std::make_unique<QrMatrix>();
-  std::unique_ptr<QrFunctionMap> map = std::make_unique<QrFunctionMap>();
+  std::unique_ptr<QrVersionLayout> layout = std::make_unique<QrVersionLayout>();
+  const QrFunctionMap* map = &layout->Map;
   std::vector<uint8_t> codewords;
 };
 
@@ -129,7 +130,7 @@ std::vector<uint8_t> CodewordsOf(const std::string& message, int32_t version, in
 Built Build(std::vector<uint8_t> codewords, int32_t version, int32_t level, int32_t mask) {
   Built built;
   built.codewords = std::move(codewords);
-  BuildMatrix(built.codewords, version, level, mask, *built.matrix, *built.map);
+  BuildMatrix(built.codewords, version, level, mask, *built.matrix, *built.layout);
   return built;
 }
 
