@@ -194,22 +194,67 @@ void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
   PutRun(Row(y), x0, x1, RepeatedEntry(Entry(colour), bitsPerPixel_));
 }
 
-void PackedPixels::FillRuns(int32_t y0, int32_t y1, std::span<const PixelSpan> runs, uint32_t colour) {
-  if (runs.empty()) return;
-  if (mask_.size() != rowBytes_) mask_.assign(rowBytes_, 0);
-  int32_t left = INT32_MAX, right = 0;
-  for (const PixelSpan& run : runs) {
-    PutRun(mask_.data(), run.X0, run.X1, 0xFF);
-    left = std::min(left, run.X0), right = std::max(right, run.X1);
+namespace {
+
+// Appends bits to a packed row, most significant bit first, 32 at a time.
+class BitWriter {
+ public:
+  explicit BitWriter(uint8_t* out) : out_(out) {}
+  // `count` copies of one bit (ones is 0 or all ones).
+  void Put(uint64_t ones, int64_t count) {
+    while (count > 0) {
+      const int take = count < 32 ? static_cast<int>(count) : 32;
+      bits_ = (bits_ << take) | (ones >> (64 - take));
+      held_ += take;
+      count -= take;
+      if (held_ >= 32) {
+        held_ -= 32;
+        Store(static_cast<uint32_t>(bits_ >> held_), 4);
+      }
+    }
   }
-  const auto first = static_cast<size_t>((int64_t{left} * bitsPerPixel_) >> 3);
-  const auto last = static_cast<size_t>((int64_t{right} * bitsPerPixel_ - 1) >> 3);
+  // Writes the bits held, the last byte completed with 0 bits; the end of what was written.
+  uint8_t* Finish() {
+    const int bytes = (held_ + 7) / 8;
+    Store(static_cast<uint32_t>((bits_ << (8 * bytes - held_)) << (32 - 8 * bytes)), bytes);
+    held_ = 0;
+    return out_;
+  }
+
+ private:
+  // The first `bytes` bytes of a word, most significant first.
+  void Store(uint32_t word, int bytes) {
+    for (int i = 0; i < bytes; ++i) *out_++ = static_cast<uint8_t>(word >> (24 - 8 * i));
+  }
+
+  uint8_t* out_;
+  uint64_t bits_ = 0;
+  int held_ = 0;  // bits in bits_ not yet written, fewer than 32 between calls
+};
+
+}  // namespace
+
+void PackedPixels::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour) {
+  // The modules on the raster: from the first that ends right of 0 to the last that starts left of Width.
+  const int32_t first = band.Left < 0 ? static_cast<int32_t>(std::min<int64_t>(-band.Left / band.Size, band.Count)) : 0;
+  const int64_t right = std::min<int64_t>(band.Left + int64_t{band.Count} * band.Size, width_);
+  const int64_t from = std::max<int64_t>(band.Left + first * band.Size, 0);
+  if (from >= right) return;
+  if (mask_.size() != rowBytes_) mask_.assign(rowBytes_, 0);
+  const size_t start = static_cast<size_t>((from * bitsPerPixel_) >> 3);
+  BitWriter writer(mask_.data() + start);
+  writer.Put(0, (from * bitsPerPixel_) & 7);
+  ptrdiff_t cell = first * band.Stride;
+  for (int64_t x = from, end = band.Left + (first + 1) * band.Size; x < right; x = end, end += band.Size) {
+    writer.Put(band.Cells[cell] != 0 ? ~uint64_t{0} : 0, (std::min(end, right) - x) * bitsPerPixel_);
+    cell += band.Stride;
+  }
+  const auto stop = static_cast<size_t>(writer.Finish() - mask_.data());
   const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = Row(y);
-    for (size_t i = first; i <= last; ++i) row[i] = static_cast<uint8_t>((row[i] & ~mask_[i]) | (pattern & mask_[i]));
+    for (size_t i = start; i < stop; ++i) row[i] = static_cast<uint8_t>((row[i] & ~mask_[i]) | (pattern & mask_[i]));
   }
-  std::fill(mask_.begin() + static_cast<ptrdiff_t>(first), mask_.begin() + static_cast<ptrdiff_t>(last) + 1, uint8_t{0});
 }
 
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {

@@ -69,9 +69,9 @@ class PackedPixels {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   void Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
-  // Fill of every run on each row y0 <= y < y1: the runs' bits are gathered in a mask once and
-  // put into each row a byte at a time.
-  void FillRuns(int32_t y0, int32_t y1, std::span<const PixelSpan> runs, uint32_t colour);
+  // The band's dark modules on each row y0 <= y < y1: their bits are gathered in a mask row once
+  // and put into each row through it.
+  void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
   void Set(int32_t x, int32_t y, uint32_t colour);
   // The complete file; empty when the raster is empty.
   const std::vector<uint8_t>& File() const { return file_; }
@@ -88,7 +88,7 @@ class PackedPixels {
   size_t pixelOffset_ = 0;
   size_t rowBytes_ = 0;
   std::vector<uint8_t> file_;
-  std::vector<uint8_t> mask_;  // scratch of FillRuns: one row, all 0 between calls
+  std::vector<uint8_t> mask_;  // scratch of FillBand: one row, written whole where a band reaches
   uint32_t lastColour_ = 0;
   uint8_t lastEntry_ = 0;
   bool hasLast_ = false;

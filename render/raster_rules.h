@@ -5,8 +5,8 @@
 //
 // A store provides Width(), Height(), Fill(y, x0, x1, colour) for 0 <= x0 < x1 <= Width() on a row
 // 0 <= y < Height(), and Set(x, y, colour) for a pixel on the raster. It may provide
-// FillRuns(y0, y1, runs, colour), the same as Fill of every run on each row y0 <= y < y1 (the
-// runs on the raster, not empty).
+// FillBand(y0, y1, band, colour): the dark modules of a ModuleBand filled on each row
+// y0 <= y < y1 (0 <= y0 < y1 <= Height()), clipped to the raster.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +23,16 @@ namespace tarn {
 struct PixelSpan {
   int32_t X0 = 0;
   int32_t X1 = 0;
+};
+
+// One line of square modules side by side, left to right: module k covers the pixels
+// Left + k * Size <= x < Left + (k + 1) * Size and is dark when Cells[k * Stride] is not 0.
+struct ModuleBand {
+  int64_t Left = 0;
+  int64_t Size = 0;
+  const uint8_t* Cells = nullptr;
+  ptrdiff_t Stride = 0;
+  int32_t Count = 0;
 };
 
 template <typename Store>
@@ -58,13 +68,13 @@ class RasterRules : public DrawSurface {
     if (Inside(x, y)) store_.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
   }
   void DrawSegment(Point from, Point to, uint32_t colour);
-  void FillRuns(int32_t y0, int32_t y1, uint32_t colour);
+  void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
 
   int32_t horizontalDpi_;
   int32_t verticalDpi_;
   uint32_t pen_ = kBlack;
   Point current_{};
-  std::vector<PixelSpan> runs_;  // scratch of FillModules, kept for the surface's life
+  std::vector<PixelSpan> runs_;  // scratch of FillBand, kept for the surface's life
 };
 
 namespace raster_rules {
@@ -199,8 +209,8 @@ template <typename Store>
 void RasterRules<Store>::SetPixel(int32_t x, int32_t y, uint32_t colour) { Plot(x, y, colour); }
 
 // Square modules that tile the plane along the axes (every drawing of them) are filled a band at
-// a time: one pattern line covers Size pixel rows, and the runs of dark modules along it are
-// merged before they are filled. The pixels are those of one FillRectangle per module.
+// a time: one pattern line covers Size pixel rows, filled together. The pixels are those of one
+// FillRectangle per module.
 template <typename Store>
 void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) {
   const int64_t size = lattice.Size;
@@ -217,11 +227,26 @@ void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleL
   const int64_t alongStep = rowBands ? lattice.ColumnStepX : lattice.RowStepX;
   const ptrdiff_t bandStride = rowBands ? pattern.Columns : 1;
   const ptrdiff_t alongStride = rowBands ? 1 : pattern.Columns;
-  for (int32_t band = 0; band < bands; ++band) {
-    const int64_t top = lattice.OriginY + band * bandStep;
+  // Left to right: with a negative step the last module of the line is the leftmost.
+  const bool forward = alongStep > 0;
+  const int64_t left = forward ? lattice.OriginX : lattice.OriginX + (length - 1) * alongStep;
+  const ptrdiff_t firstCell = forward ? 0 : (length - 1) * alongStride;
+  for (int32_t b = 0; b < bands; ++b) {
+    const int64_t top = lattice.OriginY + b * bandStep;
     const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + size, store_.Height());
-    if (y0 >= y1) continue;
-    const uint8_t* line = pattern.Cells + band * bandStride;
+    if (y0 >= y1 || length <= 0) continue;
+    const ModuleBand band{left, size, pattern.Cells + b * bandStride + firstCell, forward ? alongStride : -alongStride,
+                          length};
+    FillBand(static_cast<int32_t>(y0), static_cast<int32_t>(y1), band, colour);
+  }
+}
+
+// Stores without a band fill of their own take the band's runs of dark modules, merged.
+template <typename Store>
+void RasterRules<Store>::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour) {
+  if constexpr (requires { store_.FillBand(y0, y1, band, colour); }) {
+    store_.FillBand(y0, y1, band, colour);
+  } else {
     runs_.clear();
     int64_t runLeft = 0, runRight = 0;
     bool open = false;
@@ -230,28 +255,16 @@ void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleL
       if (x0 < x1) runs_.push_back(PixelSpan{static_cast<int32_t>(x0), static_cast<int32_t>(x1)});
       open = false;
     };
-    // Left to right: module k sits at OriginX + k * alongStep.
-    for (int32_t i = 0; i < length; ++i) {
-      const int32_t k = alongStep > 0 ? i : length - 1 - i;
-      const int64_t left = lattice.OriginX + k * alongStep;
-      if (line[k * alongStride] == 0) {
+    for (int32_t k = 0; k < band.Count; ++k) {
+      if (band.Cells[k * band.Stride] == 0) {
         if (open) close();
         continue;
       }
-      if (!open) runLeft = left;
-      runRight = left + size;
+      if (!open) runLeft = band.Left + k * band.Size;
+      runRight = band.Left + (k + 1) * band.Size;
       open = true;
     }
     if (open) close();
-    if (!runs_.empty()) FillRuns(static_cast<int32_t>(y0), static_cast<int32_t>(y1), colour);
-  }
-}
-
-template <typename Store>
-void RasterRules<Store>::FillRuns(int32_t y0, int32_t y1, uint32_t colour) {
-  if constexpr (requires { store_.FillRuns(y0, y1, std::span<const PixelSpan>(runs_), colour); }) {
-    store_.FillRuns(y0, y1, std::span<const PixelSpan>(runs_), colour);
-  } else {
     for (int32_t y = y0; y < y1; ++y)
       for (const PixelSpan& run : runs_) store_.Fill(y, run.X0, run.X1, colour);
   }

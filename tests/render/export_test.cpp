@@ -404,10 +404,12 @@ void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
   s.SetPixel(0, 0, 0xFF0000);
   s.SetPixel(width - 1, height - 1, kBlack);
   s.SetPixel(width, 0, kBlack);
-  // Modules of 3 pixels, hanging over the left edge, then turned a quarter over the right one.
+  // Modules of 3 pixels hanging over the left edge, turned a quarter over the right one, and of 5
+  // pixels turned half over the right edge in a colour off the tables.
   const testing::OwnedPattern finder = testing::FinderPattern(9, 11);
   s.FillModules(finder.View(), ModuleLattice{-4, 2, 0, 3, 3, 0, 3}, kBlack);
   s.FillModules(finder.View(), ModuleLattice{width - 10, height - 3, 3, 0, 0, -3, 3}, 0x0000FF);
+  s.FillModules(finder.View(), ModuleLattice{width + 2, 4, 0, 5, -5, 0, 5}, 0x808000);
 }
 
 // The exports draw straight into their files' rows: the bytes must be those of the same drawing on
