@@ -213,6 +213,19 @@ class BitWriter {
       }
     }
   }
+  // `count` modules of `width` bits each (1 to 32) from every stride-th cell from `index`: all
+  // ones where the cell is dark.
+  void PutModules(const uint8_t* cells, ptrdiff_t index, ptrdiff_t stride, int64_t count, int width) {
+    const uint64_t ones = (uint64_t{1} << width) - 1;
+    for (int64_t k = 0; k < count; ++k, index += stride) {
+      bits_ = (bits_ << width) | (ones & (0 - uint64_t{cells[index] != 0}));
+      held_ += width;
+      if (held_ >= 32) {
+        held_ -= 32;
+        Store(static_cast<uint32_t>(bits_ >> held_), 4);
+      }
+    }
+  }
   // Writes the bits held, the last byte completed with 0 bits; the end of what was written.
   uint8_t* Finish() {
     const int bytes = (held_ + 7) / 8;
@@ -244,11 +257,25 @@ void PackedPixels::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint
   const size_t start = static_cast<size_t>((from * bitsPerPixel_) >> 3);
   BitWriter writer(mask_.data() + start);
   writer.Put(0, (from * bitsPerPixel_) & 7);
-  ptrdiff_t cell = first * band.Stride;
-  for (int64_t x = from, end = band.Left + (first + 1) * band.Size; x < right; x = end, end += band.Size) {
-    writer.Put(band.Cells[cell] != 0 ? ~uint64_t{0} : 0, (std::min(end, right) - x) * bitsPerPixel_);
-    cell += band.Stride;
+  int64_t k = first, x = from;
+  auto putClipped = [&] {
+    const int64_t end = std::min(band.Left + (k + 1) * band.Size, right);
+    writer.Put(band.Cells[k * band.Stride] != 0 ? ~uint64_t{0} : 0, (end - x) * bitsPerPixel_);
+    x = end;
+    ++k;
+  };
+  // A module cut by the left edge; then the modules wholly on the raster, a word's worth of bits
+  // at a time when a module fits one; then a module cut by the right edge (or, for wider
+  // modules, every module left).
+  if (band.Left + k * band.Size < 0) putClipped();
+  const int64_t whole = std::clamp<int64_t>((width_ - band.Left) / band.Size, k, band.Count);
+  const int64_t moduleBits = band.Size * bitsPerPixel_;
+  if (moduleBits <= 32 && whole > k) {
+    writer.PutModules(band.Cells, k * band.Stride, band.Stride, whole - k, static_cast<int>(moduleBits));
+    x = band.Left + whole * band.Size;
+    k = whole;
   }
+  while (x < right) putClipped();
   const auto stop = static_cast<size_t>(writer.Finish() - mask_.data());
   const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
   for (int32_t y = y0; y < y1; ++y) {
