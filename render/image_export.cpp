@@ -260,7 +260,7 @@ void PackedPixels::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint
   int64_t k = first, x = from;
   auto putClipped = [&] {
     const int64_t end = std::min(band.Left + (k + 1) * band.Size, right);
-    writer.Put(band.Cells[k * band.Stride] != 0 ? ~uint64_t{0} : 0, (end - x) * bitsPerPixel_);
+    writer.Put(band.Cells[static_cast<ptrdiff_t>(k) * band.Stride] != 0 ? ~uint64_t{0} : 0, (end - x) * bitsPerPixel_);
     x = end;
     ++k;
   };
@@ -271,7 +271,8 @@ void PackedPixels::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint
   const int64_t whole = std::clamp<int64_t>((width_ - band.Left) / band.Size, k, band.Count);
   const int64_t moduleBits = band.Size * bitsPerPixel_;
   if (moduleBits <= 32 && whole > k) {
-    writer.PutModules(band.Cells, k * band.Stride, band.Stride, whole - k, static_cast<int>(moduleBits));
+    writer.PutModules(band.Cells, static_cast<ptrdiff_t>(k) * band.Stride, band.Stride, whole - k,
+                      static_cast<int>(moduleBits));
     x = band.Left + whole * band.Size;
     k = whole;
   }
