@@ -14,6 +14,7 @@
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -373,18 +374,23 @@ double ChildCpuNanoseconds(const std::vector<std::string>& argv) {
   return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-void RegisterProcess(const std::string& workload, const std::string& runner, std::vector<std::string> argv) {
-  benchmark::RegisterBenchmark((workload + "/" + runner).c_str(), [argv](benchmark::State& state) {
-    double total = 0;
+// Each iteration runs the other program first and counts only its own: the two alternate, so
+// that the load of a shared machine, which drifts over seconds, falls on both alike.
+void RegisterProcess(const std::string& workload, const std::string& runner, std::vector<std::string> argv,
+                     std::vector<std::string> other) {
+  benchmark::RegisterBenchmark((workload + "/" + runner).c_str(), [argv, other](benchmark::State& state) {
+    std::vector<double> times;
     for (auto _ : state) {
-      const double cpu = ChildCpuNanoseconds(argv);
+      const double cpu = ChildCpuNanoseconds(other) < 0 ? -1 : ChildCpuNanoseconds(argv);
       if (cpu < 0) {
         state.SkipWithError("the program failed");
-        break;
+        return;
       }
-      total += cpu;
+      times.push_back(cpu);
     }
-    state.counters[tarn::bench::kOwnTimeCounter] = total / static_cast<double>(state.iterations());
+    // The median run: a process now and then delayed by the machine does not move it.
+    std::nth_element(times.begin(), times.begin() + static_cast<ptrdiff_t>(times.size() / 2), times.end());
+    state.counters[tarn::bench::kOwnTimeCounter] = times[times.size() / 2];
   })->Iterations(200);
 }
 
@@ -401,8 +407,10 @@ void RegisterAll() {
   RegisterMaxi("Hexmark mode 4 full", kMaxiFull);
   RegisterMaxi("Hexmark mode 4 HELLO WORLD", kHello);
   RegisterExports();
-  RegisterProcess("process: pattern datamatrix 12", "tarn", {TARN_TOOL_PATH, "pattern", "datamatrix", "12"});
-  RegisterProcess("process: pattern datamatrix 12", "zint", {"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"});
+  const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
+  const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};
+  RegisterProcess("process: pattern datamatrix 12", "tarn", tarnProcess, zintProcess);
+  RegisterProcess("process: pattern datamatrix 12", "zint", zintProcess, tarnProcess);
 }
 
 std::map<std::string, Goal> Goals() {
