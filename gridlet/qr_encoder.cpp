@@ -10,12 +10,13 @@
 
 namespace tarn {
 
+// Not cleared as a whole (see QrMatrix): each encode writes what it reads.
 struct QrEncoder::Storage {
   gridlet::QrBitStream Stream;
-  std::array<uint8_t, gridlet::kMaxDataCodewords> Data{};
-  std::array<uint8_t, gridlet::kMaxTotalCodewords> Codewords{};
+  std::array<uint8_t, gridlet::kMaxDataCodewords> Data;
+  std::array<uint8_t, gridlet::kMaxTotalCodewords> Codewords;
   // The codewords widened for the result, whose codewords are 16-bit for every symbology.
-  std::array<uint16_t, gridlet::kMaxTotalCodewords> Words{};
+  std::array<uint16_t, gridlet::kMaxTotalCodewords> Words;
   gridlet::QrMaskWorkspace Masking;
   ModuleGrid<gridlet::kMaxCells> Pattern;
 };
@@ -60,7 +61,7 @@ void TurnQuarter(const gridlet::QrMatrix& matrix, ModuleGrid<gridlet::kMaxCells>
 
 }  // namespace
 
-QrEncoder::QrEncoder() : storage_(std::make_unique<Storage>()) {}
+QrEncoder::QrEncoder() : storage_(std::make_unique_for_overwrite<Storage>()) {}
 QrEncoder::~QrEncoder() = default;
 QrEncoder::QrEncoder(QrEncoder&&) noexcept = default;
 QrEncoder& QrEncoder::operator=(QrEncoder&&) noexcept = default;

@@ -428,6 +428,11 @@ QrBitRow BlockStarts(const QrBitMatrix& transposed, int32_t x) {
 uint64_t ScoreBlocks(const QrBitMatrix& m, const QrBitMatrix& transposed, const QrFunctionMap& map,
                      QrScoreScratch& scratch) {
   const int32_t n = map.Size;
+  if (scratch.ReadyCorners < n * n) {
+    std::fill(scratch.TopRowOfCorner.begin() + scratch.ReadyCorners, scratch.TopRowOfCorner.begin() + n * n,
+              QrScoreScratch::kNoRow);
+    scratch.ReadyCorners = n * n;
+  }
   int16_t* topRow = scratch.TopRowOfCorner.data();
   uint8_t* rightEdge = scratch.RightEdges.data();
   int32_t touched = 0;
@@ -502,8 +507,6 @@ void MaskPacked(const QrBitMatrix& base, const QrBitMatrix& carriesData,
 }
 
 }  // namespace
-
-QrScoreScratch::QrScoreScratch() { TopRowOfCorner.fill(kNoRow); }
 
 void WriteFormatInformation(int32_t level, int32_t mask, QrMatrix& matrix) {
   ForEachFormatModule(level, mask, matrix.Size,

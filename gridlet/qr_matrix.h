@@ -12,9 +12,13 @@ namespace tarn::gridlet {
 // The module matrix M in the orientation of the standard (finder patterns at the top-left,
 // top-right and bottom-left corners), row-major with stride Size: cell (row, column) at
 // row * Size + column, 1 = dark, 0 = light. Size is 21 to 177.
+//
+// The large arrays of these structures are not cleared on construction (value-initialise one,
+// `QrMatrix m{}`, for zeros): every stage writes the part of a version that it or a later stage
+// reads, so an encoder only touches the memory its symbols reach.
 struct QrMatrix {
   int32_t Size = 0;
-  std::array<uint8_t, kMaxCells> Dark{};
+  std::array<uint8_t, kMaxCells> Dark;
 
   uint8_t& At(int32_t row, int32_t column) { return Dark[row * Size + column]; }
   uint8_t At(int32_t row, int32_t column) const { return Dark[row * Size + column]; }
@@ -26,14 +30,14 @@ inline constexpr int32_t kRowWords = (kMaxSize + 63) / 64;
 using QrBitRow = std::array<uint64_t, kRowWords>;
 struct QrBitMatrix {
   int32_t Size = 0;
-  std::array<QrBitRow, kMaxSize> Rows{};
+  std::array<QrBitRow, kMaxSize> Rows;
 };
 
 // The function map F of a version: which modules carry codeword or remainder bits (and are
 // masked) and which belong to a function pattern, format or version information.
 struct QrFunctionMap {
   int32_t Size = 0;
-  std::array<uint8_t, kMaxCells> CarriesData{};  // 1 = codeword or remainder module, 0 = function
+  std::array<uint8_t, kMaxCells> CarriesData;  // 1 = codeword or remainder module, 0 = function
   // The function modules by column: bit r of row c is set when module (r, c) is a function
   // module. The block penalty visits its candidate corners column by column in this form.
   QrBitMatrix FunctionColumns;
@@ -83,13 +87,14 @@ struct QrPenalties {
 // Working storage of the scoring, reused between scorings so that scoring allocates nothing.
 // Large: keep it on the heap or inside a long-lived object.
 struct QrScoreScratch {
-  QrScoreScratch();
   // Block penalty: for each bottom-right corner already reached by a rectangle in this scoring,
   // the smallest top row among those rectangles (kNoRow when none); reset after every scoring.
+  // Only the first ReadyCorners entries are set: a larger version sets the rest first.
   static constexpr int16_t kNoRow = INT16_MAX;
   std::array<int16_t, kMaxCells> TopRowOfCorner;
-  std::array<uint16_t, kMaxCells> TouchedCorners{};
-  std::array<uint8_t, kMaxSize> RightEdges{};
+  int32_t ReadyCorners = 0;
+  std::array<uint16_t, kMaxCells> TouchedCorners;
+  std::array<uint8_t, kMaxSize> RightEdges;
   // The matrix being scored, packed, and packed transposed (its rows are the matrix's columns).
   QrBitMatrix Packed;
   QrBitMatrix PackedTransposed;

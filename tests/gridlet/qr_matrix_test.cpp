@@ -286,7 +286,7 @@ TEST(QrMatrix, ApplyMaskInvertsDataModulesWhereTheConditionHolds) {
 
 TEST(QrScore, BalanceUsesTheExactPercentage) {
   // 200 of 441 dark is 45.35 %: less than one whole step of 5 % from 50 %, so 0.
-  QrMatrix m;
+  QrMatrix m{};
   m.Size = 21;
   const struct {
     int dark;
@@ -297,7 +297,7 @@ TEST(QrScore, BalanceUsesTheExactPercentage) {
     std::fill(m.Dark.begin(), m.Dark.begin() + c.dark, 1);
     EXPECT_EQ(LiteralBalance(m), c.penalty) << c.dark;
     auto scratch = std::make_unique<QrScoreScratch>();
-    QrFunctionMap map;
+    QrFunctionMap map{};
     map.Size = 21;
     EXPECT_EQ(ScorePenalties(m, map, *scratch).Balance, c.penalty) << c.dark;
   }
