@@ -149,7 +149,7 @@ struct tarn_control {
   // takes a blank label for a barcode.
   tarn_status Outcome(const tarn::cli::Image& image) {
     if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason);
-    std::string blank = tarn::cli::BlankingSetting(*control, drawnFormat);
+    std::string blank = tarn::cli::BlankingSetting(*control, drawnFormat, image);
     if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
     return TARN_OK;
   }

@@ -254,7 +254,7 @@ class Worker {
     if (image.Drawn != kOk) {
       return PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
     }
-    if (const std::string blank = BlankingSetting(control, *format); !blank.empty())
+    if (const std::string blank = BlankingSetting(control, *format, image); !blank.empty())
       return blank + "; " + job.Output + " holds no module";
     return {};
   }

@@ -38,12 +38,99 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Counts what a drawing paints in the bar colour inside the box: the modules (the background and
+// light modules are in the back colour, the border in the host's pen). With an inner surface it
+// passes every operation on, so a real drawing is counted as it is made.
+class ModuleCounter final : public DrawSurface {
+ public:
+  ModuleCounter(const Device& screen, int32_t width, int32_t height, uint32_t barColour, DrawSurface* inner = nullptr)
+      : screen_(inner != nullptr ? *inner : screen), width_(width), height_(height), bar_(barColour), inner_(inner) {}
+
+  int32_t HorizontalResolution() const override { return screen_.HorizontalResolution(); }
+  int32_t VerticalResolution() const override { return screen_.VerticalResolution(); }
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override {
+    Count(left, top, right, bottom, colour);
+    if (inner_ != nullptr) inner_->FillRectangle(left, top, right, bottom, colour);
+  }
+  void MoveTo(int32_t x, int32_t y) override {
+    if (inner_ != nullptr) inner_->MoveTo(x, y);
+  }
+  void LineTo(int32_t x, int32_t y) override {
+    if (inner_ != nullptr) inner_->LineTo(x, y);
+  }
+  void SetPenColour(uint32_t colour) override {
+    if (inner_ != nullptr) inner_->SetPenColour(colour);
+  }
+  void UsePixelUnits() override {
+    if (inner_ != nullptr) inner_->UsePixelUnits();
+  }
+  void RestoreUnits() override {
+    if (inner_ != nullptr) inner_->RestoreUnits();
+  }
+  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                   uint32_t outlineColour) override {
+    Count(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+          fillColour == bar_ ? fillColour : outlineColour);
+    if (inner_ != nullptr) inner_->FillEllipse(left, top, right, bottom, fillColour, outlineColour);
+  }
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
+    if (!points.empty()) {
+      int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
+      for (const Point& p : points) {
+        left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+      }
+      Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
+    }
+    if (inner_ != nullptr) inner_->FillPolygon(points, fillColour, outlineColour);
+  }
+  void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
+    Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
+    if (inner_ != nullptr) inner_->SetPixel(x, y, colour);
+  }
+  // The modules counted one rectangle each, as a surface's own FillModules fills them, until one
+  // is found; the inner surface fills them its own way.
+  void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
+    if (colour == bar_ && count_ == 0) {
+      ForEachModuleRectangle(pattern, lattice, [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        Count(left, top, right, bottom, colour);
+        return count_ == 0;
+      });
+    }
+    if (inner_ != nullptr) inner_->FillModules(pattern, lattice, colour);
+  }
+
+  bool DrewModules() const { return count_ > 0; }
+
+ private:
+  void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
+    if (colour == bar_ && inside) ++count_;
+  }
+
+  const Device& screen_;
+  int32_t width_, height_;
+  uint32_t bar_;
+  DrawSurface* inner_;
+  int64_t count_ = 0;
+};
+
 // The raster formats draw by SaveAsBMP's rule; the vector formats by the metafile exports'.
 bool IsBitmap(ImageFormat format) { return format == ImageFormat::Bmp || format == ImageFormat::Png; }
 
 Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// The export drawing on `surface`, watched by a ModuleCounter: `seen` tells whether a module was
+// drawn in the bar colour, which answers the blank check without a drawing of its own when the
+// bar colour differs from the back colour.
+Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, bool& seen) {
+  const ControlState& state = control.State();
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.BarColor, &surface);
+  const Status drawn = DrawnStatus(control.DrawExport(counter, asBitmap));
+  seen = drawn == kOk && state.BarColor != state.BackColor && counter.DrewModules();
+  return drawn;
+}
 
 // Each file is drawn straight into the rows it stores: the BMP's packed entries, the PNG's RGB
 // scanlines, which libpng then compresses.
@@ -53,18 +140,19 @@ Image DrawRaster(SymbolControl& control, ImageFormat format) {
   const int32_t horizontalDpi = control.Screen().HorizontalResolution();
   const int32_t verticalDpi = control.Screen().VerticalResolution();
   Status drawn = kOk;
+  bool seen = false;
   std::vector<uint8_t> bytes;
   if (format == ImageFormat::Bmp) {
     BmpSurface surface(width, height, BmpBitsPerPixel(state.BarColor, state.BackColor), horizontalDpi, verticalDpi);
-    drawn = DrawnStatus(control.DrawExport(surface, true));
+    drawn = DrawCounting(control, surface, true, seen);
     bytes = surface.File();
   } else {
     PngSurface surface(width, height, horizontalDpi, verticalDpi);
-    drawn = DrawnStatus(control.DrawExport(surface, true));
+    drawn = DrawCounting(control, surface, true, seen);
     bytes = EncodePng(surface);
   }
   if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
-  return Image{drawn, std::move(bytes), {}};
+  return Image{drawn, std::move(bytes), {}, seen};
 }
 
 Image DrawClipboardMetafile(SymbolControl& control) {
@@ -81,54 +169,10 @@ template <typename Recorder>
 Image DrawDocument(SymbolControl& control) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
-  const Status drawn = DrawnStatus(control.DrawExport(recorder, false));
-  return Image{drawn, Bytes(recorder.Finish()), {}};
+  bool seen = false;
+  const Status drawn = DrawCounting(control, recorder, false, seen);
+  return Image{drawn, Bytes(recorder.Finish()), {}, seen};
 }
-
-// Counts what a drawing paints in the bar colour inside the box: the modules (the background and
-// light modules are in the back colour, the border in the host's pen).
-class ModuleCounter final : public DrawSurface {
- public:
-  ModuleCounter(const Device& screen, int32_t width, int32_t height, uint32_t barColour)
-      : screen_(screen), width_(width), height_(height), bar_(barColour) {}
-
-  int32_t HorizontalResolution() const override { return screen_.HorizontalResolution(); }
-  int32_t VerticalResolution() const override { return screen_.VerticalResolution(); }
-  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override {
-    Count(left, top, right, bottom, colour);
-  }
-  void MoveTo(int32_t, int32_t) override {}
-  void LineTo(int32_t, int32_t) override {}
-  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
-                   uint32_t outlineColour) override {
-    Count(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
-          fillColour == bar_ ? fillColour : outlineColour);
-  }
-  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
-    if (points.empty()) return;
-    int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
-    for (const Point& p : points) {
-      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
-    }
-    Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
-  }
-  void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
-    Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
-  }
-
-  bool DrewModules() const { return count_ > 0; }
-
- private:
-  void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-    const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
-    if (colour == bar_ && inside) ++count_;
-  }
-
-  const Device& screen_;
-  int32_t width_, height_;
-  uint32_t bar_;
-  int64_t count_ = 0;
-};
 
 // Draws the control's state as the export would, in black on white, and tells whether a module
 // reached the box.
@@ -193,10 +237,10 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
     case ImageFormat::Bmp:
     case ImageFormat::Png: return DrawRaster(control, format);
     case ImageFormat::Wmf: {
-      bool drew = false;
-      auto draw = [&](DrawSurface& surface) { return control.DrawExport(surface, false) == kOk; };
+      bool drew = false, seen = false;
+      auto draw = [&](DrawSurface& surface) { return DrawCounting(control, surface, false, seen) == kOk; };
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
-      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}};
+      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
     }
     case ImageFormat::Emf: return DrawClipboardMetafile(control);
     case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control);
@@ -205,7 +249,8 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
   return Image{kFailed, {}, "no such format"};
 }
 
-std::string BlankingSetting(SymbolControl& control, ImageFormat format) {
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image) {
+  if (image.ModulesSeen) return {};
   const ControlState drawn = control.State();
   const bool asBitmap = IsBitmap(format);
   if (DrawsModules(control, drawn, asBitmap)) {

@@ -34,6 +34,9 @@ struct Image {
   Status Drawn = kOk;
   std::vector<uint8_t> Bytes;
   std::string Refusal;
+  // A module was drawn in the bar colour, which differs from the back colour: the image is not
+  // blank. False says nothing (BlankingSetting then draws to find out).
+  bool ModulesSeen = false;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
@@ -46,8 +49,9 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
 // resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
 // answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
 // value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
-// state as it was.
-std::string BlankingSetting(SymbolControl& control, ImageFormat format);
+// state as it was. `image` is what DrawImage drew of this state in this format: when it saw a
+// module, nothing is drawn again.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
 
 // Writes bytes to path, replacing a file only once the new one is complete; "-" is standard
 // output. kOk, or the failure status of the write.

@@ -350,7 +350,7 @@ int RunSave(const std::vector<std::string_view>& args) {
     const PaintedCodewords painted = PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
-  if (const std::string blank = BlankingSetting(control, *format); !blank.empty())
+  if (const std::string blank = BlankingSetting(control, *format, image); !blank.empty())
     return Failure(blank + "; " + output + " holds no module");
   return 0;
 }

@@ -58,6 +58,22 @@ struct ModuleLattice {
   int64_t Size = 0;
 };
 
+// The rectangle (left, top, right, bottom) of every dark module of `pattern` on the lattice, row
+// by row, its corners saturated to surface coordinates; stops early when `visit` answers false.
+template <typename Visit>
+void ForEachModuleRectangle(const ModulePattern& pattern, const ModuleLattice& lattice, Visit&& visit) {
+  for (int32_t r = 0; r < pattern.Rows; ++r) {
+    for (int32_t c = 0; c < pattern.Columns; ++c) {
+      if (!pattern.IsDark(r, c)) continue;
+      const int64_t left = lattice.OriginX + r * lattice.RowStepX + c * lattice.ColumnStepX;
+      const int64_t top = lattice.OriginY + r * lattice.RowStepY + c * lattice.ColumnStepY;
+      if (!visit(SaturatedCoordinate(left), SaturatedCoordinate(top), SaturatedCoordinate(left + lattice.Size),
+                 SaturatedCoordinate(top + lattice.Size)))
+        return;
+    }
+  }
+}
+
 class DrawSurface : public Device {
  public:
   // Fills the pixels left <= x < right, top <= y < bottom; an empty rectangle draws nothing.

@@ -129,6 +129,43 @@ TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
   }
 }
 
+// The blank check takes the drawing's own word when it saw a module in the bar colour; it must
+// answer as the check that draws again in black on white, whatever the colours and settings.
+TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
+  struct Setting {
+    const char* Name;
+    void (*Apply)(tarn::SymbolControl&);
+  };
+  const Setting settings[] = {
+      {"as made", [](tarn::SymbolControl&) {}},
+      {"bar colour on itself", [](tarn::SymbolControl& c) { EXPECT_EQ(c.PutBackColor(0x00802010), tarn::kOk); }},
+      {"white on black", [](tarn::SymbolControl& c) {
+         EXPECT_EQ(c.PutBarColor(0xFFFFFF), tarn::kOk);
+         EXPECT_EQ(c.PutBackColor(0), tarn::kOk);
+       }},
+      {"ModuleSize 0", [](tarn::SymbolControl& c) { static_cast<void>(c.PutModuleSize(0)); }},
+      {"NarrowBarWidth -1", [](tarn::SymbolControl& c) { static_cast<void>(c.PutNarrowBarWidth(-1)); }},
+      {"Orientation 5", [](tarn::SymbolControl& c) { static_cast<void>(c.PutOrientation(5)); }},
+      {"Orientation 5, bar colour on itself", [](tarn::SymbolControl& c) {
+         static_cast<void>(c.PutOrientation(5));
+         EXPECT_EQ(c.PutBackColor(0x00802010), tarn::kOk);
+       }},
+  };
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
+    for (const Setting& setting : settings) {
+      for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Wmf, ImageFormat::Emf, ImageFormat::Png,
+                                 ImageFormat::Svg, ImageFormat::Eps}) {
+        Fixture fixture(symbology);
+        setting.Apply(*fixture.control);
+        const tarn::cli::Image image = tarn::cli::DrawImage(*fixture.control, format, std::pair(220, 200));
+        EXPECT_EQ(tarn::cli::BlankingSetting(*fixture.control, format, image),
+                  tarn::cli::BlankingSetting(*fixture.control, format, tarn::cli::Image{}))
+            << symbology << ", " << setting.Name << ", format " << static_cast<int>(format);
+      }
+    }
+  }
+}
+
 TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
   EXPECT_EQ(tarn::cli::FormatNamed("EPS"), ImageFormat::Eps);
   EXPECT_EQ(tarn::cli::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
