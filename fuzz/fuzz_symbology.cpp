@@ -78,7 +78,10 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   if (bitmap && pixels > (int64_t{1} << 22) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
   const cli::Image image = cli::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
-  if (image.Drawn != kFailed) static_cast<void>(cli::BlankingSetting(control, format));
+  if (image.Drawn != kFailed) {
+    Expect(cli::BlankingSetting(control, format, image) == cli::BlankingSetting(control, format, cli::Image{}),
+           "the drawing's own module count answers the blank check as a drawing of its own");
+  }
 }
 
 }  // namespace
