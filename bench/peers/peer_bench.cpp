@@ -374,23 +374,28 @@ double ChildCpuNanoseconds(const std::vector<std::string>& argv) {
   return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-// Each iteration runs the other program first and counts only its own: the two alternate, so
-// that the load of a shared machine, which drifts over seconds, falls on both alike.
-void RegisterProcess(const std::string& workload, const std::string& runner, std::vector<std::string> argv,
-                     std::vector<std::string> other) {
-  benchmark::RegisterBenchmark((workload + "/" + runner).c_str(), [argv, other](benchmark::State& state) {
-    std::vector<double> times;
+// Both programs in one benchmark, alternating run by run: the load of a shared machine, which
+// drifts over seconds, falls on both alike. Each is reported as its median run, which a process
+// now and then delayed by the machine does not move.
+void RegisterProcess(const std::string& workload, std::vector<std::string> ours, std::vector<std::string> zint) {
+  benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [ours, zint](benchmark::State& state) {
+    std::vector<double> ourTimes, zintTimes;
     for (auto _ : state) {
-      const double cpu = ChildCpuNanoseconds(other) < 0 ? -1 : ChildCpuNanoseconds(argv);
-      if (cpu < 0) {
-        state.SkipWithError("the program failed");
+      const double theirs = ChildCpuNanoseconds(zint);
+      const double mine = ChildCpuNanoseconds(ours);
+      if (theirs < 0 || mine < 0) {
+        state.SkipWithError("a program failed");
         return;
       }
-      times.push_back(cpu);
+      zintTimes.push_back(theirs);
+      ourTimes.push_back(mine);
     }
-    // The median run: a process now and then delayed by the machine does not move it.
-    std::nth_element(times.begin(), times.begin() + static_cast<ptrdiff_t>(times.size() / 2), times.end());
-    state.counters[tarn::bench::kOwnTimeCounter] = times[times.size() / 2];
+    auto median = [](std::vector<double>& times) {
+      std::nth_element(times.begin(), times.begin() + static_cast<ptrdiff_t>(times.size() / 2), times.end());
+      return times[times.size() / 2];
+    };
+    state.counters[tarn::bench::kOwnTimeCounter] = median(ourTimes);
+    state.counters[std::string("zint") + tarn::bench::kPeerTimeSuffix] = median(zintTimes);
   })->Iterations(200);
 }
 
@@ -409,8 +414,7 @@ void RegisterAll() {
   RegisterExports();
   const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
   const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};
-  RegisterProcess("process: pattern datamatrix 12", "tarn", tarnProcess, zintProcess);
-  RegisterProcess("process: pattern datamatrix 12", "zint", zintProcess, tarnProcess);
+  RegisterProcess("process: pattern datamatrix 12", tarnProcess, zintProcess);
 }
 
 std::map<std::string, Goal> Goals() {

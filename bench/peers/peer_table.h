@@ -16,8 +16,10 @@ namespace tarn::bench {
 inline const std::vector<std::string> kRunners = {"tarn", "libqrencode", "zint", "libdmtx", "zxing"};
 
 // Counter names a benchmark may set: its own time per iteration in nanoseconds (child-process
-// CPU, which the benchmark's clock does not see), and heap allocations per iteration.
+// CPU, which the benchmark's clock does not see), a peer's time measured alongside in the same
+// iterations ("<runner>_ns", e.g. "zint_ns"), and heap allocations per iteration.
 inline constexpr const char* kOwnTimeCounter = "own_ns";
+inline constexpr const char* kPeerTimeSuffix = "_ns";
 inline constexpr const char* kAllocationsCounter = "allocs";
 
 // A goal for a workload: ours / best peer at most this ratio, against that peer (empty: the best).
@@ -52,6 +54,12 @@ class PeerTableReporter final : public benchmark::BenchmarkReporter {
       const auto allocations = run.counters.find(kAllocationsCounter);
       if (allocations != run.counters.end()) cell.Allocations = allocations->second.value;
       std::fprintf(stderr, "  %-40s %-12s %12.2f us\n", workload.c_str(), runner.c_str(), cell.Nanoseconds / 1000);
+      for (const std::string& peer : kRunners) {
+        const auto alongside = run.counters.find(peer + kPeerTimeSuffix);
+        if (peer == runner || alongside == run.counters.end()) continue;
+        rows_[workload][peer].Nanoseconds = alongside->second.value;
+        std::fprintf(stderr, "  %-40s %-12s %12.2f us\n", workload.c_str(), peer.c_str(), alongside->second.value / 1000);
+      }
     }
   }
 
