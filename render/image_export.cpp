@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
@@ -207,23 +208,27 @@ class BitWriter {
       bits_ = (bits_ << take) | (ones >> (64 - take));
       held_ += take;
       count -= take;
-      if (held_ >= 32) {
-        held_ -= 32;
-        Store(static_cast<uint32_t>(bits_ >> held_), 4);
-      }
+      Flush();
     }
   }
   // `count` modules of `width` bits each (1 to 32) from every stride-th cell from `index`: all
   // ones where the cell is dark.
   void PutModules(const uint8_t* cells, ptrdiff_t index, ptrdiff_t stride, int64_t count, int width) {
     const uint64_t ones = (uint64_t{1} << width) - 1;
-    for (int64_t k = 0; k < count; ++k, index += stride) {
-      bits_ = (bits_ << width) | (ones & (0 - uint64_t{cells[index] != 0}));
-      held_ += width;
-      if (held_ >= 32) {
-        held_ -= 32;
-        Store(static_cast<uint32_t>(bits_ >> held_), 4);
+    auto module = [&](ptrdiff_t at) { return ones & (0 - uint64_t{cells[at] != 0}); };
+    int64_t k = 0;
+    // Two modules a step where they fit a word: half as many shifts on the chain through bits_.
+    if (2 * width <= 32) {
+      for (; k + 2 <= count; k += 2, index += 2 * stride) {
+        bits_ = (bits_ << (2 * width)) | (module(index) << width) | module(index + stride);
+        held_ += 2 * width;
+        Flush();
       }
+    }
+    for (; k < count; ++k, index += stride) {
+      bits_ = (bits_ << width) | module(index);
+      held_ += width;
+      Flush();
     }
   }
   // Writes the bits held, the last byte completed with 0 bits; the end of what was written.
@@ -235,6 +240,13 @@ class BitWriter {
   }
 
  private:
+  // Writes the oldest 32 of the bits held once there are that many (at most 63 are held).
+  void Flush() {
+    if (held_ >= 32) {
+      held_ -= 32;
+      Store(static_cast<uint32_t>(bits_ >> held_), 4);
+    }
+  }
   // The first `bytes` bytes of a word, most significant first.
   void Store(uint32_t word, int bytes) {
     for (int i = 0; i < bytes; ++i) *out_++ = static_cast<uint8_t>(word >> (24 - 8 * i));
@@ -279,9 +291,20 @@ void PackedPixels::FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint
   while (x < right) putClipped();
   const auto stop = static_cast<size_t>(writer.Finish() - mask_.data());
   const uint8_t pattern = RepeatedEntry(Entry(colour), bitsPerPixel_);
+  const uint64_t patterns = pattern * uint64_t{0x0101010101010101};
+  const uint8_t* mask = mask_.data();
+  // Eight bytes at a time, then the rest: the same operation on every byte.
   for (int32_t y = y0; y < y1; ++y) {
     uint8_t* row = Row(y);
-    for (size_t i = start; i < stop; ++i) row[i] = static_cast<uint8_t>((row[i] & ~mask_[i]) | (pattern & mask_[i]));
+    size_t i = start;
+    for (; i + 8 <= stop; i += 8) {
+      uint64_t bytes = 0, bits = 0;
+      std::memcpy(&bytes, row + i, 8);
+      std::memcpy(&bits, mask + i, 8);
+      bytes = (bytes & ~bits) | (patterns & bits);
+      std::memcpy(row + i, &bytes, 8);
+    }
+    for (; i < stop; ++i) row[i] = static_cast<uint8_t>((row[i] & ~mask[i]) | (pattern & mask[i]));
   }
 }
 

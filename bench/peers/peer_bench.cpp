@@ -332,7 +332,7 @@ void RegisterExport(const ExportCase& c, const std::string& extension, tarn::cli
   });
 }
 
-void RegisterExports() {
+void RegisterExports(std::vector<std::string>& order) {
   // 0.07 cm at 96 dpi draws 3-pixel modules: zint's scale 1.5.
   const std::vector<ExportCase> cases = {
       {"datamatrix", "DM 144x144", BARCODE_DATAMATRIX, &kDmBytes, 1.5f, [](zint_symbol&) {}},
@@ -349,6 +349,9 @@ void RegisterExports() {
     RegisterExport(c, "bmp", tarn::cli::ImageFormat::Bmp);
     RegisterExport(c, "png", tarn::cli::ImageFormat::Png);
     RegisterExport(c, "svg", tarn::cli::ImageFormat::Svg);
+    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Bmp, "bmp"));
+    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Png, "png"));
+    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Svg, "svg"));
   }
 }
 
@@ -399,22 +402,30 @@ void RegisterProcess(const std::string& workload, std::vector<std::string> ours,
   })->Iterations(200);
 }
 
-void RegisterAll() {
+// Registers every benchmark; the workloads in the order the table lists them (the runs themselves
+// come in random order).
+std::vector<std::string> RegisterAll() {
+  std::vector<std::string> order;
+  auto listed = [&order](std::string workload) {
+    order.push_back(workload);
+    return workload;
+  };
   for (int level = 0; level < 4; ++level)
-    RegisterQr(std::string("QR v40-") + kQrLevelName[level] + " auto mask", QrText(kQrCapacity[level]), level);
-  RegisterQr("QR HELLO WORLD-M", kHello, 1);
-  RegisterDm("DM 120x120 1998 digits", kDmDigits);
-  RegisterDm("DM 144x144 text (C40)", kDmText);
-  RegisterDm("DM 144x144 bytes (Base256)", kDmBytes);
-  RegisterDm("DM HELLO WORLD", kHello);
-  RegisterPdf417("PDF417 900 codewords", kPdfBytes, 30);
-  RegisterPdf417("PDF417 HELLO WORLD", kHello, 4);
-  RegisterMaxi("Hexmark mode 4 full", kMaxiFull);
-  RegisterMaxi("Hexmark mode 4 HELLO WORLD", kHello);
-  RegisterExports();
+    RegisterQr(listed(std::string("QR v40-") + kQrLevelName[level] + " auto mask"), QrText(kQrCapacity[level]), level);
+  RegisterQr(listed("QR HELLO WORLD-M"), kHello, 1);
+  RegisterDm(listed("DM 120x120 1998 digits"), kDmDigits);
+  RegisterDm(listed("DM 144x144 text (C40)"), kDmText);
+  RegisterDm(listed("DM 144x144 bytes (Base256)"), kDmBytes);
+  RegisterDm(listed("DM HELLO WORLD"), kHello);
+  RegisterPdf417(listed("PDF417 900 codewords"), kPdfBytes, 30);
+  RegisterPdf417(listed("PDF417 HELLO WORLD"), kHello, 4);
+  RegisterMaxi(listed("Hexmark mode 4 full"), kMaxiFull);
+  RegisterMaxi(listed("Hexmark mode 4 HELLO WORLD"), kHello);
+  RegisterExports(order);
   const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
   const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};
-  RegisterProcess("process: pattern datamatrix 12", tarnProcess, zintProcess);
+  RegisterProcess(listed("process: pattern datamatrix 12"), tarnProcess, zintProcess);
+  return order;
 }
 
 std::map<std::string, Goal> Goals() {
@@ -435,16 +446,18 @@ std::map<std::string, Goal> Goals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RegisterAll();
-  // Several repetitions of every benchmark; the table takes their medians.
+  const std::vector<std::string> order = RegisterAll();
+  // Several repetitions of every benchmark, in random order across the whole run so that ours and
+  // the peers' share the machine's changing load; the table takes their medians.
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=5";
   std::string aggregates = "--benchmark_report_aggregates_only=true";
   std::string minTime = "--benchmark_min_time=0.05";
-  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), minTime.data()});
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), minTime.data(), interleaving.data()});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  tarn::bench::PeerTableReporter reporter(Goals());
+  tarn::bench::PeerTableReporter reporter(Goals(), order);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -30,7 +30,9 @@ struct Goal {
 
 class PeerTableReporter final : public benchmark::BenchmarkReporter {
  public:
-  explicit PeerTableReporter(std::map<std::string, Goal> goals) : goals_(std::move(goals)) {}
+  // The table lists the workloads in `order`, then any others in the order they report.
+  PeerTableReporter(std::map<std::string, Goal> goals, std::vector<std::string> order)
+      : goals_(std::move(goals)), order_(std::move(order)) {}
 
   bool ReportContext(const Context&) override { return true; }
 
@@ -91,7 +93,9 @@ class PeerTableReporter final : public benchmark::BenchmarkReporter {
     for (const std::string& runner : kRunners) std::printf(" %12s", runner.c_str());
     std::printf(" %10s %10s %8s %7s\n", "ratio", "goal", "met", "allocs");
     for (const std::string& workload : order_) {
-      const auto& cells = rows_.at(workload);
+      const auto row = rows_.find(workload);
+      if (row == rows_.end()) continue;  // not run (filtered out)
+      const auto& cells = row->second;
       auto find = [&](const std::string& runner) -> const Cell* {
         const auto it = cells.find(runner);
         return it == cells.end() ? nullptr : &it->second;
