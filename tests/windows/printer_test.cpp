@@ -8,6 +8,7 @@
 #include "activex/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
+#include "wine_printer.h"
 
 namespace tarn::wintest {
 namespace {
@@ -19,21 +20,7 @@ constexpr wchar_t kPrinterName[] = L"Tarn Test Printer";
 
 // The test printer (added on first use; the script puts its PPD into the prefix) as a device context.
 HDC CreatePrinterDc() {
-  DRIVER_INFO_3W driver{};
-  driver.cVersion = 3;
-  driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
-  driver.pEnvironment = const_cast<wchar_t*>(L"Windows x64");
-  driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
-  driver.pDataFile = const_cast<wchar_t*>(L"generic.ppd");
-  driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-  AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES);
-  PRINTER_INFO_2W printer{};
-  printer.pPrinterName = const_cast<wchar_t*>(kPrinterName);
-  printer.pPortName = const_cast<wchar_t*>(L"FILE:");
-  printer.pDriverName = driver.pName;
-  printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-  printer.pDatatype = const_cast<wchar_t*>(L"RAW");
-  if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))) ClosePrinter(added);
+  AddWinePrinter(kPrinterName, L"FILE:");
   return CreateDCW(nullptr, kPrinterName, nullptr, nullptr);
 }
 
