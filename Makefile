@@ -29,6 +29,9 @@ ZINT_SOURCE := $(CURDIR)/build-deps/zint
 ZINT_DEB_SRC := /etc/apt/sources.list.d/tarn-deb-src.sources
 WIN_CMAKE := -DCMAKE_BUILD_TYPE=Release -DTARN_PORTABLE_ONLY=ON -DTARN_BUILD_COM=ON -DTARN_WERROR=ON -DTARN_ZINT_SOURCE=$(ZINT_SOURCE)
 OUT ?= out
+# WIN32=0 leaves out the 32-bit set's run under Wine (it sets up a chroot and, where needed, qemu).
+WIN32 ?= 1
+I386_ROOT := $(CURDIR)/build-deps/wine32-root
 FUZZ_SECONDS ?= 60
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
@@ -46,12 +49,24 @@ test: deps build build-asan build-utf8 build-fuzz windows
 	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory test-windows
 
-# The 32-bit set cannot run here (the kernel refuses 32-bit programs): it is checked statically.
-# The 64-bit set runs under Wine against the native tool's outputs.
+# Both sets run under Wine against the native tool's outputs, side by side (a prefix and a server
+# each); their logs follow one another. The 32-bit set runs in a chroot of its own Wine, through
+# qemu-user where the kernel refuses i386 programs (tests/windows/i386_wine.sh); WIN32=0 skips it.
 test-windows:
 	tests/windows/check_libraries.sh i686-w64-mingw32-objdump build-win32/bin
 	tests/windows/check_libraries.sh x86_64-w64-mingw32-objdump build-win64/bin
+ifeq ($(WIN32),0)
 	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn
+else
+	tests/windows/i386_wine.sh setup $(I386_ROOT)
+	@tests/windows/run_wine_tests.sh build-win32 build/cli/tarn $(I386_ROOT) > build-win32/wine-tests.log 2>&1 & win32=$$!; \
+	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn; win64=$$?; \
+	wait $$win32; win32=$$?; \
+	cat build-win32/wine-tests.log; \
+	echo "Windows sets: 64-bit $$([ $$win64 -eq 0 ] && echo passed || echo FAILED)," \
+	  "32-bit $$([ $$win32 -eq 0 ] && echo passed || echo FAILED)"; \
+	[ $$win64 -eq 0 ] && [ $$win32 -eq 0 ]
+endif
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTARN_WERROR=ON -DTARN_BUILD_TESTS=OFF
@@ -127,4 +142,5 @@ windows: zint-source
 	wait $$win64 && [ $$win32 -eq 0 ]
 
 clean:
+	@[ ! -d $(I386_ROOT) ] || tests/windows/i386_wine.sh umount $(I386_ROOT)
 	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-deps

@@ -5,7 +5,7 @@
 // automation object for OBJID_NATIVEOM, marshalled into this process).
 //
 // Usage: tarn_host_driver demo|linedesk COMMAND... with the commands
-//   wait                   until the window exists (20 s at most)
+//   wait                   until the window exists and answers messages
 //   type NAME TEXT         the text box's text (as WM_SETTEXT; the box reports the change)
 //   select NAME INDEX      the list's entry, reported to the window as the list does
 //   click NAME             a check box or button (BM_CLICK); a message box it raises is printed
@@ -14,10 +14,13 @@
 //   items NAME             prints each list entry as "ITEM <text>|"
 //   text NAME              prints the widget's text as "TEXT <text>|"
 //   clipboard              prints "CLIPBOARD <width>x<height>" of the enhanced metafile there
-//   gone                   until the window no longer exists (10 s at most)
+//   gone                   until the program that showed the window has exited
+//   printed                until the default printer's queue holds no job
 //   printer NAME PORT      adds a PostScript printer on PORT and makes it the default one (no
 //                          window needed; the PPD must be in the prefix's driver folder)
-// Exit status 0 when every command found what it needed.
+// Every wait ends on its event; one that does not come within the hang bound (hang_bound.h) is
+// reported with the event and the time waited. Exit status 0 when every command found what it
+// needed.
 #include <oleacc.h>
 #include <shellapi.h>
 #include <windows.h>
@@ -32,11 +35,14 @@
 #include "hosts/logic/demo_settings.h"
 #include "hosts/logic/linedesk_settings.h"
 #include "hosts/logic/widget_ids.h"
+#include "hang_bound.h"
 #include "wine_printer.h"
 
 namespace {
 
 using namespace tarn::hosts;
+using tarn::wintest::HangMilliseconds;
+using tarn::wintest::HangSeconds;
 
 std::string Utf8(std::wstring_view text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
@@ -81,17 +87,26 @@ BOOL CALLBACK FindByCaption(HWND window, LPARAM query) {
   return FALSE;
 }
 
-// The window once it is shown and has loaded (it answers messages only from its message loop on).
-HWND FindMainWindow(const Program& program, int milliseconds) {
-  for (int waited = 0;; waited += 50) {
+// The window once it is shown and has loaded (it answers messages only from its message loop on);
+// nullptr when it is not there (waiting: not within the hang bound).
+HWND FindMainWindow(const Program& program, bool waiting) {
+  const DWORD start = GetTickCount();
+  for (;;) {
     WindowQuery query{&program.Caption, nullptr};
     EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&query));
     if (HWND window = query.Found) {
       DWORD_PTR result = 0;
-      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, HangMilliseconds(), &result) == 0) {
+        std::printf("the window did not answer a message within %ld s\n", HangSeconds());
+        return nullptr;
+      }
       return window;
     }
-    if (waited >= milliseconds) return nullptr;
+    if (!waiting) return nullptr;
+    if (GetTickCount() - start >= HangMilliseconds()) {
+      std::printf("no window: none appeared within %ld s\n", HangSeconds());
+      return nullptr;
+    }
     Sleep(50);
   }
 }
@@ -122,19 +137,67 @@ void ReportMessageBox(HWND main, HWND& reported) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-DWORD WINAPI SendClick(void* widget) {
+struct PendingClick {
+  HWND Widget;
+  bool Handled;
+};
+
+DWORD WINAPI SendClick(void* pending) {
+  auto* click = static_cast<PendingClick*>(pending);
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(static_cast<HWND>(widget), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
+  click->Handled =
+      SendMessageTimeoutW(click->Widget, BM_CLICK, 0, 0, SMTO_NORMAL, HangMilliseconds(), &result) != 0;
   return 0;
 }
 
 // Clicks and waits until the program has handled the click; a message box the click raises is
 // reported and closed (the click returns once it is gone).
-void Click(HWND main, HWND widget) {
-  HANDLE clicking = CreateThread(nullptr, 0, SendClick, widget, 0, nullptr);
+bool Click(HWND main, HWND widget) {
+  PendingClick click{widget, false};
+  HANDLE clicking = CreateThread(nullptr, 0, SendClick, &click, 0, nullptr);
   HWND reported = nullptr;
   while (WaitForSingleObject(clicking, 50) == WAIT_TIMEOUT) ReportMessageBox(main, reported);
   CloseHandle(clicking);
+  if (!click.Handled) std::printf("the click was not handled within %ld s\n", HangSeconds());
+  return click.Handled;
+}
+
+// Waits for the program behind the window to exit (its files are complete then).
+bool WaitForExit(HWND main) {
+  DWORD id = 0;
+  if (main == nullptr || GetWindowThreadProcessId(main, &id) == 0) return true;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return true;  // already gone
+  const bool exited = WaitForSingleObject(process, HangMilliseconds()) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  if (!exited) std::printf("the program did not exit within %ld s\n", HangSeconds());
+  return exited;
+}
+
+// Waits until the default printer's queue is empty: the spooler has handed every job to its port.
+bool WaitForPrintJobs() {
+  wchar_t name[256] = {};
+  DWORD length = 256;
+  HANDLE printer = nullptr;
+  if (!GetDefaultPrinterW(name, &length) || !OpenPrinterW(name, &printer, nullptr)) {
+    std::printf("no default printer to wait for\n");
+    return false;
+  }
+  const DWORD start = GetTickCount();
+  bool empty = false;
+  for (;;) {
+    DWORD needed = 0, jobs = 0;
+    EnumJobsW(printer, 0, 16, 1, nullptr, 0, &needed, &jobs);
+    if (needed == 0) {
+      empty = true;
+      break;
+    }
+    if (GetTickCount() - start >= HangMilliseconds()) break;
+    Sleep(100);
+  }
+  ClosePrinter(printer);
+  if (!empty) std::printf("the print job was still queued after %ld s\n", HangSeconds());
+  return empty;
 }
 
 BOOL CALLBACK FindControlWindow(HWND window, LPARAM found) {
@@ -248,24 +311,26 @@ int main() {
                                           : Program{Utf16(kLinedeskCaption), kLinedeskWidgets};
   CoInitialize(nullptr);
   int failures = 0;
-  HWND main = FindMainWindow(program, 0);
+  HWND main = FindMainWindow(program, false);
   for (int i = 2; i < argc; ++i) {
     const std::string_view command = argv[i];
     const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (command == "wait") {
-      main = FindMainWindow(program, 20000);
-      if (main == nullptr) ++failures, std::printf("no window\n");
+      main = FindMainWindow(program, true);
+      if (main == nullptr) ++failures;
       continue;
     }
     if (command == "gone") {
-      int waited = 0;
-      while (main != nullptr && IsWindow(main) && waited < 10000) Sleep(50), waited += 50;
-      if (main != nullptr && IsWindow(main)) ++failures, std::printf("the window stayed\n");
+      if (!WaitForExit(main)) ++failures;
       continue;
     }
     if (command == "printer") {
       const std::string name = next();
       if (!AddDefaultPrinter(Utf16(name), Utf16(next()))) ++failures, std::printf("no default printer\n");
+      continue;
+    }
+    if (command == "printed") {
+      if (!WaitForPrintJobs()) ++failures;
       continue;
     }
     if (main == nullptr) {
@@ -293,7 +358,7 @@ int main() {
       SendMessageW(widget, CB_SETCURSEL, static_cast<WPARAM>(std::stoi(next())), 0);
       SendMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(widget), CBN_SELCHANGE), reinterpret_cast<LPARAM>(widget));
     } else if (command == "click") {
-      Click(main, widget);
+      if (!Click(main, widget)) ++failures;
     } else if (command == "items") {
       PrintItems(widget);
     } else if (command == "text") {

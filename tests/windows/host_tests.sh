@@ -12,8 +12,14 @@ hosts_script_dir=$(dirname "$script")
 # Every job of the default printer goes to this file, which the port does not truncate.
 print_file="$WINEPREFIX/drive_c/tarn-host-print.ps"
 
-drive() {  # drive PROGRAM COMMAND...: the driver's output without carriage returns
-  (cd "$hosts_work" && timeout 120 wine tarn_host_driver.exe "$@" 2>&1 | tr -d '\r')
+# The driver's output goes through a file, not a pipe: a Wine process it starts (the desktop's, for
+# one) keeps its standard output open past its exit, and a pipe would never end.
+driven() {  # driven FOLDER COMMAND...: the driver's output without carriage returns
+  (cd "$1" && shift && bounded "the driver's '$*'" wine tarn_host_driver.exe "$@" > driver.out 2>&1)
+  tr -d '\r' < "$1/driver.out"
+}
+drive() {  # drive PROGRAM COMMAND...
+  driven "$hosts_work" "$@"
 }
 clipboard_size() {  # the WIDTHxHEIGHT of a "CLIPBOARD WxH" line
   sed -n 's/^CLIPBOARD //p'
@@ -25,13 +31,23 @@ expect_lines() {  # expect_lines DESCRIPTION EXPECTED ACTUAL
 decoded_hex() {  # decoded_hex FILE FORMAT
   "$decoder" "$1" "$2" | od -An -tx1 | tr -d ' \n' | sed 's/0a$//'
 }
-# One job of the default printer, complete once the spooler has written its end (10 s at most).
-print_job() {  # print_job PROGRAM BUTTON
+# One job of the default printer: the click returns once the program has handed the job to the
+# spooler; it is complete once the printer's queue is empty and the file ends with the document's
+# trailer. The driver's messages say which of these never came.
+print_job() {  # print_job PROGRAM BUTTON...
+  program=$1
+  shift
   rm -f "$print_file"
-  drive "$1" click "$2"
-  for _ in $(seq 50); do
-    grep -q '^%%EOF' "$print_file" 2>/dev/null && return
-    sleep 0.2
+  for button in "$@"; do drive "$program" click "$button"; done
+  drive "$program" printed
+  waited=0
+  until [ "$(tail -n 1 "$print_file" 2>/dev/null | tr -d '\r')" = '%%EOF' ]; do
+    if [ "$waited" -ge "$hang" ]; then
+      echo "HANG: the print job's end (%%EOF) did not reach $print_file within $hang s"
+      return 1
+    fi
+    sleep 1
+    waited=$((waited + 1))
   done
 }
 # A page of the default printer rendered to a 1-bit BMP at 300 dpi.
@@ -140,7 +156,7 @@ check "Demo's window capture decodes to 1234" test "$(decoded_hex "$hosts_work/d
 # Its control is Barcode.dll (registered with the other libraries); without it Linedesk is only built.
 if [ -f "$build/bin/Barcode.dll" ] && [ -f "$hosts_work/linedesk/Linedesk.exe" ]; then
   ld_work=$hosts_work/linedesk
-  ld_drive() { (cd "$ld_work" && timeout 120 wine tarn_host_driver.exe linedesk "$@" 2>&1 | tr -d '\r'); }
+  ld_drive() { driven "$ld_work" linedesk "$@"; }
   wine regsvr32 /s "$build/bin/Barcode.dll"
   (cd "$ld_work" && wine Linedesk.exe /capture linedesk-end.bmp >/dev/null 2>&1 &)
   expect_lines "Linedesk's start-up values reach the control" "Symbology=3
@@ -179,9 +195,7 @@ BarHeight=2" "$(ld_drive type txtBarHeight tall click chkShowText get ShowText g
   convert "$ld_work/wmf.png" -threshold 50% -type bilevel "BMP3:$ld_work/wmf.bmp" 2>/dev/null
   check "Linedesk's TarnDemo.wmf read by libwmf decodes" test "$(decoded_hex "$ld_work/wmf.bmp" Code128)" = "$message_hex"
   for method in 1 2 3; do
-    rm -f "$print_file"
-    ld_drive click cmdPrint$method >/dev/null
-    for _ in $(seq 50); do grep -q '^%%EOF' "$print_file" 2>/dev/null && break; sleep 0.2; done
+    print_job linedesk cmdPrint$method >/dev/null
     gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bmpmono -r300 -sOutputFile="$ld_work/print$method.bmp" "$print_file" \
       >/dev/null 2>&1
     check "Linedesk's Print (Method $method) prints a page that decodes" test \
@@ -200,4 +214,4 @@ else
 fi
 
 # A window a failed check left open would keep the prefix's server waiting.
-wineserver -k 2>/dev/null; wineserver -w
+wineserver -k 2>/dev/null

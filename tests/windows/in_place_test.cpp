@@ -13,6 +13,7 @@
 #include "activex/registry_script.h"
 #include "render/image_export.h"
 #include "com_support.h"
+#include "hang_bound.h"
 #include "hosts/container/ole_container.h"
 #include "test_runner.h"
 
@@ -217,11 +218,19 @@ void ClickOn(HWND window) {
   input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   CHECK_EQ(SendInput(3, input, sizeof(INPUT)), 3u);
-  for (int round = 0; round < 10; ++round) {
+  // The click has been handled once its button-up reached the window (the activation comes with
+  // the button-down before it).
+  const DWORD start = GetTickCount();
+  bool released = false;
+  while (!released && GetTickCount() - start < HangMilliseconds()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(5);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      released = released || (message.message == WM_LBUTTONUP && message.hwnd == window);
+      DispatchMessageW(&message);
+    }
   }
+  if (!released) Runner::Instance().Fail("the click's button-up never reached the control's window");
 }
 
 // The user works with a control by clicking it or tabbing to it: either UI-activates it (the site,

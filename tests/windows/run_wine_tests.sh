@@ -1,21 +1,29 @@
 #!/bin/sh
-# Runs the 64-bit control libraries under Wine, headless, in a prefix of the build's own:
-# registration against `tarn registry`, the C++ client (whose files must equal `tarn save`'s, the
-# Hexmark bitmaps decode instead, and whose window captures and printed pages must decode with
-# zxing-cpp through tests/tarn_decode_bmp of the tool's build, the pages rendered by Ghostscript),
-# and a VBScript client per control whose files must equal `tarn save`'s (Hexmark's bitmap
-# decodes). Prints "N passed, N failed" for its own checks.
-# Usage: run_wine_tests.sh BUILD_WIN64_DIR TARN_TOOL
+# Runs a set of control libraries (64- or 32-bit, told by its DLLs) under Wine, headless, in a
+# prefix of the build's own: registration against `tarn registry`, the C++ client (whose files
+# must equal `tarn save`'s, the Hexmark bitmaps decode instead, and whose window captures and
+# printed pages must decode with zxing-cpp through tests/tarn_decode_bmp of the tool's build, the
+# pages rendered by Ghostscript), a VBScript client per control whose files must equal `tarn
+# save`'s (Hexmark's bitmap decodes), and the host programs. The 32-bit set runs in the chroot of
+# i386_wine.sh (its Wine cannot live beside the machine's own), which must be set up already.
+# Prints "N passed, N failed" for its own checks.
+# Usage: run_wine_tests.sh BUILD_DIR TARN_TOOL [I386_WINE_ROOT]
 set -u
 build=$(cd "$1" && pwd)
 tarn=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 script=$(cd "$(dirname "$0")" && pwd)/control_client.vbs
+windows_tests=$(dirname "$script")
+project=$(cd "$windows_tests/../.." && pwd)
 
 # The locale decides Wine's ANSI code page (1252 here, as the native tool's) and how it names
 # non-ASCII files on disk (UTF-8).
 export LC_ALL=C.UTF-8
-export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
+# Every wait of the tests ends on its event; this only bounds a hang (a busy machine is slow, not
+# wrong). The test programs read it too.
+export TARN_HANG_SECONDS=${TARN_HANG_SECONDS:-900}
+hang=$TARN_HANG_SECONDS
 
 passed=0
 failed=0
@@ -26,18 +34,61 @@ check() {  # check DESCRIPTION COMMAND...
   shift
   if "$@"; then pass; else fail "$description"; fi
 }
+# bounded WHAT COMMAND...: COMMAND's status; a run past the hang bound is stopped and named.
+bounded() {
+  what=$1
+  shift
+  timeout "$hang" "$@"
+  status=$?
+  [ "$status" -eq 124 ] && echo "HANG: $what did not finish within $hang s" >&2
+  return "$status"
+}
+
+# The machine of the set's DLLs, from the PE header (0x14c i386, 0x8664 x86-64).
+pe_machine() {
+  offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  od -An -tx2 -j"$((offset + 4))" -N2 "$1" | tr -d ' '
+}
+if [ "$(pe_machine "$build/bin/Tessera.dll")" = 014c ]; then
+  bits=32
+  export WINEARCH=win32
+  arch_folder=w32x86
+  # wine, wineboot, wineserver and winepath of the chroot, run in this folder (bound at its path).
+  i386_root=$(cd "${3:?the 32-bit set runs in the chroot of i386_wine.sh: give its folder}" && pwd)
+  wine_bin=$build/wine-bin
+  mkdir -p "$wine_bin"
+  for program in wine wineboot wineserver winepath; do
+    printf '#!/bin/sh
+exec "%s" run "%s" %s "$@"
+' "$windows_tests/i386_wine.sh" "$i386_root" "$program" \
+      > "$wine_bin/$program"
+    chmod +x "$wine_bin/$program"
+  done
+  export PATH="$wine_bin:$PATH"
+  "$windows_tests/i386_wine.sh" mount "$i386_root" "$project" || exit 1
+  trap '"$windows_tests/i386_wine.sh" umount "$i386_root"' EXIT
+  trap 'exit 1' INT TERM HUP
+else
+  bits=64
+  export WINEARCH=win64
+  arch_folder=x64
+fi
+export WINEPREFIX="$build/wineprefix"
+echo "The ${bits}-bit set under Wine"
 
 # The prefix is made once and kept; the null graphics driver lets windows work without X.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
+  bounded "making the prefix" wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  wineserver -w
+  bounded "the new prefix's server" wineserver -w
 fi
+# One server for the whole run: every program after this one starts without starting Wine again.
+wineserver -p
 
 # The test printer's description, where Wine's PostScript driver looks for it.
-drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/x64/3"
+drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/$arch_folder/3"
 mkdir -p "$drivers"
-cp "$(dirname "$script")/resources/generic.ppd" "$drivers/generic.ppd"
+cp "$windows_tests/resources/generic.ppd" "$drivers/generic.ppd"
 
 work=$build/wine-test
 rm -rf "$work"
@@ -142,21 +193,19 @@ done
 
 # The C++ client, at the prefix's 96 dpi (a run stopped during the 120-dpi part below would
 # have left that resolution behind).
-wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 && wineserver -w
-wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+bounded "the C++ client" wine "$build/bin/tarn_com_client_tests.exe" expected > client.log 2>&1
 status=$?
 cat client.log
 check "the C++ client passes" sh -c "[ $status -eq 0 ] && tail -n 1 client.log | grep -q ' passed, 0 failed'"
 # The paint path, the view and Render at a screen of 120 dpi (the prefix goes back to 96 after).
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
-wineserver -w
-TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
+bounded "the C++ client at 120 dpi" env TARN_SCREEN_DPI=120 wine "$build/bin/tarn_com_client_tests.exe" expected ScreenHasTheResolutionOfTheRun \
   DrawPaintsIntoAMemoryDeviceAsThePortablePaint DrawOnAScaledDeviceTakesTheBoundsInDevicePixels \
   DrawIntoAMetafileRecordsThePaint RenderDrawsOnARealDeviceContext GetActualSizeUsesTheResolutionOfARealDevice \
   WindowCapturesAreKeptForDecoding > client-120.log 2>&1
 status=$?
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
-wineserver -w
 sed 's/^/  120 dpi: /' client-120.log
 check "the C++ client passes at 120 dpi" sh -c \
   "[ $status -eq 0 ] && tail -n 1 client-120.log | grep -q '^7 passed, 0 failed'"
@@ -218,7 +267,7 @@ Barcode:Barcode.TarnBarcode"
 cp "$script" .
 for entry in $progids; do
   library=${entry%%:*}
-  wine cscript //nologo control_client.vbs "${entry##*:}" "$library" > "$library-script.log" 2>&1
+  bounded "the $library script" wine cscript //nologo control_client.vbs "${entry##*:}" "$library" > "$library-script.log" 2>&1
   status=$?
   tr -d '\r' < "$library-script.log" | sed 's/^/  /'
   check "the $library script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < $library-script.log | tail -n 1 | grep -qx 'DONE $library 0 failed'"
@@ -249,7 +298,7 @@ done < entries.txt
 
 # The host's calls by name from VBScript, each export against `tarn save` with the same settings.
 cp "$(dirname "$script")/barcode_client.vbs" .
-wine cscript //nologo barcode_client.vbs > barcode-script.log 2>&1
+bounded "the Barcode script" wine cscript //nologo barcode_client.vbs > barcode-script.log 2>&1
 status=$?
 tr -d '\r' < barcode-script.log | sed 's/^/  /'
 check "the Barcode script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < barcode-script.log | tail -n 1 | grep -qx 'DONE Barcode 0 failed'"
@@ -275,6 +324,9 @@ check "a fresh instance exports with the control's defaults" cmp -s script-fresh
 # The host programs driven in their windows.
 . "$(dirname "$script")/host_tests.sh"
 
-wineserver -w
+# How 32-bit hosts meet the 32-bit set on 64-bit Windows.
+[ "$bits" = 32 ] && . "$windows_tests/wow64_tests.sh"
+
+wineserver -k 2>/dev/null
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

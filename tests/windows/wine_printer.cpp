@@ -8,7 +8,12 @@ void AddWinePrinter(const std::wstring& name, const std::wstring& port) {
   DRIVER_INFO_3W driver{};
   driver.cVersion = 3;
   driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
+  // The driver's environment is the architecture of the programs that print through it.
+#ifdef _WIN64
   driver.pEnvironment = const_cast<wchar_t*>(L"Windows x64");
+#else
+  driver.pEnvironment = const_cast<wchar_t*>(L"Windows NT x86");
+#endif
   driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
   driver.pDataFile = const_cast<wchar_t*>(L"generic.ppd");
   driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
