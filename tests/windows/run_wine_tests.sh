@@ -44,6 +44,11 @@ bounded() {
   return "$status"
 }
 
+# One run at a time per set: a second one would share the prefix, the work folder and the
+# chroot's binds (it waits for the first instead).
+exec 9> "$build/.wine-tests.lock"
+flock 9
+
 # The machine of the set's DLLs, from the PE header (0x14c i386, 0x8664 x86-64).
 pe_machine() {
   offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
