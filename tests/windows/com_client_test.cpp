@@ -295,11 +295,29 @@ WIN_TEST(EveryPropertyLateBoundMatchesThePortableControl) {
   });
 }
 
-// Calls slot `slot` of the dual interface with the C signature F.
+// The stack pointer, for the check of the x86 calling convention.
+inline uintptr_t StackPointer() {
+  uintptr_t pointer = 0;
+#if defined(__i386__)
+  asm volatile("movl %%esp, %0" : "=r"(pointer) : : "memory");
+#endif
+  return pointer;
+}
+
+// Calls slot `slot` of the dual interface with the C signature F. On x86 the slot must also take
+// its arguments off the stack (stdcall): a slot built with another convention leaves them behind,
+// which code that restores its stack from a frame pointer hides and a host's checked call does not.
 template <typename F, typename... Args>
 HRESULT CallSlot(IDispatch* object, int32_t slot, Args... args) {
   void** table = *reinterpret_cast<void***>(object);
-  return reinterpret_cast<F>(table[slot])(object, args...);
+  const uintptr_t before = StackPointer();
+  const HRESULT hr = reinterpret_cast<F>(table[slot])(object, args...);
+  const uintptr_t after = StackPointer();
+  if (before != after) {
+    Runner::Instance().Fail("slot " + std::to_string(slot) + " moved the caller's stack by " +
+                            std::to_string(static_cast<intptr_t>(before - after)) + " bytes");
+  }
+  return hr;
 }
 
 HRESULT GetThroughTable(IDispatch* object, const MemberRow& row, Variant* out) {
