@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks a set of control libraries without running them (the 32-bit set cannot run on these
-# machines), the four controls and the linear one: the four exports undecorated, imports of system libraries only, and the type
-# library, toolbox bitmap and version resources.
+# Checks a set of control libraries as files, before any of them runs under Wine (and the 32-bit
+# set's only check where its run is left out): the four controls and the linear one, their four
+# exports undecorated, imports of system libraries only, and the type library, toolbox bitmap and
+# version resources.
 # Usage: check_libraries.sh OBJDUMP BIN_DIR
 set -u
 objdump=$1
