@@ -25,6 +25,7 @@ unset DISPLAY
 export TARN_HANG_SECONDS=${TARN_HANG_SECONDS:-900}
 hang=$TARN_HANG_SECONDS
 
+started=$(date +%s)
 passed=0
 failed=0
 pass() { passed=$((passed + 1)); }
@@ -333,5 +334,5 @@ check "a fresh instance exports with the control's defaults" cmp -s script-fresh
 [ "$bits" = 32 ] && . "$windows_tests/wow64_tests.sh"
 
 wineserver -k 2>/dev/null
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed (the ${bits}-bit set, $(($(date +%s) - started)) s)"
 [ "$failed" -eq 0 ]
