@@ -61,9 +61,10 @@ std::string ColourAlias() {
 
 // The interface sits inside the library block so that its colours take the alias declared there.
 std::string InterfaceBlock(const ControlIdentity& id) {
-  std::string text = "    [\n        object,\n        uuid(" + ToIdlString(id.Iid) + "),\n        dual,\n        helpstring(\"" +
-                     std::string(id.InterfaceHelp) + "\"),\n        pointer_default(unique)\n    ]\n    interface " +
-                     std::string(id.Interface) + " : IDispatch\n    {\n";
+  std::string text = "    [\n        object,\n        uuid(" + ToIdlString(id.Iid) + "),\n        dual,\n" +
+                     "        helpstring(\"" + std::string(id.InterfaceHelp) +
+                     "\"),\n        pointer_default(unique)\n    ]\n    interface " + std::string(id.Interface) +
+                     " : IDispatch\n    {\n";
   for (const MemberRow& row : MembersOf(id.Kind)) text += MemberLine(row);
   return text + "    };\n";
 }

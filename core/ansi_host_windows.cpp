@@ -34,8 +34,8 @@ std::string ToAnsi(std::u16string_view text) {
   return bytes;
 }
 
-// Every byte of a single-byte page has a character (Windows-1252's five unassigned bytes are the
-// C1 controls of the same value), so bytes read back unchanged; no flag asks for more.
+// The reverse has no look-alikes to avoid: every byte of the page reads back as the character it
+// was written from (Windows-1252's five unassigned bytes as the C1 controls of the same value).
 std::u16string FromAnsi(std::string_view bytes) {
   if (bytes.empty()) return {};
   const int count = static_cast<int>(bytes.size());

@@ -29,7 +29,8 @@ std::optional<bool> ControlObject::UserMode() const {
                                      &none, &value, nullptr, nullptr);
   ambient->Release();
   std::optional<bool> userMode;
-  if (SUCCEEDED(hr) && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BOOL))) userMode = value.boolVal != VARIANT_FALSE;
+  if (SUCCEEDED(hr) && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BOOL)))
+    userMode = value.boolVal != VARIANT_FALSE;
   VariantClear(&value);
   return userMode;
 }

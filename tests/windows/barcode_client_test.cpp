@@ -155,7 +155,8 @@ WIN_TEST(BarcodeEntryMembersByDispidMatchThePortableControl) {
 // The late-bound call builds no symbol: it answers S_FALSE (status 1) and leaves the caller's
 // EXCEPINFO alone (a caller frees it only after DISP_E_EXCEPTION, so anything put there would
 // leak); the reason is the description of the thread's error object.
-void CheckRefusedWithReason(IDispatch* object, const wchar_t* member, std::vector<VARIANT> args, const wchar_t* reason) {
+void CheckRefusedWithReason(IDispatch* object, const wchar_t* member, std::vector<VARIANT> args,
+                            const wchar_t* reason) {
   EXCEPINFO exception{};
   CHECK_EQ(CallLate(object, DispidOf(object, member), DISPATCH_METHOD, std::move(args), nullptr, &exception), S_FALSE);
   CHECK(exception.bstrSource == nullptr && exception.bstrDescription == nullptr && exception.bstrHelpFile == nullptr &&

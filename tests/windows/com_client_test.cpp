@@ -271,7 +271,8 @@ WIN_TEST(TypeInformationComesFromTheEmbeddedLibrary) {
 // The type of a property's value in its function description: a get's return value (or its
 // retval parameter, which points to it), a put's argument.
 const TYPEDESC* PropertyValueType(const FUNCDESC& function) {
-  if (function.invkind == INVOKE_PROPERTYPUT) return function.cParams == 1 ? &function.lprgelemdescParam[0].tdesc : nullptr;
+  if (function.invkind == INVOKE_PROPERTYPUT)
+    return function.cParams == 1 ? &function.lprgelemdescParam[0].tdesc : nullptr;
   if (function.cParams == 0) return &function.elemdescFunc.tdesc;
   const TYPEDESC& retval = function.lprgelemdescParam[function.cParams - 1].tdesc;
   return retval.vt == VT_PTR ? retval.lptdesc : nullptr;
@@ -784,7 +785,8 @@ WIN_TEST(TextOutsideTheCodePageBecomesQuestionMarksBothWays) {
   for (int byte = 1; byte < 256; ++byte) {
     const std::string bytes(1, static_cast<char>(byte));
     CHECK(FromAnsi(bytes) == FromAnsi(bytes, kAnsiCodePage));
-    if (FromAnsi(bytes) != FromAnsi(bytes, kAnsiCodePage)) std::printf("    byte 0x%02X\n", static_cast<unsigned>(byte));
+    if (FromAnsi(bytes) != FromAnsi(bytes, kAnsiCodePage))
+      std::printf("    byte 0x%02X\n", static_cast<unsigned>(byte));
   }
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
@@ -1030,7 +1032,8 @@ WIN_TEST(StreamLoadAsksTheSitesAmbientUserMode) {
       CHECK_EQ(embedded->SetClientSite(c.Site), S_OK);
       // The tool's settings with another message, so that a load that read the fields shows.
       ApplyToolSettings(object.Get());
-      CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT, {Platform(Variant::Text(u"Other"))});
+      CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+               {Platform(Variant::Text(u"Other"))});
       ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>(IID_IPersistStreamInit);
       StreamWithoutStatistics stream(*c.Bytes);
       CHECK_EQ(persist->Load(&stream), S_OK);

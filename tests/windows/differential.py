@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The differential test of the control libraries against the tool (driven by differential.sh).
 
-  differential.py generate SEED CASES SOURCE_DIR   writes LIBRARY/cases.txt for each control: random
+  differential.py generate SEED CASES DPI SOURCE_DIR
+                                                  writes LIBRARY/cases.txt for each control: random
                                                   settings of every writable member (from the
-                                                  checked-in IDL), messages and boxes
+                                                  checked-in IDL), messages and boxes, for a
+                                                  screen of DPI (the prefix's)
   differential.py expect TARN                      runs `tarn save` for every case and export into
                                                   LIBRARY/expected/, with its exit status and message
   differential.py compare WINE                     compares what differential_client.vbs wrote with
@@ -33,7 +35,6 @@ CONTROLS = [
     ('Barcode', 'linear', 'Barcode.TarnBarcode'),
 ]
 EXPORTS = ['bmp', 'wmf', 'emf']
-DPI = 96  # the prefix's screen
 
 # ---- Values ----
 
@@ -218,14 +219,14 @@ def value_for(rng, library, name, vartype):
     raise SystemExit('differential.py: no values for ' + library + '.' + name + ' of type ' + vartype)
 
 
-def make_case(rng, library, interface, samples):
-    """One case: box, settings in order, structured append, the message and how it is given."""
+def make_case(rng, library, interface, samples, dpi):
+    """One case: screen, box, settings in order, structured append, the message and how it is given."""
     operations = []
     for name, kind, types in rng.sample(interface.settings, len(interface.settings)):
         if rng.random() < 0.35:
             operations.append((kind, name, [value_for(rng, library, name, vartype) for vartype in types]))
     symbology = next((values[0][1] for _, name, values in operations if name == 'Symbology'), 4)
-    case = {'width': box_side(rng), 'height': box_side(rng), 'operations': operations}
+    case = {'dpi': dpi, 'width': box_side(rng), 'height': box_side(rng), 'operations': operations}
     if rng.random() < 0.02:  # a side beyond a metafile's 16-bit coordinates, the other one small
         sides = [rng.choice([32767, 32768, 40000]), rng.randint(1, 60)]
         rng.shuffle(sides)
@@ -240,12 +241,12 @@ def make_case(rng, library, interface, samples):
     return case
 
 
-def generate(seed, count, source_dir):
+def generate(seed, count, dpi, source_dir):
     rng = random.Random(seed)
     samples = samples_of(source_dir)
     for library, _, _ in CONTROLS:
         interface = Interface(source_dir, library)
-        cases = [make_case(rng, library, interface, samples) for _ in range(count)]
+        cases = [make_case(rng, library, interface, samples, dpi) for _ in range(count)]
         os.makedirs(os.path.join(library, 'expected'), exist_ok=True)
         with open(os.path.join(library, 'cases.json'), 'w') as out:
             json.dump(cases, out)
@@ -304,7 +305,7 @@ def tool_arguments(symbology, case, output):
         arguments += ['--structured-append', '%d/%d' % tuple(case['append'])]
     if case['by'] == 'FieldVal':
         arguments += ['--set', 'FieldVal=' + case['message']]
-    arguments += ['--size', '%dx%d' % (case['width'], case['height']), '--dpi', str(DPI), '-o', output]
+    arguments += ['--size', '%dx%d' % (case['width'], case['height']), '--dpi', str(case['dpi']), '-o', output]
     if case['by'] == 'Data':
         arguments.append(case['message'])
     return arguments
@@ -370,7 +371,7 @@ def read(path):
 
 
 def script_results(library):
-    """{"N.export": (status, clipboard helper status)} and the settings the script could not make."""
+    """{"N.export": (status, the clipboard helper's status)} and the settings the script could not make."""
     results, refused = {}, []
     path = os.path.join(library, 'results.txt')
     if os.path.exists(path):
@@ -386,10 +387,12 @@ def script_results(library):
 
 def reproduction(wine, library, symbology, progid, number, case, export):
     """The two command lines that draw the case's export again: the tool's, and the script's
-    (which writes all three exports of the case in the control's folder of the work)."""
+    (which writes all three exports of the case in the control's folder of the work; the prefix's
+    screen must have the case's resolution)."""
     tool = ' '.join(shlex.quote(a) for a in ['tarn'] + tool_arguments(symbology, case, '%d.%s' % (number, export)))
     script = '%s cscript //nologo differential_client.vbs %s %s cases.txt %d' % (wine, progid, library, number)
-    return '    ' + tool + '\n    cd %s && %s' % (shlex.quote(os.path.abspath(library)), script)
+    return '    ' + tool + '\n    cd %s && %s    # at %d dpi' % (shlex.quote(os.path.abspath(library)), script,
+                                                               case['dpi'])
 
 
 def compare(wine):
@@ -440,8 +443,8 @@ def compare(wine):
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == 'generate' and len(argv) == 5:
-        generate(int(argv[2]), int(argv[3]), argv[4])
+    if len(argv) == 6 and argv[1] == 'generate':
+        generate(int(argv[2]), int(argv[3]), int(argv[4]), argv[5])
         return 0
     if len(argv) == 3 and argv[1] == 'expect':
         expect(argv[2])

@@ -1,10 +1,10 @@
 ' The script side of the differential test: every case of CASES drawn by the control the way a
 ' script host drives it, each export by a control of its own (as each `tarn save` starts afresh):
 ' the settings in order, SetSize, then SaveAsBMP to N.bmp, SaveAsWMF to N.wmf, or CopyToClipboard,
-' whose enhanced metafile tarn_clipboard_metafile.exe (in the current folder) writes to N.emf.
-' Writes results.txt: "EXPORT N EXTENSION ERROR CLIPBOARD" per export (ERROR the call's error
-' number, 0 when it succeeded; CLIPBOARD the helper's exit status, "-" when not run) and
-' "REFUSED N NAME ERROR" for a setting the control did not take.
+' whose enhanced metafile tarn_clipboard_metafile.exe (in the current folder, serving the
+' script's requests) writes to N.emf. Writes results.txt: "EXPORT N EXTENSION ERROR CLIPBOARD" per
+' export (ERROR the call's error number, 0 when it succeeded; CLIPBOARD the helper's status, "-"
+' when not asked) and "REFUSED N NAME ERROR" for a setting the control did not take.
 ' Usage: cscript //nologo differential_client.vbs PROGID LIBRARY CASES [N]  (with N, only case N)
 ' CASES is UTF-16 text of tab-separated lines: "CASE N WIDTH HEIGHT", then "PUT NAME KIND:VALUE"
 ' (a property put) or "CALL NAME KIND:VALUE ..." (a method) in order, then "END". KIND: c colour
@@ -14,7 +14,7 @@
 ' looks for: "DONE LIBRARY N cases".
 Option Explicit
 Dim progId, library, only, fso, shell, input, results, line, fields, caseNumber, width, height
-Dim operationCount, caseCount, helper
+Dim operationCount, caseCount
 ' No case sets this many; the script engine under Wine cannot resize an array.
 Dim operations(99)
 progId = WScript.Arguments(0)
@@ -23,7 +23,8 @@ only = ""
 If WScript.Arguments.Count > 3 Then only = WScript.Arguments(3)
 Set fso = CreateObject("Scripting.FileSystemObject")
 Set shell = CreateObject("WScript.Shell")
-helper = """" & shell.CurrentDirectory & "\tarn_clipboard_metafile.exe"" "
+If fso.FileExists("clipboard.request") Then fso.DeleteFile "clipboard.request"
+shell.Run """" & shell.CurrentDirectory & "\tarn_clipboard_metafile.exe"" --serve", 0, False
 Set input = fso.OpenTextFile(WScript.Arguments(2), 1, False, -1)
 Set results = fso.CreateTextFile("results.txt", True)
 caseCount = 0
@@ -119,6 +120,31 @@ Sub Apply(control, operation)
   On Error GoTo 0
 End Sub
 
+' Asks the helper to write the clipboard's metafile to name (":quit" ends it); its status, or
+' "timeout" when it did not answer within half a minute. (WScript.Sleep is missing under Wine:
+' the wait asks again and again.)
+Function ClipboardMetafile(name)
+  Dim request, asked, waited
+  Set request = fso.CreateTextFile("clipboard.tmp", True)
+  request.Write name
+  request.Close
+  fso.MoveFile "clipboard.tmp", "clipboard.request"
+  If name = ":quit" Then Exit Function
+  asked = Timer
+  Do While fso.FileExists("clipboard.request")
+    waited = Timer - asked
+    If waited < 0 Then waited = waited + 86400  ' past midnight
+    If waited > 30 Then Exit Do
+  Loop
+  If fso.FileExists("clipboard.request") Then
+    ClipboardMetafile = "timeout"
+  Else
+    Set request = fso.OpenTextFile("clipboard.answer", 1)
+    ClipboardMetafile = request.ReadLine
+    request.Close
+  End If
+End Function
+
 Sub Export(extension)
   Dim control, i, status, clipboard, name
   Set control = CreateObject(progId)
@@ -137,7 +163,7 @@ Sub Export(extension)
   End Select
   status = Err.Number
   On Error GoTo 0
-  If extension = "emf" And status = 0 Then clipboard = shell.Run(helper & name, 0, True)
+  If extension = "emf" And status = 0 Then clipboard = ClipboardMetafile(name)
   results.WriteLine "EXPORT " & caseNumber & " " & extension & " " & status & " " & clipboard
   Set control = Nothing
 End Sub
@@ -164,5 +190,6 @@ Do Until input.AtEndOfStream
   End Select
 Loop
 results.Close
+ClipboardMetafile ":quit"
 
 WScript.Echo "DONE " & library & " " & caseCount & " cases"
