@@ -385,11 +385,21 @@ def script_results(library):
     return results, refused
 
 
+def shell_word(text):
+    """text as one word of a POSIX shell line; control characters as $'...' escapes, so that the
+    line can be copied."""
+    if not any(ord(c) < 0x20 or ord(c) == 0x7F for c in text):
+        return shlex.quote(text)
+    named = {'\n': '\\n', '\t': '\\t', '\r': '\\r', '\\': '\\\\', "'": "\\'"}
+    return "$'" + ''.join(named.get(c, '\\x%02x' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7F else c)
+                          for c in text) + "'"
+
+
 def reproduction(wine, library, symbology, progid, number, case, export):
     """The two command lines that draw the case's export again: the tool's, and the script's
     (which writes all three exports of the case in the control's folder of the work; the prefix's
     screen must have the case's resolution)."""
-    tool = ' '.join(shlex.quote(a) for a in ['tarn'] + tool_arguments(symbology, case, '%d.%s' % (number, export)))
+    tool = ' '.join(shell_word(a) for a in ['tarn'] + tool_arguments(symbology, case, '%d.%s' % (number, export)))
     script = '%s cscript //nologo differential_client.vbs %s %s cases.txt %d' % (wine, progid, library, number)
     return '    ' + tool + '\n    cd %s && %s    # at %d dpi' % (shlex.quote(os.path.abspath(library)), script,
                                                                case['dpi'])
