@@ -13,8 +13,9 @@
                                                   case as the two command lines that reproduce it
 
 All three run in the work folder. A case's settings reach the control in the tool's order: the
---set options in turn, then SetStructuredAppend, then the message (a put of Data, unless a FieldVal
-put gave it), then SetSize; each export is drawn by a control of its own, as each `tarn save` is.
+--set options in turn (a FieldVal put that gives the message among them), then SetStructuredAppend,
+then a put of Data with the message unless FieldVal gave it, then SetSize; each export is drawn by
+a control of its own, as each `tarn save` is.
 """
 import concurrent.futures
 import json
@@ -67,7 +68,7 @@ FLOATS = {
     'Ratio': ((0.7, 3.0), [0.0, -1.0, 0.5, 3.5]),
     'BarHeight': ((0.5, 3.0), [0.0, -1.0, 10.0]),
 }
-TEXTS = {'Data', 'FieldVal', 'ZipCode', 'CountryCode', 'ServiceClass', 'SetSecondaryMessage'}
+TEXTS = {'ZipCode', 'CountryCode', 'ServiceClass', 'SetSecondaryMessage'}
 # Members that are no setting: the exports, the box and the queries.
 NOT_SETTINGS = {'SaveAsBMP', 'SaveAsWMF', 'CopyToClipboard', 'Render', 'SetSize', 'GetActualSize', 'GetActualRC',
                 'GetPatternData', 'SetStructuredAppend'}
@@ -107,7 +108,7 @@ def single(value):
     return struct.unpack('<f', struct.pack('<f', value))[0]
 
 
-def number(rng, name):
+def float_value(rng, name):
     (low, high), beyond = FLOATS[name]
     value = round(rng.uniform(low, high), rng.choice([2, 3, 4])) if rng.random() < 0.8 else rng.choice(beyond)
     return single(value)
@@ -125,7 +126,7 @@ def text(rng, longest):
 
 
 def message(rng, library, symbology, samples):
-    if library == 'Barcode' and symbology is not None and 1 <= symbology <= 91 and rng.random() < 0.6:
+    if library == 'Barcode' and 1 <= symbology <= 91 and rng.random() < 0.6:
         return samples[symbology - 1][0]
     if library == 'Hexmark' and rng.random() < 0.3:
         return rng.choice(['[)>\x1e01\x1d96' + text(rng, 20), 'HELLO ' + text(rng, 30)])
@@ -187,13 +188,15 @@ class Interface:
 
 def samples_of(source_dir):
     """The valid sample message (and secondary message) of each linear entry, in entry order."""
+    def literal_text(literal):
+        return bytes(literal[1:-1], 'ascii').decode('unicode_escape') if literal else None
+
     samples = []
     with open(os.path.join(source_dir, 'linear', 'linear_samples.h')) as header:
         for line in header:
             match = re.match(r'\s*\{("(?:[^"\\]|\\.)*")(?:, ("(?:[^"\\]|\\.)*"))?\},\s*// (\d+)', line)
             if match:
-                decode = lambda literal: bytes(literal[1:-1], 'ascii').decode('unicode_escape')
-                samples.append((decode(match.group(1)), decode(match.group(2)) if match.group(2) else None))
+                samples.append((literal_text(match.group(1)), literal_text(match.group(2))))
     return samples
 
 
@@ -211,7 +214,7 @@ def value_for(rng, library, name, vartype):
     if vartype == 'float':
         if name not in FLOATS:
             raise SystemExit('differential.py: no values for ' + library + '.' + name)
-        return 'f', number(rng, name)
+        return 'f', float_value(rng, name)
     if vartype == 'BSTR' and name in TEXTS:
         if name in ('ZipCode', 'CountryCode', 'ServiceClass'):
             return 't', carrier_field(rng, name)
@@ -405,6 +408,36 @@ def reproduction(wine, library, symbology, progid, number, case, export):
                                                                case['dpi'])
 
 
+def case_problems(library, number, statuses, results):
+    """What differs between the tool's and the control's exports of one case, and the first export
+    that differs."""
+    problems, first = [], None
+    for export in EXPORTS:
+        key = '%d.%s' % (number, export)
+        expected = read(os.path.join(library, 'expected', key))
+        drawn = read(os.path.join(library, key))
+        if key not in results:
+            problem = 'the script did not run it'
+        else:
+            want = tool_outcome(*statuses[key], expected is not None)
+            got = control_outcome(results[key], drawn is not None)
+            problem = ('the tool %s, the control %s' % (want, got) if want != got else
+                       'the files differ (%d and %d bytes)' % (len(expected), len(drawn))
+                       if want == 'written' and expected != drawn else None)
+        if problem:
+            problems.append(export + ': ' + problem)
+            first = first or export
+    return problems, first
+
+
+def remove_files(library, number):
+    for export in EXPORTS:
+        for path in (os.path.join(library, '%d.%s' % (number, export)),
+                     os.path.join(library, 'expected', '%d.%s' % (number, export))):
+            if os.path.exists(path):
+                os.remove(path)
+
+
 def compare(wine):
     failed_cases = total = 0
     for library, symbology, progid in CONTROLS:
@@ -416,34 +449,15 @@ def compare(wine):
             print('FAILED: %s: the script could not make %s' % (library, text))
         failures = 0
         for number, case in enumerate(cases, 1):
-            problems, first = [], None
-            for export in EXPORTS:
-                key = '%d.%s' % (number, export)
-                expected = read(os.path.join(library, 'expected', key))
-                drawn = read(os.path.join(library, key))
-                if key not in results:
-                    problem = 'the script did not run it'
-                else:
-                    want = tool_outcome(*statuses[key], expected is not None)
-                    got = control_outcome(results[key], drawn is not None)
-                    problem = ('the tool %s, the control %s' % (want, got) if want != got else
-                               'the files differ (%d and %d bytes)' % (len(expected), len(drawn))
-                               if want == 'written' and expected != drawn else None)
-                if problem:
-                    problems.append(export + ': ' + problem)
-                    first = first or export
+            problems, first = case_problems(library, number, statuses, results)
             total += 1
-            if not problems:  # only the files of failing cases are kept to look at
-                for export in EXPORTS:
-                    for path in (os.path.join(library, '%d.%s' % (number, export)),
-                                 os.path.join(library, 'expected', '%d.%s' % (number, export))):
-                        if os.path.exists(path):
-                            os.remove(path)
-            if problems:
-                failures += 1
-                if failures <= 5:
-                    print('FAILED: %s case %d: %s' % (library, number, '; '.join(problems)))
-                    print(reproduction(wine, library, symbology, progid, number, case, first))
+            if not problems:
+                remove_files(library, number)  # only the files of failing cases are kept to look at
+                continue
+            failures += 1
+            if failures <= 5:
+                print('FAILED: %s case %d: %s' % (library, number, '; '.join(problems)))
+                print(reproduction(wine, library, symbology, progid, number, case, first))
         if failures > 5:
             print('FAILED: %s: %d more cases' % (library, failures - 5))
         print('%s: %d cases, %d failed' % (library, len(cases), failures))
