@@ -33,6 +33,9 @@ struct ControlIdentity {
 inline constexpr uint16_t kTypeLibraryMajor = 1;
 inline constexpr uint16_t kTypeLibraryMinor = 0;
 
+// The identity of stdole2's public alias OLE_COLOR, the type of every colour member.
+inline constexpr Guid kOleColorAlias = MakeGuid("66504301-be0f-101a-8bbb-00aa00300cab");
+
 inline constexpr std::array<ControlIdentity, 5> kIdentities{{
     {ControlKind::Hexmark, "Hexmark", "HEXMARKLib", "TarnHexmark", "CTarnHexmark", "ITarnHexmark",
      "Hexmark.TarnHexmark.1", "Hexmark.TarnHexmark", "TarnHexmark Class", "Tarn Hexmark ActiveX",

@@ -48,15 +48,25 @@ std::string Arguments(const MemberRow& row) {
 }
 
 std::string MemberLine(const MemberRow& row) {
-  return "    " + Attributes(row) + " HRESULT " + std::string(row.Name()) + "(" + Arguments(row) + ");\n";
+  return "        " + Attributes(row) + " HRESULT " + std::string(row.Name()) + "(" + Arguments(row) + ");\n";
 }
 
+// Colours are the public alias OLE_COLOR of stdole2, by which hosts tell a colour property (a
+// colour picker in a property browser). The platform's ocidl.idl declares the name as a plain
+// unsigned long, which reaches a type library as just that; declared inside the library with the
+// alias's identity, the members' colour type is the alias.
+std::string ColourAlias() {
+  return "    typedef [public, uuid(" + ToIdlString(kOleColorAlias) + ")] DWORD OLE_COLOR;\n";
+}
+
+// The interface sits inside the library block so that its colours take the alias declared there.
 std::string InterfaceBlock(const ControlIdentity& id) {
-  std::string text = "[\n    object,\n    uuid(" + ToIdlString(id.Iid) + "),\n    dual,\n    helpstring(\"" +
-                     std::string(id.InterfaceHelp) + "\"),\n    pointer_default(unique)\n]\ninterface " +
-                     std::string(id.Interface) + " : IDispatch\n{\n";
+  std::string text = "    [\n        object,\n        uuid(" + ToIdlString(id.Iid) + "),\n        dual,\n" +
+                     "        helpstring(\"" + std::string(id.InterfaceHelp) +
+                     "\"),\n        pointer_default(unique)\n    ]\n    interface " + std::string(id.Interface) +
+                     " : IDispatch\n    {\n";
   for (const MemberRow& row : MembersOf(id.Kind)) text += MemberLine(row);
-  return text + "};\n";
+  return text + "    };\n";
 }
 
 std::string LibraryBlock(const ControlIdentity& id) {
@@ -64,9 +74,10 @@ std::string LibraryBlock(const ControlIdentity& id) {
   const std::string help = "helpstring(\"" + std::string(id.CoclassHelp) + "\")";
   return "[\n    uuid(" + ToIdlString(id.Libid) + "),\n    version(" + version + "),\n    " + help +
          "\n]\nlibrary " + std::string(id.TypeLibrary) +
-         "\n{\n    importlib(\"stdole32.tlb\");\n    importlib(\"stdole2.tlb\");\n\n    [\n        uuid(" +
-         ToIdlString(id.Clsid) + "),\n        " + help + "\n    ]\n    coclass " + std::string(id.Coclass) +
-         "\n    {\n        [default] interface " + std::string(id.Interface) + ";\n    };\n};\n";
+         "\n{\n    importlib(\"stdole32.tlb\");\n    importlib(\"stdole2.tlb\");\n\n" + ColourAlias() + "\n" +
+         InterfaceBlock(id) + "\n    [\n        uuid(" + ToIdlString(id.Clsid) + "),\n        " + help +
+         "\n    ]\n    coclass " + std::string(id.Coclass) + "\n    {\n        [default] interface " +
+         std::string(id.Interface) + ";\n    };\n};\n";
 }
 
 }  // namespace
@@ -76,7 +87,7 @@ std::string InterfaceDefinition(ControlKind kind) {
   return "// " + std::string(id.Library) + ".idl: the type library of the " + std::string(id.Coclass) +
          " control, generated from its member table.\n\nimport \"oaidl.idl\";\nimport \"ocidl.idl\";\n#include "
          "\"olectl.h\"\n\n" +
-         InterfaceBlock(id) + "\n" + LibraryBlock(id);
+         LibraryBlock(id);
 }
 
 }  // namespace tarn::activex

@@ -126,9 +126,9 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 // bar colour differs from the back colour.
 Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, bool& seen) {
   const ControlState& state = control.State();
-  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.BarColor, &surface);
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.DrawnBarColor(), &surface);
   const Status drawn = DrawnStatus(control.DrawExport(counter, asBitmap));
-  seen = drawn == kOk && state.BarColor != state.BackColor && counter.DrewModules();
+  seen = drawn == kOk && state.DrawnBarColor() != state.DrawnBackColor() && counter.DrewModules();
   return drawn;
 }
 
@@ -143,7 +143,8 @@ Image DrawRaster(SymbolControl& control, ImageFormat format) {
   bool seen = false;
   std::vector<uint8_t> bytes;
   if (format == ImageFormat::Bmp) {
-    BmpSurface surface(width, height, BmpBitsPerPixel(state.BarColor, state.BackColor), horizontalDpi, verticalDpi);
+    const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
+    BmpSurface surface(width, height, bitsPerPixel, horizontalDpi, verticalDpi);
     drawn = DrawCounting(control, surface, true, seen);
     bytes = surface.File();
   } else {
@@ -230,8 +231,7 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
   // Refused before anything is drawn or allocated.
   const DrawingBox& size = control.State().Box;
   const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
-  // A metafile of a box without pixels still records its extent, as the controls' exports do.
-  if (fit != BoxFit::Fits && (IsBitmap(format) || fit != BoxFit::NoPixels))
+  if (IsBitmap(format) ? fit != BoxFit::Fits : !RecordsMetafile(fit))
     return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
   switch (format) {
     case ImageFormat::Bmp:

@@ -9,6 +9,11 @@ namespace tarn {
 
 enum class ControlKind { DataMatrix, QrCode, Pdf417, Hexmark, Linear };
 
+// A colour as drawings use it. Colours are 0x00BBGGRR and their top byte is not part of the
+// colour, but the platform's drawing calls read it (a palette index, a system colour number):
+// every drawing, on every surface, takes the stored colour through here.
+constexpr uint32_t DrawnColour(uint32_t stored) { return stored & 0x00FFFFFF; }
+
 // Structured append as stored by SetStructuredAppend (Data Matrix and Hexmark).
 struct StructuredAppendState {
   bool On = false;
@@ -24,6 +29,7 @@ struct ControlState {
   // The message the encoder reads. Equal to Data except after a Data Matrix FieldVal write,
   // which replaces only this copy.
   std::string Message = "12";
+  // As written: a colour reads back with its top byte; DrawnBarColor and DrawnBackColor draw.
   uint32_t BarColor = 0x000000;
   uint32_t BackColor = 0xFFFFFF;
   int16_t Orientation = 0;
@@ -72,6 +78,9 @@ struct ControlState {
 
   // Set by every notifying write, cleared by a successful save or load.
   bool SaveMark = false;
+
+  uint32_t DrawnBarColor() const { return DrawnColour(BarColor); }
+  uint32_t DrawnBackColor() const { return DrawnColour(BackColor); }
 };
 
 }  // namespace tarn

@@ -33,8 +33,8 @@ bool Hexmark::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) 
   const ControlState& state = State();
   HexDrawSettings settings;
   settings.Box = state.Box;
-  settings.BarColour = state.BarColor;
-  settings.BackColour = state.BackColor;
+  settings.BarColour = state.DrawnBarColor();
+  settings.BackColour = state.DrawnBackColor();
   settings.Orientation = state.Orientation;
   settings.Ratio = state.Ratio;
   settings.Rule = HexRuleFor(rule);

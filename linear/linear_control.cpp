@@ -37,7 +37,8 @@ EncodeResult Linear::Encode(EntryPoint) {
 
 linear::LinearAppearance Linear::Appearance() const {
   const ControlState& state = State();
-  return {state.NarrowBarWidth, state.Orientation, state.BarColor, state.BackColor, state.ShowText, state.BearerBars};
+  return {state.NarrowBarWidth,   state.Orientation, state.DrawnBarColor(),
+          state.DrawnBackColor(), state.ShowText,    state.BearerBars};
 }
 
 // The paint path measures on the screen and scales by 15 for printer-like targets and very large

@@ -32,9 +32,15 @@ enum class BoxFit : uint8_t {
 // A bitmap export's box (BMP, PNG): positive sides, and a raster within the budget.
 BoxFit FitRasterBox(int32_t width, int32_t height);
 // A metafile or vector export's box (WMF, EMF, the picture, SVG, EPS): sides of at most 32767
-// pixels either way (OverMetafileSide), and positive (NoPixels: such a box still records a metafile
-// of its extent, which the controls deliver).
+// pixels either way (OverMetafileSide), and positive (NoPixels).
 BoxFit FitMetafileBox(int32_t width, int32_t height);
+
+// Whether a metafile or vector document is recorded for a box of that fit. A box without pixels
+// is recorded like any other (its extent and what the drawing drew): a metafile has coordinates,
+// not pixels, and Hexmark keeps the sizes a host gives it as they are. Only a side beyond 16-bit
+// coordinates cannot be recorded. (The picture of ImageData is the exception: a picture of no
+// area cannot be loaded.)
+constexpr bool RecordsMetafile(BoxFit fit) { return fit != BoxFit::OverMetafileSide; }
 
 // Why a width x height box does not fit, as a sentence without the file: "a 60000 x 60000 box needs
 // 13.4 GiB of working pixels, more than the 256 MiB a drawing may take". Empty for BoxFit::Fits.

@@ -324,25 +324,10 @@ std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
   return out;
 }
 
-std::vector<uint8_t> BmpFileHeaders(int32_t width, int32_t height, int bitsPerPixel) {
-  const std::optional<uint32_t> imageSize = BmpImageSize(width, height, bitsPerPixel);
-  if (!imageSize) return {};
-  std::vector<uint8_t> out;
-  PutHeaders(out, width, height, bitsPerPixel, *imageSize);
-  return out;
-}
-
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
-                 const Device& screen, DrawRoutine draw, ExportDevices* devices) {
+                 const Device& screen, DrawRoutine draw) {
   const int bitsPerPixel = BmpBitsPerPixel(barColor, backColor);
   if (FitRasterBox(width, height) != BoxFit::Fits || !BmpImageSize(width, height, bitsPerPixel)) return kFailed;
-  if (devices != nullptr) {
-    bool drew = false;
-    const std::vector<uint8_t> rows = devices->DrawBitmapRows(width, height, bitsPerPixel, draw, drew);
-    if (rows.size() != *BmpImageSize(width, height, bitsPerPixel)) return kFailed;
-    const Status written = WriteFileReplacing(path, {BmpFileHeaders(width, height, bitsPerPixel), rows});
-    return written != kOk ? written : DrawnStatus(drew);
-  }
   BmpSurface surface(width, height, bitsPerPixel, screen.HorizontalResolution(), screen.VerticalResolution());
   const bool drew = draw(surface);
   const Status written = WriteFileReplacing(path, {surface.File()});
@@ -363,9 +348,8 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
 
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
                  ExportDevices* devices) {
-  // A box without area has no picture to hold, and one beyond the 16-bit coordinates cannot be
-  // recorded: both refused like SaveAsBmp, before the old file is touched.
-  if (FitMetafileBox(width, height) != BoxFit::Fits) return kFailed;
+  // Refused before the old file is touched.
+  if (!RecordsMetafile(FitMetafileBox(width, height))) return kFailed;
   bool drew = false;
   if (devices != nullptr) {
     const std::vector<uint8_t> metafile = devices->RecordMetafile(width, height, draw, drew);
@@ -401,7 +385,7 @@ const std::vector<uint8_t>* LocalClipboard::Data(uint32_t format) const {
 }
 
 Status CopyToClipboard(Clipboard& clipboard, int32_t width, int32_t height, const Device& screen, DrawRoutine draw) {
-  if (FitMetafileBox(width, height) == BoxFit::OverMetafileSide) return kFailed;
+  if (!RecordsMetafile(FitMetafileBox(width, height))) return kFailed;
   EmfRecorder recorder(width, height, screen);
   const bool drew = draw(recorder);
   std::vector<uint8_t> metafile = recorder.Finish();

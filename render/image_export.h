@@ -38,23 +38,16 @@ int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor);
 // file would not fit the format's 32-bit sizes.
 std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 
-// The file header, information header and colour table of a BMP file of width x height at 1 or
-// 4 bits per pixel, as EncodeBmp writes them: what precedes the pixel rows (bottom row first,
-// each padded to 32 bits, table indices). Empty when the file would not fit the format.
-std::vector<uint8_t> BmpFileHeaders(int32_t width, int32_t height, int bitsPerPixel);
-
-// The platform's own devices for the file exports, where a build has them: an off-screen bitmap
-// and a metafile device. Each runs the draw routine over the whole box (origin (0, 0)) and sets
-// `drew` to its result; an empty answer means the device could not be made.
+// The platform's own metafile device for SaveAsWmf, where a build has one: it runs the draw
+// routine over the whole box (origin (0, 0)) and sets `drew` to its result. Bitmaps have no such
+// device: every face draws them with the raster rules (render/raster_rules.h), so a BMP has the
+// same bytes whichever platform wrote it, whatever its own edge rules for ellipses and polygons.
 class ExportDevices {
  public:
   virtual ~ExportDevices() = default;
-  // The pixel rows of the drawing on a white off-screen bitmap of width x height, converted to
-  // the bits per pixel and colour table of BmpFileHeaders.
-  virtual std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
-                                              bool& drew) = 0;
   // The metafile recorded by the device, with window extent (width, height) and origin (0, 0) set
-  // first, as WmfRecorder records it (without the placeable header).
+  // first, as WmfRecorder records it (without the placeable header); empty when the device could
+  // not be made.
   virtual std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) = 0;
 };
 
@@ -109,9 +102,8 @@ class BmpSurface final : public RasterRules<PackedPixels> {
 // (render/drawing_budget.h; checked before anything is allocated), or the status of
 // WriteFileReplacing; std::bad_alloc when the raster cannot be allocated. On every failure an
 // existing file of that name is left as it was.
-// With `devices`, the platform's off-screen bitmap draws and converts instead of the raster.
 Status SaveAsBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t barColor, uint32_t backColor,
-                 const Device& screen, DrawRoutine draw, ExportDevices* devices = nullptr);
+                 const Device& screen, DrawRoutine draw);
 
 // ---- Windows metafile ----
 
@@ -122,8 +114,9 @@ std::vector<uint8_t> RecordPlaceableMetafile(int32_t width, int32_t height, cons
                                              bool& drew);
 
 // Writes RecordPlaceableMetafile to `path`. Returns kOk, kNothingDone, kFailed (nothing recorded,
-// no file) when width or height is 0 or less or beyond the 16-bit coordinates, or the status of
-// WriteFileReplacing (the old file is kept on every failure).
+// no file) when width or height is beyond the 16-bit coordinates (a box without pixels is
+// recorded: RecordsMetafile), or the status of WriteFileReplacing (the old file is kept on every
+// failure).
 // With `devices`, the platform's metafile device records instead of WmfRecorder.
 Status SaveAsWmf(const std::filesystem::path& path, int32_t width, int32_t height, const Device& screen, DrawRoutine draw,
                  ExportDevices* devices = nullptr);

@@ -23,8 +23,8 @@ bool SquareModuleControl::Draw(DrawSurface& surface, EntryPoint entry, Resolutio
           ? RenderModulePixels(state.ModulePixels, state.ModuleSize, surface, Screen(), state.Orientation,
                                drawing_.RenderFallback)
           : PaintModulePixels(state.ModulePixels, state.ModuleSize, Screen(), surface, state.Box, state.Orientation);
-  return DrawSquareModules(surface, &symbol.Symbol, state.Box, state.ModulePixels, state.BarColor, state.BackColor,
-                           state.Orientation, state.BorderStyle);
+  return DrawSquareModules(surface, &symbol.Symbol, state.Box, state.ModulePixels, state.DrawnBarColor(),
+                           state.DrawnBackColor(), state.Orientation, state.BorderStyle);
 }
 
 SymbolExtent SquareModuleControl::ExportExtent(const EncodeResult& symbol, const DrawingBox& box,

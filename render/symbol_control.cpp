@@ -74,8 +74,8 @@ Status SymbolControl::SaveAsBMP(TextArg fileName) {
   const ResolutionRule rule = ExportRule(true);
   auto draw = [&](DrawSurface& surface) { return Draw(surface, EntryPoint::Export, rule); };
   const ControlState& state = State();
-  return SaveAsBmp(FilePath(fileName), state.Box.Width, state.Box.Height, state.BarColor, state.BackColor, Screen(),
-                   draw, exportDevices_);
+  return SaveAsBmp(FilePath(fileName), state.Box.Width, state.Box.Height, state.DrawnBarColor(), state.DrawnBackColor(),
+                   Screen(), draw);
 }
 
 Status SymbolControl::SaveAsWMF(TextArg fileName) {

@@ -69,8 +69,8 @@ class SymbolControl : public Control {
   // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
   // which is what a build without a system clipboard has.
   void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
-  // The platform's bitmap and metafile devices SaveAsBMP and SaveAsWMF draw on (not owned); null
-  // means the portable raster and recorder.
+  // The platform's metafile device SaveAsWMF records on (not owned); null means the portable
+  // recorder. SaveAsBMP always draws with the portable raster rules.
   void SetExportDevices(ExportDevices* devices) { exportDevices_ = devices; }
 
  protected:

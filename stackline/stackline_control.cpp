@@ -12,8 +12,8 @@ Pdf417Appearance AppearanceOf(const ControlState& state) {
   appearance.Y2XRatio = state.Y2XRatio;
   appearance.Orientation = state.Orientation;
   appearance.BorderStyle = state.BorderStyle;
-  appearance.BarColor = state.BarColor;
-  appearance.BackColor = state.BackColor;
+  appearance.BarColor = state.DrawnBarColor();
+  appearance.BackColor = state.DrawnBackColor();
   return appearance;
 }
 

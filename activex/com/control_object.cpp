@@ -21,7 +21,7 @@ ControlObject::ControlObject(IUnknown* outer)
       outer_(outer != nullptr ? outer : &inner_),
       dual_{class_.DualTable, this},
       control_(class_.Create(this, &screen_)),
-      shell_(*control_, &devices_),
+      shell_(*control_, &devices_, this),
       notifyPoint_(this) {
   inner_.Owner = this;
   control_->SetClipboard(&clipboard_);

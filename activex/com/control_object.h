@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,7 @@ class ControlObject final : public IViewObjectEx,
                             public IConnectionPointContainer,
                             public IPerPropertyBrowsing,
                             private HostSite,
+                            private AmbientSource,
                             private WindowContent {
  public:
   // A new object with one reference on its own (non-delegating) IUnknown; with an outer object
@@ -225,6 +227,8 @@ class ControlObject final : public IViewObjectEx,
   // control site hears of every focus change.
   void ActivateByUser() override;
   void FocusChanged(bool gained) override;
+  // AmbientSource: the client site's ambient properties (ole_object.cpp).
+  std::optional<bool> UserMode() const override;
 
   // In-place activation for the verbs that show the control; uiActivate also takes the focus
   // and tells the frame.

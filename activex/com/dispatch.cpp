@@ -156,15 +156,28 @@ HRESULT MemberFailure(Status status, EXCEPINFO* exception, const wchar_t* source
   return DISP_E_EXCEPTION;
 }
 
-// A request that built no symbol keeps its status 1 (S_FALSE), as every control answers it; a
-// caller that passed an EXCEPINFO also finds the encoder's reason in its description.
-void DescribeNoSymbol(const ControlShell& shell, EXCEPINFO* exception, const wchar_t* source) {
+// A request that built no symbol keeps its status 1 (S_FALSE), as every control answers it. Its
+// reason cannot travel in the caller's EXCEPINFO: a caller frees that only after
+// DISP_E_EXCEPTION, so strings placed there with a success status would never be freed. The
+// reason becomes the thread's error object instead (source the control, description the
+// encoder's words), which a host reads with GetErrorInfo right after the call; a request without
+// a reason clears it, so no earlier call's reason is read as this one's.
+void DescribeNoSymbol(const ControlShell& shell, const wchar_t* source) {
   const std::string_view reason = shell.LastFailure();
-  if (exception == nullptr || reason.empty()) return;
-  *exception = EXCEPINFO{};
-  exception->scode = kNothingDone;
-  exception->bstrSource = SysAllocString(source);
-  exception->bstrDescription = ToBstr(Utf8ToUtf16(reason));
+  ICreateErrorInfo* created = nullptr;
+  if (reason.empty() || FAILED(CreateErrorInfo(&created))) {
+    SetErrorInfo(0, nullptr);
+    return;
+  }
+  const std::wstring description = ToWide(Utf8ToUtf16(reason));
+  created->SetSource(const_cast<LPOLESTR>(source));
+  created->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+  IErrorInfo* error = nullptr;
+  if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error)))) {
+    SetErrorInfo(0, error);
+    error->Release();
+  }
+  created->Release();
 }
 
 // A put names its value DISPID_PROPERTYPUT; no other call takes named arguments.
@@ -244,7 +257,7 @@ HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* 
   const Status status = shell.Invoke(dispid, flags, args, &value, &shellArgError);
   references.WriteBack();
   if (status < 0 && !IsDispatchStatus(status)) return MemberFailure(status, exception, source);
-  if (status == kNothingDone && row->Kind == MemberKind::Method) DescribeNoSymbol(shell, exception, source);
+  if (status == kNothingDone && row->Kind == MemberKind::Method) DescribeNoSymbol(shell, source);
   if (status < 0) {
     if (argError != nullptr && count > 0) *argError = BlockIndex(count, std::min<size_t>(shellArgError, count - 1));
     return status;

@@ -1,6 +1,6 @@
 #pragma once
-// The file exports drawn on the platform's own devices: SaveAsBMP on an off-screen bitmap (a DIB
-// section) converted by GDI to the file's bits per pixel, SaveAsWMF on a metafile device.
+// SaveAsWMF recorded on the platform's own metafile device. (SaveAsBMP has no platform device:
+// bitmaps are drawn by the portable raster rules on every face, image_export.h.)
 #include <windows.h>
 
 #include <cstdint>
@@ -51,13 +51,11 @@ class GdiMetafileSurface final : public DrawSurface {
   Held brush_;
 };
 
-// The platform's devices behind the control's file exports; `screen` is the device the drawings
-// are measured for (an off-screen bitmap compatible with it, a metafile referring to it).
+// The platform's metafile device behind SaveAsWMF; `screen` is the device the drawings are
+// measured for (the metafile refers to it).
 class GdiExportDevices final : public ExportDevices {
  public:
   explicit GdiExportDevices(const Device& screen) : screen_(screen) {}
-  std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
-                                      bool& drew) override;
   std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) override;
 
  private:

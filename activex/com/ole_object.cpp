@@ -14,6 +14,27 @@ STDMETHODIMP ControlObject::SetClientSite(IOleClientSite* site) {
   return S_OK;
 }
 
+// The host's ambient UserMode through the site's IDispatch, asked when a load needs it (a host
+// may switch between designing and running); a site without ambient properties, or without this
+// one, cannot tell.
+std::optional<bool> ControlObject::UserMode() const {
+  if (clientSite_ == nullptr) return std::nullopt;
+  IDispatch* ambient = nullptr;
+  if (FAILED(clientSite_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambient))) || ambient == nullptr)
+    return std::nullopt;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VARIANT value;
+  VariantInit(&value);
+  const HRESULT hr = ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                     &none, &value, nullptr, nullptr);
+  ambient->Release();
+  std::optional<bool> userMode;
+  if (SUCCEEDED(hr) && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BOOL)))
+    userMode = value.boolVal != VARIANT_FALSE;
+  VariantClear(&value);
+  return userMode;
+}
+
 STDMETHODIMP ControlObject::GetClientSite(IOleClientSite** site) {
   if (site == nullptr) return E_POINTER;
   *site = clientSite_;

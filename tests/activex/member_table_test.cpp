@@ -133,9 +133,9 @@ struct IdlMember {
   std::string Arguments;
 };
 
-// Lines of the form "    [ATTRIBUTES] HRESULT NAME(ARGUMENTS);".
+// Lines of the form "        [ATTRIBUTES] HRESULT NAME(ARGUMENTS);" (inside the library block).
 std::vector<IdlMember> MemberLines(const std::string& idl) {
-  constexpr std::string_view kOpen = "    [", kResult = "] HRESULT ", kClose = ");";
+  constexpr std::string_view kOpen = "        [", kResult = "] HRESULT ", kClose = ");";
   std::vector<IdlMember> members;
   std::istringstream in(idl);
   for (std::string text; std::getline(in, text);) {
@@ -171,9 +171,13 @@ TEST(IdlTest, DeclaresEveryMemberInSlotOrderWithItsDispidKindAndHelp) {
       }
     }
     EXPECT_NE(idl.find("interface " + std::string(id.Interface) + " : IDispatch"), std::string::npos);
-    EXPECT_NE(idl.find("uuid(" + ToIdlString(id.Iid) + "),\n    dual,\n    helpstring(\"" +
+    EXPECT_NE(idl.find("uuid(" + ToIdlString(id.Iid) + "),\n        dual,\n        helpstring(\"" +
                        std::string(id.InterfaceHelp) + "\")"),
               std::string::npos);
+    // The colours' type is the public alias, declared inside the library before the interface.
+    const size_t alias = idl.find("typedef [public, uuid(66504301-be0f-101a-8bbb-00aa00300cab)] DWORD OLE_COLOR;");
+    EXPECT_LT(idl.find("library " + std::string(id.TypeLibrary)), alias);
+    EXPECT_LT(alias, idl.find("interface " + std::string(id.Interface) + " : IDispatch"));
     EXPECT_NE(idl.find("library " + std::string(id.TypeLibrary)), std::string::npos);
     EXPECT_NE(idl.find("uuid(" + ToIdlString(id.Libid) + "),\n    version(1.0),\n    helpstring(\"" +
                        std::string(id.CoclassHelp) + "\")"),

@@ -67,6 +67,35 @@ TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
   }
 }
 
+// A colour's top byte, which the platform's drawing calls would read as a palette index or a
+// system colour, is never drawn: every file of a control whose colours carry one is the file of the
+// bare colours (a black and white pair stays one bit per pixel), while the colours read back as
+// written.
+TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
+  constexpr std::pair<uint32_t, uint32_t> kColours[] = {{0x80000005, 0xFFF0F0E0}, {0x01000000, 0xFFFFFFFF}};
+  constexpr ImageFormat kFormats[] = {ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Wmf,
+                                      ImageFormat::Emf, ImageFormat::Svg, ImageFormat::Eps};
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
+    for (const auto& [bar, back] : kColours) {
+      Fixture flagged(symbology), bare(symbology);
+      ASSERT_EQ(flagged.control->PutBarColor(bar), tarn::kOk);
+      ASSERT_EQ(flagged.control->PutBackColor(back), tarn::kOk);
+      ASSERT_EQ(bare.control->PutBarColor(bar & 0xFFFFFF), tarn::kOk);
+      ASSERT_EQ(bare.control->PutBackColor(back & 0xFFFFFF), tarn::kOk);
+      for (const ImageFormat format : kFormats) {
+        const tarn::cli::Image drawn = tarn::cli::DrawImage(*flagged.control, format, std::pair(170, 150));
+        const tarn::cli::Image expected = tarn::cli::DrawImage(*bare.control, format, std::pair(170, 150));
+        EXPECT_EQ(drawn.Drawn, expected.Drawn);
+        EXPECT_TRUE(!drawn.Bytes.empty() && drawn.Bytes == expected.Bytes)
+            << symbology << " format " << static_cast<int>(format) << std::hex << " bar 0x" << bar;
+      }
+      uint32_t readBack = 0;
+      EXPECT_EQ(flagged.control->GetBarColor(&readBack), tarn::kOk);
+      EXPECT_EQ(readBack, bar);
+    }
+  }
+}
+
 // The filled rectangles of an SVG or EPS document as (x, y, width, height, colour) in drawing order.
 using Fill = std::tuple<long, long, long, long, std::string>;
 

@@ -194,41 +194,37 @@ TEST(ExportFiles, FailureReportsAStatusAndKeepsWhatWasThere) {
   }
 }
 
-// A box with a side of 0 or less has no picture: both file exports refuse it alike, write nothing
-// and keep the old file.
-TEST(ExportFiles, BoxWithoutAreaFailsAndKeepsTheOldFile) {
+// A box with a side of 0 or less has no pixels: its bitmap is refused, writes nothing and keeps
+// the old file, while its metafile is recorded like any other, with the sides as given.
+TEST(ExportFiles, BoxWithoutAreaHasNoBitmapButItsMetafile) {
   const std::string dir = testing::ScratchDirectory();
   const std::vector<uint8_t> old{9, 9, 9};
   constexpr std::array<std::pair<int32_t, int32_t>, 4> kSides{{{0, 100}, {100, 0}, {-5, 100}, {100, -1}}};
   for (const auto& [width, height] : kSides) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     testing::WriteFileBytes(dir + "/old.bmp", old);
-    testing::WriteFileBytes(dir + "/old.wmf", old);
     EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", width, height, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
-    EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", width, height, kScreen, SymbolDraw{}), kFailed);
     EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), old);
-    EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/new.wmf"));
-    EXPECT_EQ(SaveAsWmf(dir + "/new.wmf", width, height, kScreen, SymbolDraw{}), kFailed);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/new.wmf"));
+    EXPECT_EQ(SaveAsBmp(dir + "/new.bmp", width, height, kBlack, kWhite, kScreen, SymbolDraw{}), kFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.bmp"));
+
+    const SymbolDraw draw{width, height};
+    EXPECT_EQ(SaveAsWmf(dir + "/box.wmf", width, height, kScreen, draw), kOk);
+    bool drew = false;
+    const std::vector<uint8_t> file = ReadFileBytes(dir + "/box.wmf");
+    EXPECT_EQ(file, RecordPlaceableMetafile(width, height, kScreen, draw, drew));
+    ASSERT_GE(file.size(), 22u);
+    EXPECT_EQ(U16(file, 10), static_cast<uint16_t>(width));
+    EXPECT_EQ(U16(file, 12), static_cast<uint16_t>(height));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 }
 
-// Platform devices that draw as the portable raster and recorder do, or that cannot be made
-// (Working false): the file is assembled around what they answer.
+// A platform metafile device that records as the portable recorder does, or that cannot be made
+// (Working false): the file is assembled around what it answers.
 class StandInDevices final : public ExportDevices {
  public:
   explicit StandInDevices(bool working) : working_(working) {}
-  std::vector<uint8_t> DrawBitmapRows(int32_t width, int32_t height, int bitsPerPixel, DrawRoutine draw,
-                                      bool& drew) override {
-    ++Calls;
-    RasterSurface raster(width, height);
-    drew = draw(raster);
-    if (!working_) return {};
-    const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
-    return {file.begin() + static_cast<ptrdiff_t>(BmpFileHeaders(width, height, bitsPerPixel).size()), file.end()};
-  }
   std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) override {
     ++Calls;
     WmfRecorder recorder(width, height, kScreen);
@@ -241,38 +237,29 @@ class StandInDevices final : public ExportDevices {
   bool working_;
 };
 
-TEST(ExportFiles, PlatformDevicesDrawTheFilesWithTheSameHeaders) {
+TEST(ExportFiles, PlatformDevicesRecordTheFileWithTheSameHeader) {
   const std::string dir = testing::ScratchDirectory();
   StandInDevices devices(true);
-  for (const uint32_t back : {kWhite, 0x808080u}) {
-    const SymbolDraw draw{100, 100, kBlack, back};
-    ASSERT_EQ(SaveAsBmp(dir + "/portable.bmp", 100, 100, kBlack, back, kScreen, draw), kOk);
-    ASSERT_EQ(SaveAsBmp(dir + "/devices.bmp", 100, 100, kBlack, back, kScreen, draw, &devices), kOk);
-    EXPECT_EQ(ReadFileBytes(dir + "/devices.bmp"), ReadFileBytes(dir + "/portable.bmp"));
-  }
   ASSERT_EQ(SaveAsWmf(dir + "/portable.wmf", 100, 100, kScreen, SymbolDraw{}), kOk);
   ASSERT_EQ(SaveAsWmf(dir + "/devices.wmf", 100, 100, kScreen, SymbolDraw{}, &devices), kOk);
   EXPECT_EQ(ReadFileBytes(dir + "/devices.wmf"), ReadFileBytes(dir + "/portable.wmf"));
-  EXPECT_EQ(devices.Calls, 3);
+  EXPECT_EQ(devices.Calls, 1);
   EXPECT_EQ(SaveAsWmf(dir + "/none.wmf", 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, false}, &devices),
             kNothingDone);
 }
 
-// A device that cannot be made fails the export and keeps the old file; a box without area is
-// refused before any device is asked.
+// A device that cannot be made fails the export and keeps the old file; a box beyond the 16-bit
+// coordinates is refused before the device is asked.
 TEST(ExportFiles, PlatformDeviceFailuresKeepTheOldFile) {
   const std::string dir = testing::ScratchDirectory();
   const std::vector<uint8_t> old{9, 9, 9};
-  testing::WriteFileBytes(dir + "/old.bmp", old);
   testing::WriteFileBytes(dir + "/old.wmf", old);
   StandInDevices broken(false);
-  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &broken), kFailed);
   EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, 100, kScreen, SymbolDraw{}, &broken), kFailed);
-  EXPECT_EQ(ReadFileBytes(dir + "/old.bmp"), old);
   EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
   StandInDevices working(true);
-  EXPECT_EQ(SaveAsBmp(dir + "/old.bmp", 0, 100, kBlack, kWhite, kScreen, SymbolDraw{}, &working), kFailed);
-  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, -1, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(SaveAsWmf(dir + "/old.wmf", 100, 40000, kScreen, SymbolDraw{}, &working), kFailed);
+  EXPECT_EQ(ReadFileBytes(dir + "/old.wmf"), old);
   EXPECT_EQ(working.Calls, 0);
 }
 

@@ -152,34 +152,42 @@ WIN_TEST(BarcodeEntryMembersByDispidMatchThePortableControl) {
   }
 }
 
-// A message the entry cannot carry: the call answers S_FALSE (status 1) and its EXCEPINFO says why.
-WIN_TEST(BarcodeFailedCallGivesTheReasonInExcepinfo) {
+// The late-bound call builds no symbol: it answers S_FALSE (status 1) and leaves the caller's
+// EXCEPINFO alone (a caller frees it only after DISP_E_EXCEPTION, so anything put there would
+// leak); the reason is the description of the thread's error object.
+void CheckRefusedWithReason(IDispatch* object, const wchar_t* member, std::vector<VARIANT> args,
+                            const wchar_t* reason) {
+  EXCEPINFO exception{};
+  CHECK_EQ(CallLate(object, DispidOf(object, member), DISPATCH_METHOD, std::move(args), nullptr, &exception), S_FALSE);
+  CHECK(exception.bstrSource == nullptr && exception.bstrDescription == nullptr && exception.bstrHelpFile == nullptr &&
+        exception.scode == 0);
+  IErrorInfo* error = nullptr;
+  CHECK_EQ(GetErrorInfo(0, &error), S_OK);
+  if (error == nullptr) return;
+  BSTR description = nullptr, source = nullptr;
+  error->GetDescription(&description);
+  error->GetSource(&source);
+  CHECK(description != nullptr && std::wstring(description) == reason);
+  CHECK(source != nullptr && std::wstring(source) == L"Barcode.TarnBarcode.1");
+  SysFreeString(description);
+  SysFreeString(source);
+  error->Release();
+}
+
+// A message the entry cannot carry, in the control's words and in the encoder library's own.
+WIN_TEST(BarcodeFailedCallGivesTheReasonInTheThreadsErrorObject) {
   ComPtr<IDispatch> object = CreateControl(Barcode());
   ApplySettings(object.Get(), 14, u"ABC");
   int32_t width = -1, height = -1;
   Variant w = Variant::I4Ref(&width), h = Variant::I4Ref(&height);
-  EXCEPINFO exception{};
-  CHECK_EQ(CallLate(object.Get(), kGetActualSize, DISPATCH_METHOD,
-                    {Platform(Variant::Bool(true)), Platform(Variant::I4(1)), Platform(w), Platform(h)}, nullptr,
-                    &exception),
-           S_FALSE);
+  CheckRefusedWithReason(object.Get(), L"GetActualSize",
+                         {Platform(Variant::Bool(true)), Platform(Variant::I4(1)), Platform(w), Platform(h)},
+                         L"this symbology takes only digits");
   CHECK_EQ(width, 0);
-  CHECK(exception.bstrDescription != nullptr &&
-        std::wstring(exception.bstrDescription) == L"this symbology takes only digits");
-  CHECK(exception.bstrSource != nullptr && std::wstring(exception.bstrSource) == L"Barcode.TarnBarcode.1");
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrSource);
-  // The encoder library's own words for what it refuses.
   Put(object.Get(), kSymbology, Variant::I2(57));
   Put(object.Get(), kData, Variant::Text(u"123456789012345678901"));
-  exception = EXCEPINFO{};
-  CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"SaveAsBMP"), DISPATCH_METHOD,
-                    {Platform(Variant::Text(u"refused-entry.bmp"))}, nullptr, &exception),
-           S_FALSE);
-  CHECK(exception.bstrDescription != nullptr &&
-        std::wstring(exception.bstrDescription) == L"Error 283: Input too long (19 character maximum)");
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrSource);
+  CheckRefusedWithReason(object.Get(), L"SaveAsBMP", {Platform(Variant::Text(u"refused-entry.bmp"))},
+                         L"Error 283: Input too long (19 character maximum)");
 }
 
 }  // namespace

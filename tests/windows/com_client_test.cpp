@@ -8,9 +8,13 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Gridlet_h.h"
 #include "Hexmark_h.h"
@@ -22,6 +26,7 @@
 #include "activex/persistence.h"
 #include "com_support.h"
 #include "core/code_page.h"
+#include "hosts/container/ole_container.h"
 #include "render/raster_surface.h"
 #include "test_runner.h"
 
@@ -260,6 +265,56 @@ WIN_TEST(TypeInformationComesFromTheEmbeddedLibrary) {
     }
     GUID source{};
     CHECK_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), E_FAIL);
+  });
+}
+
+// The type of a property's value in its function description: a get's return value (or its
+// retval parameter, which points to it), a put's argument.
+const TYPEDESC* PropertyValueType(const FUNCDESC& function) {
+  if (function.invkind == INVOKE_PROPERTYPUT)
+    return function.cParams == 1 ? &function.lprgelemdescParam[0].tdesc : nullptr;
+  if (function.cParams == 0) return &function.elemdescFunc.tdesc;
+  const TYPEDESC& retval = function.lprgelemdescParam[function.cParams - 1].tdesc;
+  return retval.vt == VT_PTR ? retval.lptdesc : nullptr;
+}
+
+// Every colour property's value is stdole's public alias OLE_COLOR (by which property browsers
+// offer a colour picker), an unsigned 32-bit integer; no other property is.
+WIN_TEST(ColourPropertiesAreTheOleColorAlias) {
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IDispatch> object = CreateControl(id);
+    ComPtr<ITypeInfo> info;
+    CHECK_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out()), S_OK);
+    if (!info) return;
+    int colours = 0;
+    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+      if (row.Kind == MemberKind::Method) continue;
+      const UINT index = static_cast<UINT>(row.Slot);
+      FUNCDESC* function = nullptr;
+      CHECK_EQ(info->GetFuncDesc(index, &function), S_OK);
+      if (function == nullptr) continue;
+      CHECK_EQ(function->memid, row.Dispid);
+      const TYPEDESC* value = PropertyValueType(*function);
+      CHECK(value != nullptr);
+      const bool alias = value != nullptr && value->vt == VT_USERDEFINED;
+      CHECK_EQ(alias, row.Signature().Value == ArgType::Colour);
+      ComPtr<ITypeInfo> named;
+      if (alias && SUCCEEDED(info->GetRefTypeInfo(value->hreftype, named.Out()))) {
+        ++colours;
+        BSTR name = nullptr;
+        named->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        CHECK(name != nullptr && std::wstring(name) == L"OLE_COLOR");
+        SysFreeString(name);
+        TYPEATTR* attributes = nullptr;
+        named->GetTypeAttr(&attributes);
+        CHECK_EQ(attributes->typekind, TKIND_ALIAS);
+        CHECK(attributes->guid == ToPlatform(activex::kOleColorAlias));
+        CHECK_EQ(attributes->tdescAlias.vt, VT_UI4);
+        named->ReleaseTypeAttr(attributes);
+      }
+      info->ReleaseFuncDesc(function);
+    }
+    CHECK_EQ(colours, 4);  // BarColor and BackColor, get and put
   });
 }
 
@@ -516,13 +571,7 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
         const auto lateFile = ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "late")));
         CHECK(!portable.empty());
         CHECK(ReadFileBytes(Utf16ToUtf8(FileFor(id, member, "early"))) == lateFile);
-        if (id.Kind == ControlKind::Hexmark && member == MemberId::SaveAsBMP) {
-          // GDI's ellipse and polygon edges may fall a pixel from the raster's (the script decodes it).
-          CHECK_EQ(lateFile.size(), portable.size());
-          CHECK_EQ(PixelsOffByMoreThanAnEdge(BmpPicture(lateFile), BmpPicture(portable)), 0);
-        } else {
-          CHECK(lateFile == portable);
-        }
+        CHECK(lateFile == portable);
       }
     }
   });
@@ -694,6 +743,22 @@ WIN_TEST(StatusOneIsReturnedAsOne) {
   ComPtr<IQRCode> control = object.As<IQRCode>(ToPlatform(id.Iid));
   CHECK_EQ(control->GetActualRC(&rows, &columns), S_FALSE);
   CHECK_EQ(control->GetActualRC(nullptr, &columns), E_POINTER);
+  // A caller frees its EXCEPINFO only after DISP_E_EXCEPTION: status 1 leaves it empty, and the
+  // reason is the thread's error object.
+  EXCEPINFO exception{};
+  CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"SaveAsWMF"), DISPATCH_METHOD,
+                    {Platform(Variant::Text(u"no-symbol.wmf"))}, nullptr, &exception),
+           S_FALSE);
+  CHECK(exception.bstrSource == nullptr && exception.bstrDescription == nullptr && exception.scode == 0);
+  IErrorInfo* error = nullptr;
+  CHECK_EQ(GetErrorInfo(0, &error), S_OK);
+  if (error != nullptr) {
+    BSTR description = nullptr;
+    error->GetDescription(&description);
+    CHECK(description != nullptr && SysStringLen(description) > 0);
+    SysFreeString(description);
+    error->Release();
+  }
 }
 
 // The message reaches the encoder in the calling thread's ANSI code page, chosen at run time:
@@ -725,6 +790,38 @@ WIN_TEST(TextTakesTheThreadsCodePage) {
   (void)reference.Shell.Invoke(DispidOf(object.Get(), L"GetPatternData"), activex::kInvokeMethod, expectedArgs,
                                nullptr);
   CHECK(out == expected);
+}
+
+// Characters the code page lacks become its default character "?", never a best-fit look-alike
+// (Ω is no "O", a full-width solidus no "/", a character beyond the 16-bit plane two "?"), and
+// the page's bytes read back as the characters they were written from: the platform's
+// conversion gives the portable table's bytes in both directions, for every text member.
+WIN_TEST(TextOutsideTheCodePageBecomesQuestionMarksBothWays) {
+  const std::u16string texts[] = {u"\u03a9mega", u"a\uff0fb", u"\uff21\u0100\u2044\u01c4", u"x\U0001F600y",
+                                  u"\u20ac\u0081\u00e9\u009d\u00ff"};
+  for (const std::u16string& text : texts) CHECK(ToAnsi(text) == ToAnsi(text, kAnsiCodePage));
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string bytes(1, static_cast<char>(byte));
+    CHECK(FromAnsi(bytes) == FromAnsi(bytes, kAnsiCodePage));
+    if (FromAnsi(bytes) != FromAnsi(bytes, kAnsiCodePage))
+      std::printf("    byte 0x%02X\n", static_cast<unsigned>(byte));
+  }
+  ForEachControl([](const ControlIdentity& id) {
+    ComPtr<IDispatch> object = CreateControl(id);
+    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+      if (row.Kind != MemberKind::Put || row.Signature().Value != ArgType::Text || row.Id == MemberId::FieldVal)
+        continue;
+      for (const std::u16string& text : {std::u16string(u"\u03a9\uff0f"), std::u16string(u"1\U0001F600\u0081")}) {
+        CHECK_EQ(CallLate(object.Get(), row.Dispid, DISPATCH_PROPERTYPUT, {Platform(Variant::Text(text))}), S_OK);
+        VARIANT value;
+        VariantInit(&value);
+        CallLate(object.Get(), row.Dispid, DISPATCH_PROPERTYGET, {}, &value);
+        const std::u16string expected = FromAnsi(ToAnsi(text, kAnsiCodePage), kAnsiCodePage);
+        CHECK(value.vt == VT_BSTR && std::wstring(value.bstrVal) == std::wstring(expected.begin(), expected.end()));
+        VariantClear(&value);
+      }
+    }
+  });
 }
 
 // ---- Persistence ----
@@ -848,6 +945,130 @@ WIN_TEST(AFailingStreamsStatusIsTheLoadsOrSavesStatus) {
     FailingStream stream;
     CHECK_EQ(persist->Save(&stream, TRUE), STG_E_MEDIUMFULL);
     CHECK_EQ(persist->Load(&stream), STG_E_READFAULT);
+  });
+}
+
+// Bytes that read like a host's stream which cannot report its statistics.
+class StreamWithoutStatistics final : public IStream {
+ public:
+  explicit StreamWithoutStatistics(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    *object = (iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream) ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Read(void* into, ULONG count, ULONG* read) override {
+    const ULONG taken = std::min<ULONG>(count, static_cast<ULONG>(bytes_.size() - position_));
+    std::memcpy(into, bytes_.data() + position_, taken);
+    position_ += taken;
+    if (read) *read = taken;
+    return S_OK;
+  }
+  STDMETHODIMP Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  STDMETHODIMP Commit(DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Revert() override { return E_NOTIMPL; }
+  STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
+};
+
+// A client site without ambient properties (no IDispatch).
+class SiteWithoutAmbients final : public IOleClientSite {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    *object = (iid == IID_IUnknown || iid == IID_IOleClientSite) ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP SaveObject() override { return S_OK; }
+  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
+    *moniker = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP GetContainer(IOleContainer** container) override {
+    *container = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP ShowObject() override { return S_OK; }
+  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
+// The portable control's state after the same stream load with a host of that user mode.
+std::vector<uint8_t> PortableLoad(ControlKind kind, const std::vector<uint8_t>& bytes, std::optional<bool> userMode) {
+  struct Ambient final : activex::AmbientSource {
+    std::optional<bool> Mode;
+    std::optional<bool> UserMode() const override { return Mode; }
+  } ambient;
+  ambient.Mode = userMode;
+  Reference reference(kind);
+  reference.Shell.SetAmbient(&ambient);
+  const std::pair<std::u16string_view, Variant> settings[] = {
+      {u"Orientation", Variant::I2(1)}, {u"BarColor", Variant::UI4(0x102030)}, {u"Data", Variant::Text(u"Other")}};
+  for (const auto& [name, value] : settings) {
+    std::array<Variant, 1> argument{value};
+    (void)reference.Shell.Invoke(*activex::FindDispid(kind, name), activex::kInvokePropertyPut, argument, nullptr);
+  }
+  activex::MemoryStream stream(bytes);
+  stream.SetStatistics(false);
+  (void)activex::LoadFromStream(reference.Shell, stream);
+  activex::MemoryStream saved;
+  (void)activex::SaveToStream(reference.Shell, saved, false);
+  return saved.Bytes();
+}
+
+// A stream load that cannot read the stream's statistics asks the client site's ambient UserMode.
+// A designing host gets each control's fallback for a stream that holds only the framework part
+// (PDF417 and Data Matrix restore fixed values, QR Code and Hexmark change nothing); a running
+// host, and a site without ambient properties, have the control's own fields read.
+WIN_TEST(StreamLoadAsksTheSitesAmbientUserMode) {
+  ForEachControl([](const ControlIdentity& id) {
+    const std::vector<uint8_t> frameworkOnly = {0x00, 0x08, 0, 0, 0x10, 0, 0, 0, 0x20, 0, 0, 0};
+    const std::vector<uint8_t> full = ReadFileBytes(ExpectedFile(id, ".stream"));
+    hosts::Container designing(100, 100), running(100, 100);
+    designing.UserMode = false;
+    SiteWithoutAmbients plain;
+    struct Case {
+      IOleClientSite* Site;
+      std::optional<bool> UserMode;
+      const std::vector<uint8_t>* Bytes;
+    };
+    const Case cases[] = {{&designing, false, &frameworkOnly}, {&running, true, &full}, {&plain, std::nullopt, &full}};
+    for (const Case& c : cases) {
+      ComPtr<IDispatch> object = CreateControl(id);
+      ComPtr<IOleObject> embedded = object.As<IOleObject>(IID_IOleObject);
+      CHECK_EQ(embedded->SetClientSite(c.Site), S_OK);
+      // The tool's settings with another message, so that a load that read the fields shows.
+      ApplyToolSettings(object.Get());
+      CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
+               {Platform(Variant::Text(u"Other"))});
+      ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>(IID_IPersistStreamInit);
+      StreamWithoutStatistics stream(*c.Bytes);
+      CHECK_EQ(persist->Load(&stream), S_OK);
+      ComPtr<IStream> saved;
+      CreateStreamOnHGlobal(nullptr, TRUE, saved.Out());
+      persist->Save(saved.Get(), FALSE);
+      embedded->SetClientSite(nullptr);
+      std::vector<uint8_t> expected = PortableLoad(id.Kind, *c.Bytes, c.UserMode);
+      CHECK(StreamBytes(saved.Get()) == expected);
+      VARIANT data;
+      VariantInit(&data);
+      CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYGET, {}, &data);
+      const bool restores = id.Kind == ControlKind::Pdf417 || id.Kind == ControlKind::DataMatrix;
+      const wchar_t* message = c.Bytes == &full ? kMessage : restores ? L"12" : L"Other";
+      CHECK(data.vt == VT_BSTR && std::wstring(data.bstrVal) == message);
+      VariantClear(&data);
+    }
   });
 }
 

@@ -249,60 +249,6 @@ int DibCanvas::PixelsOffByMoreThanAnEdge(const RasterSurface& raster) const {
   return off;
 }
 
-namespace {
-
-uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
-  return value;
-}
-
-}  // namespace
-
-RasterSurface BmpPicture(const std::vector<uint8_t>& file) {
-  if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return RasterSurface(0, 0);
-  const auto width = static_cast<int32_t>(LittleEndian(file, 18, 4));
-  const auto height = static_cast<int32_t>(LittleEndian(file, 22, 4));
-  const auto bits = static_cast<int>(LittleEndian(file, 28, 2));
-  const size_t offset = LittleEndian(file, 10, 4);
-  const size_t rowBytes = (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;
-  if ((bits != 1 && bits != 4) || width <= 0 || height <= 0 ||
-      offset + rowBytes * static_cast<size_t>(height) > file.size()) {
-    return RasterSurface(0, 0);
-  }
-  RasterSurface picture(width, height);
-  const int perByte = 8 / bits;
-  for (int32_t y = 0; y < height; ++y) {
-    const size_t row = offset + rowBytes * static_cast<size_t>(height - 1 - y);
-    for (int32_t x = 0; x < width; ++x) {
-      const int shift = 8 - bits * (x % perByte + 1);
-      const size_t index = (file[row + static_cast<size_t>(x / perByte)] >> shift) & ((1u << bits) - 1);
-      const size_t entry = 54 + 4 * index;  // blue, green, red, reserved
-      picture.SetPixel(x, y, static_cast<uint32_t>(file[entry] << 16 | file[entry + 1] << 8 | file[entry + 2]));
-    }
-  }
-  return picture;
-}
-
-int PixelsOffByMoreThanAnEdge(const RasterSurface& picture, const RasterSurface& reference) {
-  const int32_t width = picture.Width(), height = picture.Height();
-  if (reference.Width() != width || reference.Height() != height) return width * height;
-  int off = 0;
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      bool nearby = false;
-      for (int dy = -1; dy <= 1 && !nearby; ++dy) {
-        for (int dx = -1; dx <= 1 && !nearby; ++dx) {
-          const int32_t nx = x + dx, ny = y + dy;
-          nearby = nx >= 0 && ny >= 0 && nx < width && ny < height && reference.Pixel(nx, ny) == picture.Pixel(x, y);
-        }
-      }
-      off += nearby ? 0 : 1;
-    }
-  }
-  return off;
-}
-
 int DibCanvas::DifferingPixels(const RasterSurface& raster) const {
   if (raster.Width() != width_ || raster.Height() != height_) return width_ * height_;
   int differing = 0;

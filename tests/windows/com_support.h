@@ -195,13 +195,6 @@ RasterSurface ScreenRaster(int width, int height);
 // may place a pixel apart, every pixel within one pixel of where the raster has its colour.
 void CheckSamePicture(ControlKind kind, const DibCanvas& canvas, const RasterSurface& raster);
 
-// The picture of a 1- or 4-bit BMP file (bottom-up, with its colour table) as a raster; an empty
-// raster when the bytes are not such a file.
-RasterSurface BmpPicture(const std::vector<uint8_t>& file);
-// Pixels of `picture` whose colour `reference` has nowhere within one pixel of them (the measure
-// of DibCanvas::PixelsOffByMoreThanAnEdge between two rasters); every pixel when the sizes differ.
-int PixelsOffByMoreThanAnEdge(const RasterSurface& picture, const RasterSurface& reference);
-
 // The bytes of a whole file; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 std::vector<uint8_t> StreamBytes(IStream* stream);

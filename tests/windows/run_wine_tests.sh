@@ -1,11 +1,11 @@
 #!/bin/sh
 # Runs a set of control libraries (64- or 32-bit, told by its DLLs) under Wine, headless, in a
 # prefix of the build's own: registration against `tarn registry`, the C++ client (whose files
-# must equal `tarn save`'s, the Hexmark bitmaps decode instead, and whose window captures and
-# printed pages must decode with zxing-cpp through tests/tarn_decode_bmp of the tool's build, the
-# pages rendered by Ghostscript), a VBScript client per control whose files must equal `tarn
-# save`'s (Hexmark's bitmap decodes), and the host programs. The 32-bit set runs in the chroot of
-# i386_wine.sh (its Wine cannot live beside the machine's own), which must be set up already.
+# must equal `tarn save`'s, and whose window captures and printed pages must decode with zxing-cpp
+# through tests/tarn_decode_bmp of the tool's build, the pages rendered by Ghostscript), a
+# VBScript client per control whose files must equal `tarn save`'s, the differential test
+# (differential.sh) and the host programs. The 32-bit set runs in the chroot of i386_wine.sh (its
+# Wine cannot live beside the machine's own), which must be set up already.
 # Prints "N passed, N failed" for its own checks.
 # Usage: run_wine_tests.sh BUILD_DIR TARN_TOOL [I386_WINE_ROOT]
 set -u
@@ -247,18 +247,11 @@ decoded_upright() {
     "$decoder" upright.bmp "$2"
 }
 
-# The files equal the tool's, except the Hexmark bitmaps: GDI's ellipse and polygon edges differ
-# from the portable raster's, so those must decode instead.
+# The files equal the tool's.
 while read -r number library width height settings; do
   for extension in bmp wmf; do
-    if [ "$library.$extension" = Hexmark.bmp ]; then
-      orientation=$(echo "$settings" | sed -n 's/.*Orientation=\([0-9]\).*/\1/p')
-      check "the client's save-$number.bmp decodes to the message" \
-        test "$(decoded_upright "save-$number.bmp" MaxiCode "$orientation")" = "$message"
-    else
-      check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
-        "expected/save-$number.$extension"
-    fi
+    check "the client's save-$number.$extension equals tarn save's" cmp -s "save-$number.$extension" \
+      "expected/save-$number.$extension"
   done
 done < expected/save-cases.txt
 for caller in early late; do
@@ -277,14 +270,11 @@ for entry in $progids; do
   status=$?
   tr -d '\r' < "$library-script.log" | sed 's/^/  /'
   check "the $library script passes" sh -c "[ $status -eq 0 ] && tr -d '\r' < $library-script.log | tail -n 1 | grep -qx 'DONE $library 0 failed'"
-  if [ "$library" = Hexmark ]; then
-    check "the $library script's BMP decodes to the message" \
-      test "$(decoded_upright "$library-script.bmp" MaxiCode 1)" = "$message"
-  else
-    check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
-  fi
+  check "the $library script's BMP equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
   check "the $library script's WMF equals tarn save's" cmp -s "$library-script.wmf" "expected/$library.wmf"
 done
+
+check "the differential test passes" "$(dirname "$script")/differential.sh" "$build" "$tarn"
 
 # The linear control: every entry of its list as the C++ client drew it through Barcode.dll
 # (entries.txt: entry, box, message, secondary message), against `tarn save` with the same settings.
