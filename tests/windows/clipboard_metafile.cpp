@@ -8,8 +8,8 @@
 // metafile, 2 the clipboard or the file could not be used. The second serves requests in the
 // current folder until told to quit, which spares a script a program start per metafile: a file
 // "clipboard.request" names the file to write (":quit" ends), the status goes to
-// "clipboard.answer", then the request is removed. Two minutes without a request end it too, so
-// that a script that died leaves no program behind.
+// "clipboard.answer", then the request is removed. A wait for a request as long as the tests' hang
+// bound ends it too, so that a script that died leaves no program behind.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "hang_bound.h"
+
 namespace {
 
 constexpr int kWritten = 0, kNoMetafile = 1, kUnusable = 2;
 constexpr char kRequest[] = "clipboard.request";
 constexpr char kAnswer[] = "clipboard.answer";
-constexpr DWORD kIdleLimitMilliseconds = 120000;
 
 // The bits of the clipboard's enhanced metafile, or the status that says why there are none.
 int ReadClipboardMetafile(std::vector<BYTE>& bits) {
@@ -60,7 +61,7 @@ int Serve() {
   for (;;) {
     std::wstring name;
     if (!ReadRequest(name)) {
-      if (GetTickCount() - idleSince > kIdleLimitMilliseconds) return kUnusable;
+      if (GetTickCount() - idleSince > tarn::wintest::HangMilliseconds()) return kUnusable;
       Sleep(1);
       continue;
     }

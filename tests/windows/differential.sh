@@ -46,8 +46,8 @@ run_pass() {  # DPI CASES SEED
     library=${entry%%:*}
     cp "$here/differential_client.vbs" "$build/bin/tarn_clipboard_metafile.exe" "$library/"
     # A relative script path: cscript reads a leading "/" as a switch. A script that crashes may
-    # leave Wine's debugger waiting: the time limit ends it.
-    (cd "$library" && timeout 900 $WINE cscript //nologo differential_client.vbs "${entry#*:}" "$library" \
+    # leave Wine's debugger waiting: the tests' hang bound ends it.
+    (cd "$library" && timeout "${TARN_HANG_SECONDS:-900}" $WINE cscript //nologo differential_client.vbs "${entry#*:}" "$library" \
       cases.txt) > "$library/script.log" 2>&1
     if ! tr -d '\r' < "$library/script.log" | tail -n 1 | grep -q "^DONE $library "; then
       echo "FAILED: the $library script stopped:"

@@ -14,7 +14,7 @@
 ' looks for: "DONE LIBRARY N cases".
 Option Explicit
 Dim progId, library, only, fso, shell, input, results, line, fields, caseNumber, width, height
-Dim operationCount, caseCount
+Dim operationCount, caseCount, hangSeconds
 ' No case sets this many; the script engine under Wine cannot resize an array.
 Dim operations(99)
 progId = WScript.Arguments(0)
@@ -24,6 +24,8 @@ If WScript.Arguments.Count > 3 Then only = WScript.Arguments(3)
 Set fso = CreateObject("Scripting.FileSystemObject")
 Set shell = CreateObject("WScript.Shell")
 If fso.FileExists("clipboard.request") Then fso.DeleteFile "clipboard.request"
+hangSeconds = shell.ExpandEnvironmentStrings("%TARN_HANG_SECONDS%")
+If IsNumeric(hangSeconds) Then hangSeconds = CLng(hangSeconds) Else hangSeconds = 900
 shell.Run """" & shell.CurrentDirectory & "\tarn_clipboard_metafile.exe"" --serve", 0, False
 Set input = fso.OpenTextFile(WScript.Arguments(2), 1, False, -1)
 Set results = fso.CreateTextFile("results.txt", True)
@@ -121,8 +123,8 @@ Sub Apply(control, operation)
 End Sub
 
 ' Asks the helper to write the clipboard's metafile to name (":quit" ends it); its status, or
-' "timeout" when it did not answer within half a minute. (WScript.Sleep is missing under Wine:
-' the wait asks again and again.)
+' "timeout" when it did not answer within the runner's hang bound (TARN_HANG_SECONDS, a hang, not a
+' slow machine). (WScript.Sleep is missing under Wine: the wait asks again and again.)
 Function ClipboardMetafile(name)
   Dim request, asked, waited
   Set request = fso.CreateTextFile("clipboard.tmp", True)
@@ -134,7 +136,7 @@ Function ClipboardMetafile(name)
   Do While fso.FileExists("clipboard.request")
     waited = Timer - asked
     If waited < 0 Then waited = waited + 86400  ' past midnight
-    If waited > 30 Then Exit Do
+    If waited > hangSeconds Then Exit Do
   Loop
   If fso.FileExists("clipboard.request") Then
     ClipboardMetafile = "timeout"
