@@ -82,14 +82,18 @@ fi
 export WINEPREFIX="$build/wineprefix"
 echo "The ${bits}-bit set under Wine"
 
-# The prefix is made once and kept; the null graphics driver lets windows work without X.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  bounded "making the prefix" wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  bounded "the new prefix's server" wineserver -w
-fi
-# One server for the whole run: every program after this one starts without starting Wine again.
-wineserver -p
+# The prefix of $WINEPREFIX, made once and kept (the null graphics driver lets windows work
+# without X), and one server for the rest of the run: every program after this one starts
+# without starting Wine again.
+open_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    bounded "making the prefix $WINEPREFIX" wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    bounded "the new prefix's server" wineserver -w
+  fi
+  wineserver -p
+}
+open_prefix
 
 # The test printer's description, where Wine's PostScript driver looks for it.
 drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/$arch_folder/3"

@@ -2,17 +2,12 @@
 # libraries registered by the 32-bit regsvr32 (their keys land in the registry's 32-bit view
 # only), and every control created by ProgID from the 32-bit script host, its files equal to
 # `tarn save`'s. Sourced by run_wine_tests.sh for the 32-bit set, after its own tests (it uses
-# `check`, `bounded`, `$progids`, `decoded_upright` and the expected files in `$work`).
+# `check`, `bounded`, `open_prefix`, `$progids` and the expected files in `$work`).
 wow64_work=$work/wow64
 mkdir -p "$wow64_work"
 wineserver -k 2>/dev/null
 export WINEPREFIX="$build/wineprefix-wow64" WINEARCH=win64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  bounded "making the WoW64 prefix" wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  bounded "the new WoW64 prefix's server" wineserver -w
-fi
-wineserver -p
+open_prefix
 syswow64='C:\windows\syswow64'
 
 for control in $controls; do
