@@ -1,4 +1,4 @@
-#include "hexmark/maxi_code_sets.h"
+#include "hexmark/hex_code_sets.h"
 
 #include <cstddef>
 

@@ -1,15 +1,15 @@
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 
 #include <algorithm>
 #include <array>
 
 #include "hexmark/hex_module_map.h"
-#include "hexmark/maxi_message.h"
+#include "hexmark/hex_message.h"
 
 namespace tarn {
 namespace {
 
-bool ValidStructuredAppend(const MaxiOptions& options) {
+bool ValidStructuredAppend(const HexOptions& options) {
   return options.StructuredAppend && options.SymbolCount >= 2 && options.SymbolCount <= 8 &&
          options.SymbolID >= 1 && options.SymbolID <= options.SymbolCount;
 }
@@ -50,12 +50,12 @@ constexpr BitCells kBitCells = BuildBitCells();
 
 }  // namespace
 
-EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& options) {
+EncodeResult HexEncoder::Encode(std::string_view message, const HexOptions& options) {
   if (options.Mode < 2 || options.Mode > 6) return EncodeFailed(EncodeFailure::SymbolModeOutOfRange);
 
   const size_t copied = std::min({message.find('\0'), message.size(), kMaxMessageBytes});
   std::copy_n(message.begin(), copied, message_.begin());
-  const size_t length = hexmark::PrepareMaxiMessage(std::span(message_).first(copied), options.HandleTilde);
+  const size_t length = hexmark::PrepareHexMessage(std::span(message_).first(copied), options.HandleTilde);
   const auto prepared = std::span<const uint8_t>(message_).first(length);
 
   int mode = options.Mode;
@@ -79,7 +79,7 @@ EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& op
 
   hexmark::EncodeCodeSets(text, sequence_);
   const hexmark::StructuredAppendPosition position{ValidStructuredAppend(options), options.SymbolID, options.SymbolCount};
-  hexmark::AddMaxiErrorCorrection(mode, primary, sequence_, position, words_);
+  hexmark::AddHexErrorCorrection(mode, primary, sequence_, position, words_);
   mode_ = mode;
   LayOutModules();
   std::copy(words_.begin(), words_.end(), wideWords_.begin());
@@ -92,7 +92,7 @@ EncodeResult MaxiEncoder::Encode(std::string_view message, const MaxiOptions& op
   return result;
 }
 
-void MaxiEncoder::LayOutModules() {
+void HexEncoder::LayOutModules() {
   grid_.Resize(kHexRows, kHexColumns);
   std::copy(kFixedModules.begin(), kFixedModules.end(), grid_.Cells.begin());
   for (size_t w = 0; w < hexmark::kSymbolCodewords; ++w) {

@@ -1,5 +1,5 @@
 #pragma once
-// MaxiEncoder: the hexagonal symbol (modes 2 to 6) from a message, as 144 codewords and as a
+// HexEncoder: the hexagonal symbol (modes 2 to 6) from a message, as 144 codewords and as a
 // 33 x 30 module grid. Pure computation over fixed storage; nothing is allocated per call.
 #include <array>
 #include <cstdint>
@@ -9,13 +9,13 @@
 #include "core/encode_result.h"
 #include "core/module_pattern.h"
 #include "hexmark/hex_module_map.h"
-#include "hexmark/maxi_code_sets.h"
-#include "hexmark/maxi_error_correction.h"
+#include "hexmark/hex_code_sets.h"
+#include "hexmark/hex_error_correction.h"
 
 namespace tarn {
 
 // The control's settings that the encoder reads.
-struct MaxiOptions {
+struct HexOptions {
   // Stored mode value: the interface value + 2, so 2..6 name modes 2 to 6 (4 initially).
   // Encode writes 3 back when a mode 2 postal code holds a non-digit.
   int16_t Mode = 4;
@@ -33,7 +33,7 @@ struct MaxiOptions {
   int16_t SymbolCount = 2;
 };
 
-class MaxiEncoder {
+class HexEncoder {
  public:
   // Longest message read: the encoder copy holds 1022 bytes including the terminator.
   static constexpr size_t kMaxMessageBytes = 1021;
@@ -44,7 +44,7 @@ class MaxiEncoder {
   // (of modes 2 and 3) is not empty or one to three digits, or when a mode 3 postal code holds a
   // byte outside code set A. Writes Mode 3 back for a mode 2 postal code with a non-digit (also
   // when a refusal follows). Text beyond the mode's capacity is cut.
-  EncodeResult Encode(std::string_view message, const MaxiOptions& options);
+  EncodeResult Encode(std::string_view message, const HexOptions& options);
 
   // The 144 codewords in symbol order; valid after a successful Encode.
   std::span<const uint8_t, hexmark::kSymbolCodewords> SymbolWords() const { return words_; }

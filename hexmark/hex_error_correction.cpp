@@ -1,4 +1,4 @@
-#include "hexmark/maxi_error_correction.h"
+#include "hexmark/hex_error_correction.h"
 
 #include <cassert>
 #include <algorithm>
@@ -68,7 +68,7 @@ void PlaceSecondary(int mode, const CodewordSequence& sequence, int next, Symbol
 
 }  // namespace
 
-void AddMaxiErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
+void AddHexErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
                             const StructuredAppendPosition& position, SymbolWords& out) {
   InsertStructuredAppend(position, sequence);
   const int next = PlacePrimary(mode, carrierPrimary, sequence, out);

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <span>
 
-#include "hexmark/maxi_code_sets.h"
+#include "hexmark/hex_code_sets.h"
 
 namespace tarn::hexmark {
 
@@ -101,7 +101,7 @@ std::array<uint8_t, 2> StructuredAppendCodewords(const StructuredAppendPosition&
 // 3, otherwise the mode and sequence codewords 0..8), the secondary data (84 codewords, 68 in
 // mode 5) split by even and odd positions into two blocks, adds the error correction and
 // writes the 144 codewords in symbol order. sequence must hold 144 codewords (EncodeCodeSets).
-void AddMaxiErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
+void AddHexErrorCorrection(int mode, const PrimaryMessage& carrierPrimary, CodewordSequence& sequence,
                             const StructuredAppendPosition& position, SymbolWords& out);
 
 }  // namespace tarn::hexmark

@@ -1,13 +1,13 @@
-#include "hexmark/maxi_message.h"
+#include "hexmark/hex_message.h"
 
 #include <cassert>
 #include <algorithm>
 
-#include "hexmark/maxi_code_sets.h"
+#include "hexmark/hex_code_sets.h"
 
 namespace tarn::hexmark {
 
-size_t PrepareMaxiMessage(std::span<uint8_t> message, bool handleTilde) {
+size_t PrepareHexMessage(std::span<uint8_t> message, bool handleTilde) {
   if (!handleTilde) return message.size();
   size_t out = 0;
   size_t i = 0;

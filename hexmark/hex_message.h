@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "hexmark/maxi_error_correction.h"
+#include "hexmark/hex_error_correction.h"
 
 namespace tarn::hexmark {
 
@@ -15,7 +15,7 @@ namespace tarn::hexmark {
 // "~D" with at least four bytes after the '~' becomes one byte: 100*(b1-'0') + 10*(b2-'0') +
 // (b3-'0') read from the three bytes after the letter as unsigned values; 256 and above give
 // 0, negative values keep their low 8 bits. Every other byte is copied unchanged.
-size_t PrepareMaxiMessage(std::span<uint8_t> message, bool handleTilde);
+size_t PrepareHexMessage(std::span<uint8_t> message, bool handleTilde);
 
 // The three fields of the structured carrier message, as bytes.
 struct CarrierFields {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ const std::string kFull = [] {
 }();
 
 void Tarn(benchmark::State& state, const std::string& message) {
-  auto encoder = std::make_unique<tarn::MaxiEncoder>();
+  auto encoder = std::make_unique<tarn::HexEncoder>();
   for (auto _ : state) {
-    tarn::MaxiOptions options;  // mode 4
+    tarn::HexOptions options;  // mode 4
     if (!encoder->Encode(message, options)) state.SkipWithError("encoding failed");
     benchmark::DoNotOptimize(encoder->Modules().Cells);
   }

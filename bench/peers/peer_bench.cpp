@@ -31,7 +31,7 @@
 #include "allocation_counter.h"
 #include "core/device.h"
 #include "gridlet/qr_encoder.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "peer_table.h"
 #include "stackline/pdf417_encoder.h"
 #include "tessera/dm_encoder.h"
@@ -91,7 +91,7 @@ const std::string kPdfBytes = HighBytes(1000, 900);
 // The QR Code of the exports: version 40 at M.
 const std::string kQrExport = QrText(kQrCapacity[1]);
 // 90 capitals and digits: close to the most mode 4 holds.
-const std::string kMaxiFull = [] {
+const std::string kHexFull = [] {
   std::string message;
   for (int i = 0; message.size() < 90; ++i) message += static_cast<char>(i % 3 == 2 ? '0' + i % 10 : 'A' + i % 26);
   return message;
@@ -248,11 +248,11 @@ void RegisterPdf417(const std::string& workload, const std::string& message, int
 
 // ---- Hexmark ----
 
-void RegisterMaxi(const std::string& workload, const std::string& message) {
+void RegisterHex(const std::string& workload, const std::string& message) {
   benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message](benchmark::State& state) {
-    auto encoder = std::make_unique<tarn::MaxiEncoder>();
+    auto encoder = std::make_unique<tarn::HexEncoder>();
     CountingAllocations(state, [&] {
-      auto symbol = encoder->Encode(message, tarn::MaxiOptions{});
+      auto symbol = encoder->Encode(message, tarn::HexOptions{});
       if (!symbol) state.SkipWithError("no symbol");
       benchmark::DoNotOptimize(symbol);
     });
@@ -343,7 +343,7 @@ void RegisterExports(std::vector<std::string>& order) {
          s.option_1 = 5;
          s.option_2 = 30;
        }},
-      {"hexmark", "Hexmark mode 4", BARCODE_MAXICODE, &kMaxiFull, 1.0f, [](zint_symbol& s) { s.option_1 = 4; }},
+      {"hexmark", "Hexmark mode 4", BARCODE_MAXICODE, &kHexFull, 1.0f, [](zint_symbol& s) { s.option_1 = 4; }},
   };
   for (const ExportCase& c : cases) {
     RegisterExport(c, "bmp", tarn::cli::ImageFormat::Bmp);
@@ -419,8 +419,8 @@ std::vector<std::string> RegisterAll() {
   RegisterDm(listed("DM HELLO WORLD"), kHello);
   RegisterPdf417(listed("PDF417 900 codewords"), kPdfBytes, 30);
   RegisterPdf417(listed("PDF417 HELLO WORLD"), kHello, 4);
-  RegisterMaxi(listed("Hexmark mode 4 full"), kMaxiFull);
-  RegisterMaxi(listed("Hexmark mode 4 HELLO WORLD"), kHello);
+  RegisterHex(listed("Hexmark mode 4 full"), kHexFull);
+  RegisterHex(listed("Hexmark mode 4 HELLO WORLD"), kHello);
   RegisterExports(order);
   const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
   const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};

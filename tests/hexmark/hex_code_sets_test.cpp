@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hexmark/maxi_code_sets.h"
-#include "hexmark/maxi_error_correction.h"
+#include "hexmark/hex_code_sets.h"
+#include "hexmark/hex_error_correction.h"
 
 namespace tarn::hexmark {
 namespace {
@@ -124,7 +124,7 @@ TEST(Gf64, GeneratorsAreTheProductsOfTheirRoots) {
   EXPECT_EQ(product(28), std::vector<uint8_t>(kGenerator28.begin(), kGenerator28.end()));
 }
 
-TEST(MaxiErrorCorrection, PrimaryBlocks) {
+TEST(HexErrorCorrection, PrimaryBlocks) {
   struct Case { std::array<uint8_t, 10> Data; std::array<uint8_t, 10> Ecc; };
   const Case cases[] = {
       {{4, 1, 2, 3, 63, 33, 33, 33, 33, 33}, {36, 55, 3, 2, 10, 60, 46, 38, 26, 33}},
@@ -138,7 +138,7 @@ TEST(MaxiErrorCorrection, PrimaryBlocks) {
 }
 
 // A block with its error correction is a multiple of the generator: it vanishes at 2^1..2^n.
-TEST(MaxiErrorCorrection, SymbolBlocksAreCodewords) {
+TEST(HexErrorCorrection, SymbolBlocksAreCodewords) {
   CodewordSequence sequence;
   const std::string text = "Secondary blocks of every mode 0123456789 \xC0\xC1\xC2\xC3 end";
   auto evaluate = [](const std::vector<uint8_t>& block, int power) {
@@ -149,7 +149,7 @@ TEST(MaxiErrorCorrection, SymbolBlocksAreCodewords) {
   for (int mode : {2, 4, 5}) {
     EncodeCodeSets({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, sequence);
     SymbolWords words{};
-    AddMaxiErrorCorrection(mode, PrimaryMessage{18, 14, 48, 0, 0, 16, 1, 18, 7, 0}, sequence, {}, words);
+    AddHexErrorCorrection(mode, PrimaryMessage{18, 14, 48, 0, 0, 16, 1, 18, 7, 0}, sequence, {}, words);
     const int eccLength = mode == 5 ? 28 : 20;
     std::vector<uint8_t> primary(words.begin(), words.begin() + 20);
     for (int p = 1; p <= 10; ++p) EXPECT_EQ(evaluate(primary, p), 0) << "mode " << mode;
@@ -161,21 +161,21 @@ TEST(MaxiErrorCorrection, SymbolBlocksAreCodewords) {
   }
 }
 
-TEST(MaxiErrorCorrection, PlacesPrimaryAndSecondaryByMode) {
+TEST(HexErrorCorrection, PlacesPrimaryAndSecondaryByMode) {
   const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   CodewordSequence sequence;
   SymbolWords words{};
   const PrimaryMessage carrier{18, 14, 48, 0, 0, 16, 1, 18, 7, 0};
 
   EncodeCodeSets({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, sequence);
-  AddMaxiErrorCorrection(6, carrier, sequence, {}, words);
+  AddHexErrorCorrection(6, carrier, sequence, {}, words);
   EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 10), (std::vector<int>{6, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(words[20], 10);  // text codeword 9 opens block 1
   EXPECT_EQ(words[21], 11);  // text codeword 10 opens block 2
   EXPECT_EQ(words[22], 12);
 
   EncodeCodeSets({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, sequence);
-  AddMaxiErrorCorrection(2, carrier, sequence, {}, words);
+  AddHexErrorCorrection(2, carrier, sequence, {}, words);
   EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 10), std::vector<int>(carrier.begin(), carrier.end()));
   EXPECT_EQ(words[20], 1);
   EXPECT_EQ(words[21], 2);
@@ -185,7 +185,7 @@ TEST(MaxiErrorCorrection, PlacesPrimaryAndSecondaryByMode) {
   longText[76] = 'B';
   longText[77] = 'C';
   EncodeCodeSets({reinterpret_cast<const uint8_t*>(longText.data()), longText.size()}, sequence);
-  AddMaxiErrorCorrection(5, carrier, sequence, {}, words);
+  AddHexErrorCorrection(5, carrier, sequence, {}, words);
   EXPECT_EQ(words[20 + 2 * 33 + 1], 2);    // block 2, data codeword 33
   EXPECT_NE(words[20 + 2 * 34 + 0], 3);    // block 1 has only 34 data codewords: 'C' is dropped
 
@@ -194,12 +194,12 @@ TEST(MaxiErrorCorrection, PlacesPrimaryAndSecondaryByMode) {
   std::string full(100, 'A');
   full[92] = 'Z';
   EncodeCodeSets({reinterpret_cast<const uint8_t*>(full.data()), full.size()}, sequence);
-  AddMaxiErrorCorrection(4, carrier, sequence, {}, words);
+  AddHexErrorCorrection(4, carrier, sequence, {}, words);
   EXPECT_EQ(words[20 + 2 * 41 + 1], 26);
   EXPECT_EQ(words[20 + 2 * 41 + 0], 1);
 }
 
-TEST(MaxiErrorCorrection, StructuredAppendGoesInFront) {
+TEST(HexErrorCorrection, StructuredAppendGoesInFront) {
   EXPECT_EQ(StructuredAppendCodewords({true, 2, 3}), (std::array<uint8_t, 2>{33, 10}));
   EXPECT_EQ(StructuredAppendCodewords({true, 8, 8}), (std::array<uint8_t, 2>{33, 63}));
 
@@ -207,7 +207,7 @@ TEST(MaxiErrorCorrection, StructuredAppendGoesInFront) {
   CodewordSequence sequence;
   EncodeCodeSets({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, sequence);
   SymbolWords words{};
-  AddMaxiErrorCorrection(4, {}, sequence, {true, 2, 3}, words);
+  AddHexErrorCorrection(4, {}, sequence, {true, 2, 3}, words);
   EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 10), (std::vector<int>{4, 33, 10, 1, 2, 3, 63, 33, 33, 33}));
 }
 

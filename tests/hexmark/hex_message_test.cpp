@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "hexmark/hex_module_map.h"
-#include "hexmark/maxi_encoder.h"
-#include "hexmark/maxi_message.h"
+#include "hexmark/hex_encoder.h"
+#include "hexmark/hex_message.h"
 
 namespace tarn::hexmark {
 namespace {
 
 std::string Prepare(std::string text, bool tilde = true) {
   std::vector<uint8_t> bytes(text.begin(), text.end());
-  const size_t length = PrepareMaxiMessage(bytes, tilde);
+  const size_t length = PrepareHexMessage(bytes, tilde);
   return {bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(length)};
 }
 
-TEST(MaxiMessage, TildeEscapes) {
+TEST(HexMessage, TildeEscapes) {
   struct Case { std::string In; std::string Out; };
   const Case cases[] = {
       {"~d065", "A"},
@@ -37,7 +37,7 @@ TEST(MaxiMessage, TildeEscapes) {
   EXPECT_EQ(Prepare("~d065", false), "~d065");
 }
 
-TEST(MaxiMessage, TildeNegativeValueKeepsLowBits) {
+TEST(HexMessage, TildeNegativeValueKeepsLowBits) {
   // "~d!00": 100 * ('!' - '0') = -1500; its low 8 bits are 0x24.
   EXPECT_EQ(Prepare("~d!00"), std::string(1, static_cast<char>(-1500 & 0xFF)));
 }
@@ -57,7 +57,7 @@ Carrier Take(const std::string& message, const CarrierFields& properties = {}) {
 
 const std::string kHeader = std::string("[)>\x1e" "01\x1d", 7) + "96";
 
-TEST(MaxiMessage, CarrierFieldsFromTheMessage) {
+TEST(HexMessage, CarrierFieldsFromTheMessage) {
   struct Case { const char* Name; std::string Message; Carrier Expected; };
   const Case cases[] = {
       {"header and tracking text", kHeader + "12345\x1d" "840\x1d" "001\x1dTRACK",
@@ -78,7 +78,7 @@ TEST(MaxiMessage, CarrierFieldsFromTheMessage) {
   }
 }
 
-TEST(MaxiMessage, CarrierFieldsFromTheProperties) {
+TEST(HexMessage, CarrierFieldsFromTheProperties) {
   const Carrier got = Take("12\x1d" "34\x1d" "56\x1dX", {"99", "1", "2"});
   EXPECT_EQ(got.Postal, "99");
   EXPECT_EQ(got.Country, "1");
@@ -86,7 +86,7 @@ TEST(MaxiMessage, CarrierFieldsFromTheProperties) {
   EXPECT_EQ(got.Secondary, "12\x1d" "34\x1d" "56\x1dX");
 }
 
-TEST(MaxiMessage, ModeCheckAndNumbers) {
+TEST(HexMessage, ModeCheckAndNumbers) {
   EXPECT_EQ(CheckCarrierMode(2, "12345"), 2);
   EXPECT_EQ(CheckCarrierMode(2, ""), 2);
   EXPECT_EQ(CheckCarrierMode(2, "A1B2C3"), 3);
@@ -100,7 +100,7 @@ TEST(MaxiMessage, ModeCheckAndNumbers) {
   EXPECT_EQ(CarrierNumber(" 1"), std::nullopt);
 }
 
-TEST(MaxiMessage, PackedPrimaryMessages) {
+TEST(HexMessage, PackedPrimaryMessages) {
   struct Case { int Mode; std::string Postal; int Country, Service; PrimaryMessage Words; };
   const Case cases[] = {
       {2, "12345", 840, 1, {18, 14, 48, 0, 0, 16, 1, 18, 7, 0}},
@@ -119,14 +119,14 @@ TEST(MaxiMessage, PackedPrimaryMessages) {
 namespace tarn {
 namespace {
 
-std::vector<int> Words(const MaxiEncoder& encoder, int first, int count) {
+std::vector<int> Words(const HexEncoder& encoder, int first, int count) {
   const auto words = encoder.SymbolWords();
   return {words.begin() + first, words.begin() + first + count};
 }
 
-TEST(MaxiEncoder, CarrierMessageFromProperties) {
-  MaxiEncoder encoder;
-  MaxiOptions options{.Mode = 2, .ZipCode = "12345", .CountryCode = "840", .ServiceClass = "001"};
+TEST(HexEncoder, CarrierMessageFromProperties) {
+  HexEncoder encoder;
+  HexOptions options{.Mode = 2, .ZipCode = "12345", .CountryCode = "840", .ServiceClass = "001"};
   const EncodeResult result = encoder.Encode("TRACK", options);
   ASSERT_TRUE(result);
   EXPECT_EQ(Words(encoder, 0, 20), (std::vector<int>{18, 14, 48, 0, 0, 16, 1, 18, 7, 0,
@@ -136,37 +136,37 @@ TEST(MaxiEncoder, CarrierMessageFromProperties) {
   EXPECT_FALSE(result.WriteBacks.Mode);
 }
 
-TEST(MaxiEncoder, Mode2PostalCodeWithNonDigitSwitchesToMode3) {
-  MaxiEncoder encoder;
-  MaxiOptions options{.Mode = 2, .ZipCode = "A1B2C3", .CountryCode = "840", .ServiceClass = "001"};
+TEST(HexEncoder, Mode2PostalCodeWithNonDigitSwitchesToMode3) {
+  HexEncoder encoder;
+  HexOptions options{.Mode = 2, .ZipCode = "A1B2C3", .CountryCode = "840", .ServiceClass = "001"};
   const EncodeResult result = encoder.Encode("X", options);
   ASSERT_TRUE(result);
   EXPECT_EQ(result.WriteBacks.Mode, 3);
   EXPECT_EQ(result.Chosen.Mode, 3);
   EXPECT_EQ(encoder.SymbolWords()[0] & 15, 3);
 
-  MaxiOptions fromMessage{.Mode = 2};
+  HexOptions fromMessage{.Mode = 2};
   EXPECT_EQ(encoder.Encode("AB12", fromMessage).WriteBacks.Mode, 3);
 }
 
-TEST(MaxiEncoder, ModesWriteTheirNumberIntoThePrimary) {
-  MaxiEncoder encoder;
+TEST(HexEncoder, ModesWriteTheirNumberIntoThePrimary) {
+  HexEncoder encoder;
   for (int16_t mode : std::initializer_list<int16_t>{4, 5, 6}) {
-    MaxiOptions options{.Mode = mode};
+    HexOptions options{.Mode = mode};
     const EncodeResult result = encoder.Encode("ABC", options);
     ASSERT_TRUE(result);
     EXPECT_EQ(encoder.SymbolWords()[0], mode);
     EXPECT_FALSE(result.WriteBacks.Mode);
   }
-  MaxiOptions options{.Mode = 4};
+  HexOptions options{.Mode = 4};
   ASSERT_TRUE(encoder.Encode("ABC", options));
   EXPECT_EQ(Words(encoder, 0, 20), (std::vector<int>{4, 1, 2, 3, 63, 33, 33, 33, 33, 33,
                                                      36, 55, 3, 2, 10, 60, 46, 38, 26, 33}));
 }
 
-TEST(MaxiEncoder, Refusals) {
+TEST(HexEncoder, Refusals) {
   using F = EncodeFailure;
-  struct Case { const char* Name; MaxiOptions Options; std::string Message; EncodeFailure Failure; };
+  struct Case { const char* Name; HexOptions Options; std::string Message; EncodeFailure Failure; };
   const Case cases[] = {
       {"mode below 2", {.Mode = 1}, "A", F::SymbolModeOutOfRange},
       {"mode above 6", {.Mode = 7}, "A", F::SymbolModeOutOfRange},
@@ -179,26 +179,26 @@ TEST(MaxiEncoder, Refusals) {
       {"mode 3 postal code with lower case", {.Mode = 3, .ZipCode = "ab1"}, "", F::PostalCodeOutsideCodeSetA},
       {"mode 2 postal code with lower case", {.Mode = 2, .ZipCode = "ab1"}, "", F::PostalCodeOutsideCodeSetA},
   };
-  MaxiEncoder encoder;
+  HexEncoder encoder;
   for (Case c : cases) {
     const auto result = encoder.Encode(c.Message, c.Options);
     EXPECT_EQ(result.Failure, c.Failure) << c.Name;
     EXPECT_FALSE(FailureText(result.Failure).empty()) << c.Name;
   }
   // Carrier fields are not looked at outside modes 2 and 3.
-  MaxiOptions mode4{.Mode = 4, .ZipCode = "ab", .CountryCode = "xyz"};
+  HexOptions mode4{.Mode = 4, .ZipCode = "ab", .CountryCode = "xyz"};
   EXPECT_TRUE(encoder.Encode("A", mode4));
 }
 
-TEST(MaxiEncoder, ReadsUpToTheFirstNulAndAtMost1021Bytes) {
-  MaxiEncoder a, b;
-  MaxiOptions options{.Mode = 4};
+TEST(HexEncoder, ReadsUpToTheFirstNulAndAtMost1021Bytes) {
+  HexEncoder a, b;
+  HexOptions options{.Mode = 4};
   ASSERT_TRUE(a.Encode(std::string_view("AB\0CD", 5), options));
   ASSERT_TRUE(b.Encode("AB", options));
   EXPECT_TRUE(std::equal(a.SymbolWords().begin(), a.SymbolWords().end(), b.SymbolWords().begin()));
 
   // An escaped NUL is part of the message.
-  MaxiOptions tilde{.Mode = 4, .HandleTilde = true};
+  HexOptions tilde{.Mode = 4, .HandleTilde = true};
   ASSERT_TRUE(a.Encode("A~d000B", tilde));
   EXPECT_EQ(Words(a, 1, 4), (std::vector<int>{1, 62, 0, 2}));
 
@@ -206,12 +206,12 @@ TEST(MaxiEncoder, ReadsUpToTheFirstNulAndAtMost1021Bytes) {
   EXPECT_TRUE(a.Encode(huge, options));
 }
 
-TEST(MaxiEncoder, StructuredAppendOnlyWithAValidPosition) {
-  MaxiEncoder encoder;
-  MaxiOptions on{.Mode = 4, .StructuredAppend = true, .SymbolID = 2, .SymbolCount = 3};
+TEST(HexEncoder, StructuredAppendOnlyWithAValidPosition) {
+  HexEncoder encoder;
+  HexOptions on{.Mode = 4, .StructuredAppend = true, .SymbolID = 2, .SymbolCount = 3};
   ASSERT_TRUE(encoder.Encode("ABC", on));
   EXPECT_EQ(Words(encoder, 1, 4), (std::vector<int>{33, 10, 1, 2}));
-  MaxiOptions invalid{.Mode = 4, .StructuredAppend = true, .SymbolID = 4, .SymbolCount = 3};
+  HexOptions invalid{.Mode = 4, .StructuredAppend = true, .SymbolID = 4, .SymbolCount = 3};
   ASSERT_TRUE(encoder.Encode("ABC", invalid));
   EXPECT_EQ(Words(encoder, 1, 4), (std::vector<int>{1, 2, 3, 63}));
 }
@@ -239,9 +239,9 @@ TEST(HexModuleMap, NumberingAndFixedModules) {
   EXPECT_EQ(HexModuleMap[32][29], 863);
 }
 
-TEST(MaxiEncoder, ModuleGridFollowsTheCodewords) {
-  MaxiEncoder encoder;
-  MaxiOptions options{.Mode = 4};
+TEST(HexEncoder, ModuleGridFollowsTheCodewords) {
+  HexEncoder encoder;
+  HexOptions options{.Mode = 4};
   ASSERT_TRUE(encoder.Encode("Hexagonal modules", options));
   const ModulePattern grid = encoder.Modules();
   ASSERT_EQ(grid.Rows, 33);

@@ -10,7 +10,7 @@
 
 #include "activex/identity.h"
 #include "com_support.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
@@ -96,8 +96,8 @@ WIN_TEST(HexmarkDrawnByGdiHasTheDefinedGeometry) {
 
   // Every module: a dark one is a shape centred on its cell's middle (between the gap and the far
   // edge), a light one leaves its middle light.
-  MaxiEncoder encoder;
-  CHECK(encoder.Encode("Tarn 2026", MaxiOptions{}).Built());
+  HexEncoder encoder;
+  CHECK(encoder.Encode("Tarn 2026", HexOptions{}).Built());
   const ModulePattern modules = encoder.Modules();
   int darkModules = 0, misplaced = 0, wrongColour = 0;
   for (int row = 0; row < modules.Rows; ++row) {
