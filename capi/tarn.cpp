@@ -13,12 +13,13 @@
 #include "activex/automation_status.h"
 #include "activex/control_shell.h"
 #include "activex/variant.h"
-#include "cli/image_files.h"
-#include "cli/message_input.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
+#include "library/image_files.h"
+#include "library/message_bytes.h"
+#include "library/symbologies.h"
+#include "render/file_output.h"
 
 namespace tarn {
 namespace {
@@ -52,15 +53,15 @@ std::string_view StatusText(int32_t status) {
   }
 }
 
-std::optional<cli::ImageFormat> FormatOf(tarn_format format, const char* path) {
+std::optional<library::ImageFormat> FormatOf(tarn_format format, const char* path) {
   switch (format) {
-    case TARN_FORMAT_AUTO: return path != nullptr ? cli::FormatOfPath(path) : std::nullopt;
-    case TARN_FORMAT_BMP: return cli::ImageFormat::Bmp;
-    case TARN_FORMAT_WMF: return cli::ImageFormat::Wmf;
-    case TARN_FORMAT_EMF: return cli::ImageFormat::Emf;
-    case TARN_FORMAT_PNG: return cli::ImageFormat::Png;
-    case TARN_FORMAT_SVG: return cli::ImageFormat::Svg;
-    case TARN_FORMAT_EPS: return cli::ImageFormat::Eps;
+    case TARN_FORMAT_AUTO: return path != nullptr ? library::FormatOfPath(path) : std::nullopt;
+    case TARN_FORMAT_BMP: return library::ImageFormat::Bmp;
+    case TARN_FORMAT_WMF: return library::ImageFormat::Wmf;
+    case TARN_FORMAT_EMF: return library::ImageFormat::Emf;
+    case TARN_FORMAT_PNG: return library::ImageFormat::Png;
+    case TARN_FORMAT_SVG: return library::ImageFormat::Svg;
+    case TARN_FORMAT_EPS: return library::ImageFormat::Eps;
   }
   return std::nullopt;
 }
@@ -77,7 +78,7 @@ struct tarn_control {
   std::unique_ptr<tarn::SymbolControl> control;
   tarn::activex::ControlShell shell;
   tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
-  tarn::cli::BoxSize box;
+  tarn::library::BoxSize box;
   std::string error;
 
   // Runs one entry point: clears the error, answers an exhausted allocator with its status, and
@@ -135,10 +136,10 @@ struct tarn_control {
     return tarn::activex::ChangeType(read, to, &value);
   }
 
-  tarn_status Image(tarn_format format, const char* path, tarn::cli::Image& image) {
-    const std::optional<tarn::cli::ImageFormat> chosen = tarn::FormatOf(format, path);
+  tarn_status Image(tarn_format format, const char* path, tarn::library::Image& image) {
+    const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    image = tarn::cli::DrawImage(*control, *chosen, box);
+    image = tarn::library::DrawImage(*control, *chosen, box);
     if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
     drawnFormat = *chosen;
     return TARN_OK;
@@ -147,14 +148,14 @@ struct tarn_control {
   // What the image just drawn answers once its bytes are delivered: no symbol, or a setting that
   // left the symbol without a single module, is TARN_NOTHING_DONE with the reason, so a caller never
   // takes a blank label for a barcode.
-  tarn_status Outcome(const tarn::cli::Image& image) {
-    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason);
-    std::string blank = tarn::cli::BlankingSetting(*control, drawnFormat, image);
+  tarn_status Outcome(const tarn::library::Image& image) {
+    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::library::PaintCodewords(*control).Reason);
+    std::string blank = tarn::library::BlankingSetting(*control, drawnFormat, image);
     if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
     return TARN_OK;
   }
 
-  tarn::cli::ImageFormat drawnFormat = tarn::cli::ImageFormat::Bmp;
+  tarn::library::ImageFormat drawnFormat = tarn::library::ImageFormat::Bmp;
 };
 
 namespace {
@@ -175,7 +176,7 @@ const char* tarn_version(void) { return "1.0.0"; }
 tarn_control* tarn_create(const char* symbology) {
   if (symbology == nullptr) return nullptr;
   try {
-    std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+    std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
     if (!control) return nullptr;
     return new tarn_control(std::move(control));
   } catch (...) {
@@ -252,7 +253,7 @@ tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t si
   return OnHandle(control, [&](tarn_control& c) {
     if (bytes == nullptr && size != 0) return TARN_E_POINTER;
     const std::string_view message(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
-    const tarn_status status = tarn::cli::PutMessageBytes(*c.control, message);
+    const tarn_status status = tarn::library::PutMessageBytes(*c.control, message);
     if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
     return status;
   });
@@ -272,7 +273,7 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
   return OnHandle(control, [&](tarn_control& c) {
     if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
     std::string reason;
-    const auto lines = tarn::cli::PatternRows(*c.control, reason);
+    const auto lines = tarn::library::PatternRows(*c.control, reason);
     if (!lines) return c.Fail(TARN_NOTHING_DONE, reason);
     *rows = static_cast<int32_t>(lines->size());
     *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
@@ -288,7 +289,7 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
 tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count) {
   return OnHandle(control, [&](tarn_control& c) {
     if (count == nullptr) return TARN_E_POINTER;
-    const tarn::cli::PaintedCodewords painted = tarn::cli::PaintCodewords(*c.control);
+    const tarn::library::PaintedCodewords painted = tarn::library::PaintCodewords(*c.control);
     if (!painted.HasSymbol) return c.Fail(TARN_NOTHING_DONE, painted.Reason);
     *count = painted.Codewords.size();
     if (codewords == nullptr) return TARN_OK;
@@ -332,11 +333,9 @@ tarn_status tarn_fit_size(tarn_control* control) {
 tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path) {
   return OnHandle(control, [&](tarn_control& c) {
     if (path == nullptr) return TARN_E_POINTER;
-    tarn::cli::Image image;
+    tarn::library::Image image;
     if (const tarn_status status = c.Image(format, path, image); status != TARN_OK) return status;
-    // A path of "-" is a file of that name here, not standard output.
-    const std::string target = std::string_view(path) == "-" ? "./-" : path;
-    const tarn_status written = tarn::cli::WriteOutput(target, image.Bytes);
+    const tarn_status written = tarn::WriteFileReplacing(path, {image.Bytes});
     if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path));
     return c.Outcome(image);
   });
@@ -347,7 +346,7 @@ tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** d
     if (data == nullptr || size == nullptr) return TARN_E_POINTER;
     *data = nullptr;
     *size = 0;
-    tarn::cli::Image image;
+    tarn::library::Image image;
     if (const tarn_status status = c.Image(format, nullptr, image); status != TARN_OK) return status;
     void* bytes = std::malloc(image.Bytes.empty() ? 1 : image.Bytes.size());
     if (bytes == nullptr) return TARN_E_OUTOFMEMORY;

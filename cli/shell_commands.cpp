@@ -10,8 +10,8 @@
 #include "activex/persistence.h"
 #include "activex/registry_script.h"
 #include "cli/message_input.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/symbologies.h"
 
 namespace tarn::cli {
 
@@ -111,7 +111,7 @@ int RunRegistry(const std::vector<std::string_view>& args) {
   }
   const activex::ControlIdentity* identity = activex::FindIdentity(name);
   if (identity == nullptr) {
-    if (auto control = CreateControl(name)) identity = &activex::IdentityOf(control->Kind());
+    if (auto control = library::CreateControl(name)) identity = &activex::IdentityOf(control->Kind());
   }
   if (identity == nullptr || (module.empty() && action == activex::RegistryAction::Register)) {
     std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);

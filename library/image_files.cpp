@@ -1,22 +1,20 @@
-#include "cli/image_files.h"
+#include "library/image_files.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <sstream>
 #include <variant>
 
 #include "activex/member_table.h"
-#include "cli/symbologies.h"
 #include "core/control_rules.h"
+#include "library/symbologies.h"
 #include "render/drawing_budget.h"
 #include "render/eps_writer.h"
-#include "render/file_output.h"
 #include "render/image_export.h"
 #include "render/png_writer.h"
 #include "render/svg_writer.h"
 
-namespace tarn::cli {
+namespace tarn::library {
 namespace {
 
 struct NamedFormat {
@@ -283,10 +281,4 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
   return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
 }
 
-Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path != "-") return WriteFileReplacing(path, {bytes});
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  return written && std::fflush(stdout) == 0 ? kOk : kWriteFault;
-}
-
-}  // namespace tarn::cli
+}  // namespace tarn::library

@@ -3,7 +3,6 @@
 // and the C library share, so that all three write the same bytes for the same control.
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +11,7 @@
 #include "core/status.h"
 #include "render/symbol_control.h"
 
-namespace tarn::cli {
+namespace tarn::library {
 
 enum class ImageFormat { Bmp, Wmf, Emf, Png, Svg, Eps };
 
@@ -53,8 +52,4 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
 // module, nothing is drawn again.
 std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
 
-// Writes bytes to path, replacing a file only once the new one is complete; "-" is standard
-// output. kOk, or the failure status of the write.
-Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes);
-
-}  // namespace tarn::cli
+}  // namespace tarn::library

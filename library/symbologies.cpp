@@ -1,4 +1,4 @@
-#include "cli/symbologies.h"
+#include "library/symbologies.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
 
-namespace tarn::cli {
+namespace tarn::library {
 
 std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}; }
 
@@ -78,4 +78,4 @@ void FitBoxToSymbol(SymbolControl& control, bool asBitmap) {
   static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken
 }
 
-}  // namespace tarn::cli
+}  // namespace tarn::library

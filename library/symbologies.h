@@ -1,5 +1,5 @@
 #pragma once
-// The controls the tool can drive, by symbology name.
+// The controls the tool and the C library drive, by symbology name.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "render/symbol_control.h"
 
-namespace tarn::cli {
+namespace tarn::library {
 
 // The names accepted on the command line, in help order.
 std::vector<std::string_view> SymbologyNames();
@@ -35,4 +35,4 @@ std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std:
 // the box alone when no symbol fits.
 void FitBoxToSymbol(SymbolControl& control, bool asBitmap);
 
-}  // namespace tarn::cli
+}  // namespace tarn::library

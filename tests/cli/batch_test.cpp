@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/image_files.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/image_files.h"
+#include "library/symbologies.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ std::string Hex(const std::string& bytes) {
 
 // The bytes `tarn save` writes without --size at 96 dpi, drawn in this process.
 std::string ExpectedImage(std::string_view symbology, const std::string& path, const std::string& message) {
-  const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+  const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
   EXPECT_EQ(control->PutData(std::u16string_view(tarn::Utf8ToUtf16(message))), tarn::kOk);
-  const tarn::cli::Image image = tarn::cli::DrawImage(*control, *tarn::cli::FormatOfPath(path), std::nullopt);
+  const tarn::library::Image image = tarn::library::DrawImage(*control, *tarn::library::FormatOfPath(path), std::nullopt);
   return std::string(image.Bytes.begin(), image.Bytes.end());
 }
 
@@ -133,7 +133,7 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
                      "tarn: line 4: cannot write " + (dir / "missing" / "x.png").string() + "\n"
                      "tarn: line 5: the control does not take a message this long\n"
                      "tarn: line 6: " + (dir / "x.gif").string() + ": the file name must end in ." +
-                         tarn::cli::FormatNames() + "\n");
+                         tarn::library::FormatNames() + "\n");
   EXPECT_EQ(ReadFile(good1), ExpectedImage("datamatrix", good1, "first"));
   EXPECT_EQ(ReadFile(good2), ExpectedImage("datamatrix", good2, "second"));  // the CR is not message
   EXPECT_FALSE(fs::exists(dir / "long.png"));

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/symbologies.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
 #include "tests/support/decoders.h"
@@ -53,7 +53,7 @@ class ExportDecodeTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
   const Case& c = GetParam();
   const FixedDevice screen(c.Dpi, c.Dpi);
-  std::unique_ptr<SymbolControl> control = cli::CreateControl(c.Symbology);
+  std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
   ASSERT_NE(control, nullptr);
   control->SetScreen(&screen);
   const std::string message = "Tarn 0123456789";
@@ -62,7 +62,7 @@ TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
   if (c.Symbology == "pdf417") {
     EXPECT_EQ(control->PutNarrowBarWidth(0.03f), kOk);  // keep the printer-like raster small
   }
-  cli::FitBoxToSymbol(*control, true);
+  library::FitBoxToSymbol(*control, true);
   const DrawingBox box = control->State().Box;
   RasterSurface raster(box.Width, box.Height, c.Dpi, c.Dpi);
   ASSERT_EQ(control->DrawExport(raster, true), kOk);
@@ -93,14 +93,14 @@ struct Exported {
 };
 
 Exported CreateFor(const std::string& symbology, const char16_t* data) {
-  Exported e{cli::CreateControl(symbology)};
+  Exported e{library::CreateControl(symbology)};
   EXPECT_EQ(e.Symbol->PutData(std::u16string_view(data)), kOk);
   return e;
 }
 
 // Draws what the exports draw in a box that just fits the symbol, by the bitmap export's rule.
 std::optional<testing::Decoded> ExportAndRead(SymbolControl& control, const std::string& format) {
-  cli::FitBoxToSymbol(control, true);
+  library::FitBoxToSymbol(control, true);
   const DrawingBox box = control.State().Box;
   RasterSurface raster(box.Width, box.Height);
   if (control.DrawExport(raster, true) != kOk) return std::nullopt;
@@ -136,7 +136,7 @@ TEST(ControlExportDecode, DataMatrixFnc1ReadsAsGs1AndAsFieldSeparator) {
 
   Exported rendered = CreateFor("datamatrix", u"~10112345678901231");
   EXPECT_EQ(rendered.Symbol->PutHandleTilde(kTrue), kOk);
-  cli::FitBoxToSymbol(*rendered.Symbol, false);
+  library::FitBoxToSymbol(*rendered.Symbol, false);
   const DrawingBox box = rendered.Symbol->State().Box;
   RasterSurface raster(box.Width, box.Height);
   ASSERT_EQ(rendered.Symbol->Render(raster, 0, 0), kOk);

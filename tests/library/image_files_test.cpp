@@ -12,15 +12,15 @@
 #include <string>
 #include <tuple>
 
-#include "cli/image_files.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
 #include "core/device.h"
+#include "library/image_files.h"
+#include "library/symbologies.h"
 #include "render/image_export.h"
 
 namespace {
 
-using tarn::cli::ImageFormat;
+using tarn::library::ImageFormat;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -31,7 +31,7 @@ std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.b
 
 // A control with a message, colours and orientation that exercise the exports, on a 120 dpi screen.
 struct Fixture {
-  explicit Fixture(std::string_view symbology) : control(tarn::cli::CreateControl(symbology)) {
+  explicit Fixture(std::string_view symbology) : control(tarn::library::CreateControl(symbology)) {
     control->SetScreen(&screen);
     EXPECT_EQ(control->PutData(std::u16string_view(u"Image files 2026")), tarn::kOk);
     EXPECT_EQ(control->PutOrientation(3), tarn::kOk);
@@ -47,15 +47,15 @@ TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
     tarn::SymbolControl& control = *fixture.control;
     const std::string path = ::testing::TempDir() + "tarn_image_files_" + symbology;
 
-    const tarn::cli::Image bmp = tarn::cli::DrawImage(control, ImageFormat::Bmp, std::pair(170, 150));
+    const tarn::library::Image bmp = tarn::library::DrawImage(control, ImageFormat::Bmp, std::pair(170, 150));
     ASSERT_EQ(control.SaveAsBMP(std::u16string_view(tarn::Utf8ToUtf16(path + ".bmp"))), tarn::kOk);
     EXPECT_EQ(bmp.Bytes, ReadFile(path + ".bmp")) << symbology;
 
-    const tarn::cli::Image wmf = tarn::cli::DrawImage(control, ImageFormat::Wmf, std::pair(170, 150));
+    const tarn::library::Image wmf = tarn::library::DrawImage(control, ImageFormat::Wmf, std::pair(170, 150));
     ASSERT_EQ(control.SaveAsWMF(std::u16string_view(tarn::Utf8ToUtf16(path + ".wmf"))), tarn::kOk);
     EXPECT_EQ(wmf.Bytes, ReadFile(path + ".wmf")) << symbology;
 
-    const tarn::cli::Image emf = tarn::cli::DrawImage(control, ImageFormat::Emf, std::pair(170, 150));
+    const tarn::library::Image emf = tarn::library::DrawImage(control, ImageFormat::Emf, std::pair(170, 150));
     tarn::LocalClipboard clipboard;
     control.SetClipboard(&clipboard);
     ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
@@ -112,8 +112,8 @@ std::vector<Fill> EpsFills(const std::string& eps) {
 TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
   for (const char* symbology : {"datamatrix", "qrcode", "pdf417"}) {
     Fixture fixture(symbology);
-    const std::string svg = Text(tarn::cli::DrawImage(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
-    const std::string eps = Text(tarn::cli::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
+    const std::string svg = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
+    const std::string eps = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
     const std::vector<Fill> fills = SvgFills(svg);
     EXPECT_GT(fills.size(), 20u) << symbology;
     EXPECT_EQ(EpsFills(eps), fills) << symbology;
@@ -157,9 +157,9 @@ TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
                                  ImageFormat::Svg, ImageFormat::Eps}) {
         Fixture fixture(symbology);
         setting.Apply(*fixture.control);
-        const tarn::cli::Image image = tarn::cli::DrawImage(*fixture.control, format, std::pair(220, 200));
-        EXPECT_EQ(tarn::cli::BlankingSetting(*fixture.control, format, image),
-                  tarn::cli::BlankingSetting(*fixture.control, format, tarn::cli::Image{}))
+        const tarn::library::Image image = tarn::library::DrawImage(*fixture.control, format, std::pair(220, 200));
+        EXPECT_EQ(tarn::library::BlankingSetting(*fixture.control, format, image),
+                  tarn::library::BlankingSetting(*fixture.control, format, tarn::library::Image{}))
             << symbology << ", " << setting.Name << ", format " << static_cast<int>(format);
       }
     }
@@ -167,11 +167,11 @@ TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
 }
 
 TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
-  EXPECT_EQ(tarn::cli::FormatNamed("EPS"), ImageFormat::Eps);
-  EXPECT_EQ(tarn::cli::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
-  EXPECT_EQ(tarn::cli::FormatOfPath("a/b.png/label"), std::nullopt);
-  EXPECT_EQ(tarn::cli::FormatOfPath("label.gif"), std::nullopt);
-  EXPECT_EQ(tarn::cli::FormatNames(), "bmp, wmf, emf, png, svg, eps");
+  EXPECT_EQ(tarn::library::FormatNamed("EPS"), ImageFormat::Eps);
+  EXPECT_EQ(tarn::library::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
+  EXPECT_EQ(tarn::library::FormatOfPath("a/b.png/label"), std::nullopt);
+  EXPECT_EQ(tarn::library::FormatOfPath("label.gif"), std::nullopt);
+  EXPECT_EQ(tarn::library::FormatNames(), "bmp, wmf, emf, png, svg, eps");
 }
 
 }  // namespace

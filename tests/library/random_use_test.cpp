@@ -11,8 +11,8 @@
 #include "activex/control_shell.h"
 #include "activex/persistence.h"
 #include "activex/property_bag.h"
-#include "cli/symbologies.h"
 #include "core/device.h"
+#include "library/symbologies.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
@@ -132,7 +132,7 @@ void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShel
   activex::MemoryPropertyBag bag;
   ASSERT_EQ(activex::SaveToPropertyBag(shell, bag, false), kOk);
 
-  auto streamCopy = cli::CreateControl(symbology);
+  auto streamCopy = library::CreateControl(symbology);
   activex::ControlShell streamShell(*streamCopy);
   activex::MemoryStream loading(saved.Bytes());
   ASSERT_EQ(activex::LoadFromStream(streamShell, loading), kOk);
@@ -140,7 +140,7 @@ void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShel
   ASSERT_EQ(activex::SaveToStream(streamShell, again, false), kOk);
   EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
 
-  auto bagCopy = cli::CreateControl(symbology);
+  auto bagCopy = library::CreateControl(symbology);
   activex::ControlShell bagShell(*bagCopy);
   ASSERT_EQ(activex::LoadFromPropertyBag(bagShell, bag), kOk);
   activex::MemoryPropertyBag bagAgain;
@@ -156,12 +156,12 @@ bool Answers(Status status) { return status == kOk || status == kNothingDone || 
 TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
   RandomUse use(2026);
   std::vector<uint16_t> pattern(40000);
-  const auto names = cli::SymbologyNames();
+  const auto names = library::SymbologyNames();
   for (int round = 0; round < 1000; ++round) {
     const FixedDevice screen(use.Pick(0, 3) == 0 ? use.Pick(0, 1200) : 96, 96);
     const std::string_view name = names[static_cast<size_t>(use.Pick(0, static_cast<int>(names.size()) - 1))];
     SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-    auto control = cli::CreateControl(name);
+    auto control = library::CreateControl(name);
     SymbolControl& symbol = *control;
     symbol.SetScreen(&screen);
     LocalClipboard clipboard;
@@ -192,7 +192,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
       EXPECT_TRUE(Answers(imaged) || (imaged == kFailed && picture == nullptr)) << imaged;
       EXPECT_TRUE(Answers(symbol.CopyToClipboard()));
     }
-    cli::PaintCodewords(*control);
+    library::PaintCodewords(*control);
     ExpectRowsAndColumnsAgree(*control);
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
@@ -214,7 +214,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     const Status loaded = activex::LoadFromStream(shell, damaged);
     EXPECT_TRUE(loaded == kOk || loaded == kFailed) << loaded;
     EXPECT_TRUE(Answers(control->GetActualSize(kTrue, nullptr, &a, &b)));
-    cli::PaintCodewords(*control);
+    library::PaintCodewords(*control);
   }
 }
 
