@@ -3,12 +3,12 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "activex/com/control_object.h"
-#include "activex/com/guid_bridge.h"
-#include "activex/com/module.h"
-#include "activex/com/registration.h"
+#include "activex/control_object.h"
+#include "activex/guid_bridge.h"
+#include "activex/module.h"
+#include "activex/registration.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 class ClassFactory final : public IClassFactory {
@@ -54,9 +54,9 @@ class ClassFactory final : public IClassFactory {
 };
 
 }  // namespace
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com
 
-using namespace tarn::activex::com;
+using namespace tarn::automation::com;
 
 extern "C" {
 

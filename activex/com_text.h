@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
@@ -29,4 +29,4 @@ inline std::wstring ToWide(std::u16string_view text) {
   return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

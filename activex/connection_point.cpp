@@ -1,6 +1,6 @@
-#include "activex/com/connection_point.h"
+#include "activex/connection_point.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 PropertyNotifyPoint::~PropertyNotifyPoint() {
   for (auto& [cookie, sink] : sinks_) sink->Release();
@@ -85,4 +85,4 @@ void PropertyNotifyPoint::Changed(DISPID dispid) {
   }
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "activex/com/module.h"
+#include "activex/module.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // A snapshot enumerator of the platform's IEnumXxx shape over copies of the items. Copy adds a
 // reference to each item handed out (the caller releases it), Drop releases a held item.
@@ -126,4 +126,4 @@ class PropertyNotifyPoint final : public IConnectionPoint {
   DWORD nextCookie_ = 1;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

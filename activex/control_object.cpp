@@ -1,18 +1,18 @@
-#include "activex/com/control_object.h"
+#include "activex/control_object.h"
 
 #include <cstring>
 #include <new>
 
-#include "activex/com/com_text.h"
-#include "activex/com/dispatch.h"
-#include "activex/com/guid_bridge.h"
-#include "activex/com/persistence_bridge.h"
-#include "activex/com/variant_bridge.h"
-#include "activex/persistence.h"
-#include "activex/property_browsing.h"
+#include "activex/com_text.h"
+#include "activex/dispatch.h"
+#include "activex/guid_bridge.h"
+#include "activex/persistence_bridge.h"
+#include "activex/variant_bridge.h"
+#include "automation/persistence.h"
+#include "automation/property_browsing.h"
 #include "core/code_page.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // ---- Creation, identity and references ----
 
@@ -170,7 +170,7 @@ STDMETHODIMP ControlObject::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 STDMETHODIMP ControlObject::InitNew() {
-  activex::InitNew(shell_);
+  automation::InitNew(shell_);
   return S_OK;
 }
 
@@ -188,7 +188,7 @@ STDMETHODIMP ControlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
 
 STDMETHODIMP ControlObject::InitNew(IStorage* storage) {
   if (storage == nullptr) return E_POINTER;
-  activex::InitNew(shell_);
+  automation::InitNew(shell_);
   return S_OK;
 }
 
@@ -302,7 +302,7 @@ STDMETHODIMP ControlObject::GetDisplayString(DISPID dispid, BSTR* text) {
   if (text == nullptr) return E_POINTER;
   return CatchOutOfMemory([&] {
     std::u16string display;
-    const Status status = activex::GetDisplayString(shell_, dispid, &display);
+    const Status status = automation::GetDisplayString(shell_, dispid, &display);
     if (status != kOk) return status;
     *text = ToBstr(display);
     return *text == nullptr ? kOutOfMemory : kOk;
@@ -312,7 +312,7 @@ STDMETHODIMP ControlObject::GetDisplayString(DISPID dispid, BSTR* text) {
 STDMETHODIMP ControlObject::MapPropertyToPage(DISPID dispid, CLSID* page) {
   if (page == nullptr) return E_POINTER;
   *page = CLSID_NULL;
-  return activex::MapPropertyToPage(shell_.Kind(), dispid);
+  return automation::MapPropertyToPage(shell_.Kind(), dispid);
 }
 
 STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) {
@@ -322,7 +322,7 @@ STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* stri
   std::vector<std::u16string> texts;
   std::vector<uint32_t> values;
   const Status listed =
-      CatchOutOfMemory([&] { return activex::GetPredefinedStrings(shell_.Kind(), dispid, &texts, &values); });
+      CatchOutOfMemory([&] { return automation::GetPredefinedStrings(shell_.Kind(), dispid, &texts, &values); });
   if (listed != kOk) return listed;
   // The lists go to the caller in task-allocator memory; on a shortage everything taken so far
   // is given back.
@@ -351,7 +351,7 @@ STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* stri
 STDMETHODIMP ControlObject::GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value) {
   if (value == nullptr) return E_POINTER;
   Variant entry;
-  if (Status status = activex::GetPredefinedValue(shell_.Kind(), dispid, cookie, &entry); status != kOk) {
+  if (Status status = automation::GetPredefinedValue(shell_.Kind(), dispid, cookie, &entry); status != kOk) {
     return status;
   }
   return ToPlatformVariant(entry, value);
@@ -379,4 +379,4 @@ HRESULT STDMETHODCALLTYPE DualInvoke(DualInterface* self, DISPID dispid, REFIID 
   return self->Owner->Invoke(dispid, iid, locale, flags, params, result, exception, argError);
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,6 +1,6 @@
 #pragma once
 // One control as a COM object: the portable control and its ControlShell behind the platform's
-// interfaces. Every interface is a thin adapter; the rules live in activex/ and the control.
+// interfaces. Every interface is a thin adapter; the rules live in automation/ and the control.
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -10,18 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "activex/com/connection_point.h"
-#include "activex/com/control_window.h"
-#include "activex/com/gdi_devices.h"
-#include "activex/com/gdi_exports.h"
-#include "activex/com/module.h"
-#include "activex/com/system_clipboard.h"
-#include "activex/control_shell.h"
-#include "activex/identity.h"
+#include "activex/connection_point.h"
+#include "activex/control_window.h"
+#include "activex/gdi_devices.h"
+#include "activex/gdi_exports.h"
+#include "activex/module.h"
+#include "activex/system_clipboard.h"
+#include "automation/control_shell.h"
+#include "automation/identity.h"
 #include "core/host_site.h"
 #include "render/symbol_control.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 class ControlObject;
 
@@ -264,4 +264,4 @@ class ControlObject final : public IViewObjectEx,
   ITypeInfo* interfaceInfo_ = nullptr;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

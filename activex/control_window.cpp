@@ -1,10 +1,10 @@
-#include "activex/com/control_window.h"
+#include "activex/control_window.h"
 
 #include <oleacc.h>
 
-#include "activex/com/module.h"
+#include "activex/module.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 // One class name for the four libraries: a class is the library's own because it is registered
@@ -86,4 +86,4 @@ void DestroyControlWindow(HWND window) {
   UnregisterClassW(kClassName, ThisModule());
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -4,7 +4,7 @@
 #include <unknwn.h>
 #include <windows.h>
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // What the window asks of the control it shows.
 class WindowContent {
@@ -28,4 +28,4 @@ HWND CreateControlWindow(HWND parent, const RECT& position, WindowContent* conte
 // Destroys the window; the library's window class goes with the last one.
 void DestroyControlWindow(HWND window);
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "activex/com/connection_point.h"
-#include "activex/com/control_object.h"
+#include "activex/connection_point.h"
+#include "activex/control_object.h"
 #include "render/emf_recorder.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 constexpr std::array<FORMATETC, 2> kFormats{{
@@ -116,4 +116,4 @@ void ControlObject::NotifyDataChanged() {
   if (dataAdvise_ != nullptr) dataAdvise_->SendOnDataChange(static_cast<IDataObject*>(this), 0, 0);
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

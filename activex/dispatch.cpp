@@ -1,16 +1,16 @@
-#include "activex/com/dispatch.h"
+#include "activex/dispatch.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "activex/automation_status.h"
-#include "activex/com/com_text.h"
-#include "activex/com/variant_bridge.h"
-#include "activex/member_table.h"
+#include "activex/com_text.h"
+#include "activex/variant_bridge.h"
+#include "automation/automation_status.h"
+#include "automation/member_table.h"
 #include "core/code_page.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 constexpr size_t kMostArguments = 5;
@@ -255,4 +255,4 @@ HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* 
   return status;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

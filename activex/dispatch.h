@@ -5,12 +5,12 @@
 #include <oaidl.h>
 #include <windows.h>
 
-#include "activex/control_shell.h"
+#include "automation/control_shell.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // source names the control in EXCEPINFO when a member fails.
 HRESULT InvokeShell(ControlShell& shell, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
                     EXCEPINFO* exception, UINT* argError, const wchar_t* source);
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -10,12 +10,12 @@
 #include <array>
 #include <utility>
 
-#include "activex/com/com_text.h"
-#include "activex/com/control_object.h"
-#include "activex/com/variant_bridge.h"
-#include "activex/member_table.h"
+#include "activex/com_text.h"
+#include "activex/control_object.h"
+#include "activex/variant_bridge.h"
+#include "automation/member_table.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // The C types of a value or argument as the IDL declares it: In as passed, Out as returned.
 template <ArgType T>
@@ -162,4 +162,4 @@ const void* const* DualTable() {
   return DualTable<Kind>(std::make_index_sequence<MembersOf(Kind).size()>());
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,8 +1,8 @@
-#include "activex/com/gdi_devices.h"
+#include "activex/gdi_devices.h"
 
 #include <vector>
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 int32_t ScreenCaps(int index) {
@@ -136,4 +136,4 @@ DrawSurface* GdiDevices::Find(int32_t handle) const {
   return &*surface_;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

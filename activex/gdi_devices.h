@@ -5,11 +5,11 @@
 
 #include <optional>
 
-#include "activex/device_table.h"
+#include "automation/device_table.h"
 #include "render/draw_surface.h"
 #include "render/symbol_control.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // The screen as the controls' paint path sees it: the resolution of the desktop's device context.
 class GdiScreen final : public Device {
@@ -76,4 +76,4 @@ class GdiDevices final : public DeviceTable {
   mutable std::optional<GdiSurface> surface_;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

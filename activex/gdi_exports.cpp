@@ -1,10 +1,10 @@
-#include "activex/com/gdi_exports.h"
+#include "activex/gdi_exports.h"
 
 #include <cstring>
 
-#include "activex/com/gdi_devices.h"
+#include "activex/gdi_devices.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
@@ -168,4 +168,4 @@ std::vector<uint8_t> GdiExportDevices::RecordMetafile(int32_t width, int32_t hei
   return bytes;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

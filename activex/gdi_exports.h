@@ -9,7 +9,7 @@
 #include "render/draw_surface.h"
 #include "render/image_export.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // Draws on a metafile device context the way the portable recorder records: one pen and one
 // brush stay selected until a drawing asks for another colour, the new object is selected before
@@ -64,4 +64,4 @@ class GdiExportDevices final : public ExportDevices {
   const Device& screen_;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "activex/guid.h"
+#include "automation/guid.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
-inline GUID PlatformGuid(const activex::Guid& guid) {
+inline GUID PlatformGuid(const automation::Guid& guid) {
   GUID platform;
   platform.Data1 = guid.Data1;
   platform.Data2 = guid.Data2;
@@ -17,4 +17,4 @@ inline GUID PlatformGuid(const activex::Guid& guid) {
   return platform;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,8 +1,8 @@
 // In-place activation: the control always shows itself in a child window of its own on the host's
 // window (never windowless), painted through the paint path.
-#include "activex/com/control_object.h"
+#include "activex/control_object.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 template <typename T>
 void ReleaseAndClear(T*& pointer) {
@@ -147,4 +147,4 @@ STDMETHODIMP ControlObject::OnDocWindowActivate(BOOL) { return S_OK; }
 STDMETHODIMP ControlObject::ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) { return S_OK; }
 STDMETHODIMP ControlObject::EnableModeless(BOOL) { return S_OK; }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,8 +1,8 @@
-#include "activex/com/module.h"
+#include "activex/module.h"
 
 #include <atomic>
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 std::atomic<long>& LiveCount() {
@@ -37,4 +37,4 @@ std::wstring ModulePath() {
   }
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // The loader's unload protocol asks the library, not an object, whether anything is alive, so this
 // one count is process-wide by nature. Objects hold a ModuleReference; LockServer locks directly.
@@ -27,4 +27,4 @@ HMODULE ThisModule();
 // Its full path, as the registry and the type library loader name it.
 std::wstring ModulePath();
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,7 +1,7 @@
 // The one control class of this library, chosen by TARN_MODULE_CONTROL at compile time: the one
 // place that ties the COM layer to a symbology.
-#include "activex/com/control_object.h"
-#include "activex/com/dual_interface.h"
+#include "activex/control_object.h"
+#include "activex/dual_interface.h"
 
 #if TARN_MODULE_CONTROL == 1
 #include "tessera/tessera_control.h"
@@ -27,7 +27,7 @@
 #error "TARN_MODULE_CONTROL names the library's control: 1 Tessera, 2 Gridlet, 3 Stackline, 4 Hexmark, 5 Linear"
 #endif
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 constexpr ControlKind kKind = ControlKind::TARN_MODULE_KIND;
@@ -43,4 +43,4 @@ const ModuleClass& ThisModuleClass() {
   return moduleClass;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,11 +1,11 @@
 // The control as an embedded object: its client site (asked for before anything else), the verbs
 // that show it, its extent in HIMETRIC (the persisted "_cx" / "_cy"), advise through the
 // platform's holders, and the quick activation that hands all of that over in one call.
-#include "activex/com/control_object.h"
-#include "activex/com/guid_bridge.h"
-#include "activex/registry_script.h"
+#include "activex/control_object.h"
+#include "activex/guid_bridge.h"
+#include "automation/registry_script.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 STDMETHODIMP ControlObject::SetClientSite(IOleClientSite* site) {
   if (site != nullptr) site->AddRef();
@@ -147,4 +147,4 @@ STDMETHODIMP ControlObject::QuickActivate(QACONTAINER* container, QACONTROL* con
 STDMETHODIMP ControlObject::SetContentExtent(LPSIZEL size) { return SetExtent(DVASPECT_CONTENT, size); }
 STDMETHODIMP ControlObject::GetContentExtent(LPSIZEL size) { return GetExtent(DVASPECT_CONTENT, size); }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

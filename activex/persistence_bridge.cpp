@@ -1,12 +1,12 @@
-#include "activex/com/persistence_bridge.h"
+#include "activex/persistence_bridge.h"
 
-#include "activex/automation_status.h"
-#include "activex/com/com_text.h"
-#include "activex/com/status_bridge.h"
-#include "activex/com/variant_bridge.h"
+#include "activex/com_text.h"
+#include "activex/status_bridge.h"
+#include "activex/variant_bridge.h"
+#include "automation/automation_status.h"
 #include "core/code_page.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 Status ComStream::Read(std::span<uint8_t> bytes, size_t* count) {
   ULONG read = 0;
@@ -79,4 +79,4 @@ Status ComStorage::OpenStream(std::u16string_view name, Stream** stream) {
   return FAILED(hr) ? FromHresult(hr) : Keep(opened, stream);
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "activex/property_bag.h"
-#include "activex/stream.h"
+#include "automation/property_bag.h"
+#include "automation/stream.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 class ComStream final : public Stream {
  public:
@@ -54,4 +54,4 @@ class ComStorage final : public Storage {
   std::vector<std::unique_ptr<ComStream>> streams_;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

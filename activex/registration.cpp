@@ -1,14 +1,14 @@
-#include "activex/com/registration.h"
+#include "activex/registration.h"
 
 #include <string>
 
-#include "activex/com/com_text.h"
-#include "activex/com/guid_bridge.h"
-#include "activex/com/module.h"
-#include "activex/registry_script.h"
+#include "activex/com_text.h"
+#include "activex/guid_bridge.h"
+#include "activex/module.h"
+#include "automation/registry_script.h"
 #include "core/code_page.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 std::wstring Wide(std::string_view utf8) { return ToWide(Utf8ToUtf16(utf8)); }
@@ -104,4 +104,4 @@ HRESULT UnregisterServer(const ControlIdentity& identity) {
   return FAILED(keys) ? keys : library;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -3,9 +3,9 @@
 // `tarn registry`) executed against the registry, and its embedded type library (un)registered.
 #include <windows.h>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // Writes the keys for the library at its own path, then registers the type library. On any
 // failure the keys written so far are removed again and the failure returned.
@@ -14,4 +14,4 @@ HRESULT RegisterServer(const ControlIdentity& identity);
 // Keys already absent are not a failure.
 HRESULT UnregisterServer(const ControlIdentity& identity);
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

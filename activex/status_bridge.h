@@ -5,8 +5,8 @@
 
 #include "core/status.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 inline Status FromHresult(HRESULT hr) { return PlatformStatus(static_cast<uint32_t>(hr)); }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -1,6 +1,6 @@
-#include "activex/com/system_clipboard.h"
+#include "activex/system_clipboard.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // Only enhanced metafiles are ever placed; their bytes become a handle, which passes to the
 // clipboard on success and is deleted when the clipboard refuses it.
@@ -10,4 +10,4 @@ void SystemClipboard::SetData(uint32_t format, std::vector<uint8_t> data) {
   if (metafile != nullptr && SetClipboardData(CF_ENHMETAFILE, metafile) == nullptr) DeleteEnhMetaFile(metafile);
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -5,7 +5,7 @@
 
 #include "render/image_export.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 class SystemClipboard final : public Clipboard {
  public:
@@ -21,4 +21,4 @@ class SystemClipboard final : public Clipboard {
   HWND owner_ = nullptr;
 };
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

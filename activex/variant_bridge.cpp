@@ -1,11 +1,11 @@
-#include "activex/com/variant_bridge.h"
+#include "activex/variant_bridge.h"
 
 #include <cstring>
 
-#include "activex/com/com_text.h"
+#include "activex/com_text.h"
 #include "render/image_export.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 namespace {
 
 // A VARIANT that clears itself.
@@ -105,4 +105,4 @@ HRESULT PictureDispatch(const Picture* picture, IPictureDisp** out) {
   return hr;
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

@@ -5,13 +5,13 @@
 #include <olectl.h>
 #include <windows.h>
 
-#include "activex/variant.h"
+#include "automation/variant.h"
 
 namespace tarn {
 class Picture;
 }
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 // A by-value VARIANT of the shell's types converts as it is; a by-reference I2, I4, R4 or BOOL stays
 // by reference so the shell writes through it; other by-reference values are read through, and
@@ -26,4 +26,4 @@ HRESULT ToPlatformVariant(const Variant& in, VARIANT* out);
 // picture is.
 HRESULT PictureDispatch(const Picture* picture, IPictureDisp** out);
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

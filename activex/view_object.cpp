@@ -1,8 +1,8 @@
 // The control's view: drawing into any device the host hands over (screen, memory, metafile,
 // printer) through the paint path, its extent, the view's advise sink, and hit tests.
-#include "activex/com/control_object.h"
+#include "activex/control_object.h"
 
-namespace tarn::activex::com {
+namespace tarn::automation::com {
 
 STDMETHODIMP ControlObject::Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC targetDc, HDC drawDc, LPCRECTL bounds,
                                  LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
@@ -87,4 +87,4 @@ void ControlObject::RequestRepaint() {
   }
 }
 
-}  // namespace tarn::activex::com
+}  // namespace tarn::automation::com

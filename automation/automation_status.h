@@ -3,7 +3,7 @@
 // alongside the control statuses of core/status.h.
 #include "core/status.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 inline constexpr Status kMemberNotFound = PlatformStatus(0x80020003u);  // no such DISPID / kind
 inline constexpr Status kTypeMismatch = PlatformStatus(0x80020005u);    // argument not convertible
@@ -14,4 +14,4 @@ inline constexpr Status kInvalidArgument = PlatformStatus(0x80070057u);
 // A storage without the stream a load asks for.
 inline constexpr Status kStreamNotFound = PlatformStatus(0x80030002u);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,11 +1,11 @@
-#include "activex/control_shell.h"
+#include "automation/control_shell.h"
 
 #include <array>
 
-#include "activex/automation_status.h"
-#include "activex/member_table.h"
+#include "automation/automation_status.h"
+#include "automation/member_table.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 // The control's property members by value type: how a late-bound get or put reaches them.
@@ -345,4 +345,4 @@ Status ControlShell::InvokeMethod(MemberId id, std::span<const Variant> a, TextA
   }
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -2,20 +2,20 @@
 // What the automation shell adds around one portable control: the extent the host gives it, the
 // object-safety options, the members that reach platform resources (files, clipboard, device
 // handles), and late-bound calls by DISPID. The COM build puts its interfaces on this object;
-// the persistence (activex/persistence.h) and the property browsing work on it too.
+// the persistence (automation/persistence.h) and the property browsing work on it too.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "activex/device_table.h"
-#include "activex/member_table.h"
-#include "activex/variant.h"
+#include "automation/device_table.h"
+#include "automation/member_table.h"
+#include "automation/variant.h"
 #include "core/control.h"
 #include "render/symbol_control.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The control's size in the framework's units of 0.01 mm, persisted as "_cx" and "_cy". It is the
 // host's business and is kept apart from the DrawingBox, which drawing sets.
@@ -121,4 +121,4 @@ class ControlShell {
   bool hostDeclaredUntrustedCaller_ = false;
 };
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

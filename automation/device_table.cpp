@@ -1,8 +1,8 @@
-#include "activex/device_table.h"
+#include "automation/device_table.h"
 
 #include <algorithm>
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 int32_t DeviceTable::Add(DrawSurface& surface) {
   entries_.emplace_back(next_, &surface);
@@ -18,4 +18,4 @@ DrawSurface* DeviceTable::Find(int32_t handle) const {
   return it == entries_.end() ? nullptr : it->second;
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

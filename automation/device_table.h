@@ -7,7 +7,7 @@
 
 #include "render/draw_surface.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The interface passes a device as a 32-bit signed integer; a platform handle is pointer-sized and
 // the integer is widened to it by sign extension.
@@ -31,4 +31,4 @@ class DeviceTable {
   int32_t next_ = 1;
 };
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

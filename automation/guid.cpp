@@ -1,8 +1,8 @@
-#include "activex/guid.h"
+#include "automation/guid.h"
 
 #include <cstdio>
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 std::string Format(const Guid& guid, const char* pattern) {
@@ -23,4 +23,4 @@ std::string ToIdlString(const Guid& guid) {
   return Format(guid, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x");
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

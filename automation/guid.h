@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 struct Guid {
   uint32_t Data1 = 0;
@@ -51,4 +51,4 @@ std::string ToRegistryString(const Guid& guid);
 // "d8ca5eaa-398f-4e93-bd00-c8758b14d79c": lower case without braces, as an IDL uuid() takes it.
 std::string ToIdlString(const Guid& guid);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,6 +1,6 @@
-#include "activex/identity.h"
+#include "automation/identity.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -24,4 +24,4 @@ const ControlIdentity* FindIdentity(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "activex/guid.h"
+#include "automation/guid.h"
 #include "core/control_state.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 struct ControlIdentity {
   ControlKind Kind;
@@ -68,4 +68,4 @@ constexpr const ControlIdentity& IdentityOf(ControlKind kind) {
 // Null when none does.
 const ControlIdentity* FindIdentity(std::string_view name);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

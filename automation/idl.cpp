@@ -1,9 +1,9 @@
-#include "activex/idl.h"
+#include "automation/idl.h"
 
-#include "activex/identity.h"
-#include "activex/member_table.h"
+#include "automation/identity.h"
+#include "automation/member_table.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 std::string TypeName(ArgType type) {
@@ -79,4 +79,4 @@ std::string InterfaceDefinition(ControlKind kind) {
          InterfaceBlock(id) + "\n" + LibraryBlock(id);
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

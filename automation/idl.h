@@ -6,8 +6,8 @@
 
 #include "core/control_state.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 std::string InterfaceDefinition(ControlKind kind);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,8 +1,8 @@
-#include "activex/member_table.h"
+#include "automation/member_table.h"
 
 #include <type_traits>
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
@@ -44,4 +44,4 @@ std::optional<std::string> HelpStringOf(const MemberRow& row) {
   return std::string(word) + std::string(row.Name());
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -12,7 +12,7 @@
 #include "core/control_state.h"
 #include "core/host_site.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 enum class MemberKind : uint8_t { Get, Put, Method };
 
@@ -336,4 +336,4 @@ const MemberRow* FindMember(ControlKind kind, std::string_view name, MemberKind 
 // std::nullopt for a member without a help string.
 std::optional<std::string> HelpStringOf(const MemberRow& row);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

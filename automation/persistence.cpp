@@ -1,4 +1,4 @@
-#include "activex/persistence.h"
+#include "automation/persistence.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <string>
 #include <variant>
 
-#include "activex/automation_status.h"
+#include "automation/automation_status.h"
 #include "core/code_page.h"
 #include "render/little_endian.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 // Every layout row names the ControlState member it persists through a pointer of the member's
@@ -471,4 +471,4 @@ Status LoadFromStorage(ControlShell& shell, Storage& storage) {
   return LoadFromStream(shell, *contents);
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

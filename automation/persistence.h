@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "activex/control_shell.h"
-#include "activex/property_bag.h"
-#include "activex/stream.h"
+#include "automation/control_shell.h"
+#include "automation/property_bag.h"
+#include "automation/stream.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The framework's stream version; a stream with a higher one is not loaded.
 inline constexpr uint32_t kFrameworkStreamVersion = 0x0800;
@@ -48,4 +48,4 @@ Status LoadFromStream(ControlShell& shell, Stream& stream);
 Status SaveToStorage(ControlShell& shell, Storage& storage, bool clearSaveMark);
 Status LoadFromStorage(ControlShell& shell, Storage& storage);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

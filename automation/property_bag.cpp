@@ -1,13 +1,13 @@
-#include "activex/property_bag.h"
+#include "automation/property_bag.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-#include "activex/automation_status.h"
+#include "automation/automation_status.h"
 #include "core/code_page.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -177,4 +177,4 @@ std::optional<MemoryPropertyBag> ParsePropertyBagText(std::string_view text, std
   return bag;
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

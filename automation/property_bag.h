@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "activex/variant.h"
+#include "automation/variant.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 class PropertyBag {
  public:
@@ -50,4 +50,4 @@ std::string PropertyBagText(const MemoryPropertyBag& bag);
 // line has no '=' or an empty key, or a quoted value is not closed or has a bad escape.
 std::optional<MemoryPropertyBag> ParsePropertyBagText(std::string_view text, std::string* error);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,13 +1,13 @@
-#include "activex/property_browsing.h"
+#include "automation/property_browsing.h"
 
 #include <array>
 #include <new>
 
-#include "activex/automation_status.h"
-#include "activex/member_table.h"
+#include "automation/automation_status.h"
+#include "automation/member_table.h"
 #include "tessera/dm_size_table.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 constexpr std::string_view kOrientationEntries[] = {"0 degree", "90 degrees", "180 degrees", "270 degrees"};
@@ -148,4 +148,4 @@ Status MapPropertyToPage(ControlKind kind, int32_t dispid) {
   return PredefinedEntries(kind, dispid).empty() ? kNothingDone : kNotImplemented;
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/variant.h"
+#include "automation/control_shell.h"
+#include "automation/variant.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The entries of dispid's list on the control, value 0 first; empty when the property has none.
 std::span<const std::string_view> PredefinedEntries(ControlKind kind, int32_t dispid);
@@ -35,4 +35,4 @@ Status GetDisplayString(ControlShell& shell, int32_t dispid, std::u16string* tex
 // kNothingDone for every other one. The controls have no property pages.
 Status MapPropertyToPage(ControlKind kind, int32_t dispid);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

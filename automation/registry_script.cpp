@@ -1,8 +1,8 @@
-#include "activex/registry_script.h"
+#include "automation/registry_script.h"
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 constexpr std::string_view kRoot = "HKEY_CLASSES_ROOT";
@@ -123,4 +123,4 @@ std::string RegistryText(ControlKind kind, std::string_view modulePath, Registry
   return text;
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -9,7 +9,7 @@
 
 #include "core/control_state.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The toolbox bitmap is resource 101 of the library.
 inline constexpr int kToolboxBitmapResource = 101;
@@ -46,4 +46,4 @@ enum class RegistryAction { Register, Unregister };
 // unregistration deletes the outermost Owned and Replaced keys. UTF-8 text, CRLF line ends.
 std::string RegistryText(ControlKind kind, std::string_view modulePath, RegistryAction action);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

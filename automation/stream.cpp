@@ -1,10 +1,10 @@
-#include "activex/stream.h"
+#include "automation/stream.h"
 
 #include <algorithm>
 
-#include "activex/automation_status.h"
+#include "automation/automation_status.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 Status MemoryStream::Read(std::span<uint8_t> bytes, size_t* count) {
   const size_t available = bytes_.size() - std::min(position_, bytes_.size());
@@ -45,4 +45,4 @@ MemoryStream* MemoryStorage::Find(std::u16string_view name) const {
   return it == streams_.end() ? nullptr : it->second.get();
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

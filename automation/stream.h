@@ -10,7 +10,7 @@
 
 #include "core/status.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 class Stream {
  public:
@@ -67,4 +67,4 @@ class MemoryStorage final : public Storage {
   std::map<std::u16string, std::unique_ptr<MemoryStream>, std::less<>> streams_;
 };
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,4 +1,4 @@
-#include "activex/variant.h"
+#include "automation/variant.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <string_view>
 
-#include "activex/automation_status.h"
+#include "automation/automation_status.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 int64_t Variant::Integer() const {
   if (byRef_) {
@@ -260,4 +260,4 @@ Status ChangeType(const Variant& value, VarType to, Variant* out) {
   return ToInteger(*number, to, out);
 }
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

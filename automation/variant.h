@@ -13,7 +13,7 @@ namespace tarn {
 class Picture;
 }
 
-namespace tarn::activex {
+namespace tarn::automation {
 
 // The platform's VARTYPE numbers of the types the controls use. By-reference forms are the
 // base type with kByRef added.
@@ -115,4 +115,4 @@ class Variant {
 // kOverflow or kTypeMismatch; *out is untouched on failure.
 Status ChangeType(const Variant& value, VarType to, Variant* out);
 
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "activex/automation_status.h"
-#include "activex/control_shell.h"
-#include "activex/variant.h"
+#include "automation/automation_status.h"
+#include "automation/control_shell.h"
+#include "automation/variant.h"
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
@@ -28,9 +28,9 @@ static_assert(TARN_OK == kOk && TARN_NOTHING_DONE == kNothingDone);
 static_assert(TARN_E_POINTER == kInvalidPointer && TARN_E_OUTOFMEMORY == kOutOfMemory);
 static_assert(TARN_E_FAIL == kFailed && TARN_E_ACCESSDENIED == kAccessDenied && TARN_E_WRITEFAULT == kWriteFault);
 static_assert(TARN_E_NOTIMPL == kNotImplemented);
-static_assert(TARN_E_MEMBERNOTFOUND == activex::kMemberNotFound && TARN_E_TYPEMISMATCH == activex::kTypeMismatch);
-static_assert(TARN_E_UNKNOWNNAME == activex::kUnknownName && TARN_E_OVERFLOW == activex::kOverflow);
-static_assert(TARN_E_INVALIDARG == activex::kInvalidArgument);
+static_assert(TARN_E_MEMBERNOTFOUND == automation::kMemberNotFound && TARN_E_TYPEMISMATCH == automation::kTypeMismatch);
+static_assert(TARN_E_UNKNOWNNAME == automation::kUnknownName && TARN_E_OVERFLOW == automation::kOverflow);
+static_assert(TARN_E_INVALIDARG == automation::kInvalidArgument);
 
 constexpr int32_t kMaxResolution = 100000;
 
@@ -44,11 +44,11 @@ std::string_view StatusText(int32_t status) {
     case kAccessDenied: return "access denied";
     case kWriteFault: return "the file could not be written";
     case kNotImplemented: return "not implemented";
-    case activex::kMemberNotFound: return "the control's interface has no such get or put";
-    case activex::kTypeMismatch: return "the value does not convert to the property's type";
-    case activex::kUnknownName: return "the control has no property of this name";
-    case activex::kOverflow: return "the value is out of the property's range";
-    case activex::kInvalidArgument: return "invalid argument";
+    case automation::kMemberNotFound: return "the control's interface has no such get or put";
+    case automation::kTypeMismatch: return "the value does not convert to the property's type";
+    case automation::kUnknownName: return "the control has no property of this name";
+    case automation::kOverflow: return "the value is out of the property's range";
+    case automation::kInvalidArgument: return "invalid argument";
     default: return "failed";
   }
 }
@@ -76,7 +76,7 @@ struct tarn_control {
   }
 
   std::unique_ptr<tarn::SymbolControl> control;
-  tarn::activex::ControlShell shell;
+  tarn::automation::ControlShell shell;
   tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
   tarn::library::BoxSize box;
   std::string error;
@@ -118,22 +118,22 @@ struct tarn_control {
     return status;
   }
 
-  tarn_status Put(const char* name, tarn::activex::Variant value) {
+  tarn_status Put(const char* name, tarn::automation::Variant value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
-    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyPut, {&value, 1}, nullptr);
+    const tarn_status status = shell.Invoke(dispid, tarn::automation::kInvokePropertyPut, {&value, 1}, nullptr);
     if (status == TARN_NOTHING_DONE) return Fail(status, "the control did not take " + std::string(name));
     return status;
   }
 
   // The property's value converted to type `to`.
-  tarn_status Get(const char* name, tarn::activex::VarType to, tarn::activex::Variant& value) {
+  tarn_status Get(const char* name, tarn::automation::VarType to, tarn::automation::Variant& value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
-    tarn::activex::Variant read;
-    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyGet, {}, &read);
+    tarn::automation::Variant read;
+    const tarn_status status = shell.Invoke(dispid, tarn::automation::kInvokePropertyGet, {}, &read);
     if (status != TARN_OK) return status;
-    return tarn::activex::ChangeType(read, to, &value);
+    return tarn::automation::ChangeType(read, to, &value);
   }
 
   tarn_status Image(tarn_format format, const char* path, tarn::library::Image& image) {
@@ -191,25 +191,25 @@ const char* tarn_last_error(const tarn_control* control) {
 }
 
 tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value) {
-  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::I4(value)); });
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::automation::Variant::I4(value)); });
 }
 
 tarn_status tarn_set_float(tarn_control* control, const char* name, double value) {
-  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::R8(value)); });
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::automation::Variant::R8(value)); });
 }
 
 tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8) {
   return OnHandle(control, [&](tarn_control& c) {
     if (utf8 == nullptr) return TARN_E_POINTER;
-    return c.Put(name, tarn::activex::Variant::Text(tarn::Utf8ToUtf16(utf8)));
+    return c.Put(name, tarn::automation::Variant::Text(tarn::Utf8ToUtf16(utf8)));
   });
 }
 
 tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value) {
   return OnHandle(control, [&](tarn_control& c) {
     if (value == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::I4, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::I4, read);
     if (status == TARN_OK) *value = static_cast<int32_t>(read.Integer());
     return status;
   });
@@ -218,8 +218,8 @@ tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value
 tarn_status tarn_get_float(tarn_control* control, const char* name, double* value) {
   return OnHandle(control, [&](tarn_control& c) {
     if (value == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::R8, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::R8, read);
     if (status == TARN_OK) *value = read.Real();
     return status;
   });
@@ -228,8 +228,8 @@ tarn_status tarn_get_float(tarn_control* control, const char* name, double* valu
 tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer, size_t size, size_t* length) {
   return OnHandle(control, [&](tarn_control& c) {
     if (length == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::Text, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::Text, read);
     if (status != TARN_OK) return status;
     const std::string text = tarn::Utf16ToUtf8(read.TextOrNull().value_or(std::u16string()));
     *length = text.size();

@@ -169,7 +169,7 @@ struct RequestOptions {
 struct Request {
   std::unique_ptr<tarn::SymbolControl> Symbol;
   // The host's extent of the control: a property file may give it, the persisted forms write it.
-  activex::Extent Extent = activex::kInitialExtent;
+  automation::Extent Extent = automation::kInitialExtent;
 };
 
 // Parses [OPTIONS] (--hex HEX | MESSAGE), the arguments after SYMBOLOGY. Returns an exit status

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/member_table.h"
+#include "automation/control_shell.h"
+#include "automation/member_table.h"
 #include "fuzz/fuzz_support.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
@@ -17,8 +17,8 @@
 namespace tarn::fuzz {
 namespace {
 
-using activex::ArgType;
-using activex::Variant;
+using automation::ArgType;
+using automation::Variant;
 
 // Any value of the member's argument type, drawn from the input: extremes and non-numbers included.
 Variant AnyValue(FuzzedDataProvider& input, ArgType type) {
@@ -36,13 +36,13 @@ Variant AnyValue(FuzzedDataProvider& input, ArgType type) {
 }
 
 void PutProperties(FuzzedDataProvider& input, SymbolControl& control) {
-  activex::ControlShell shell(control);
-  const auto members = activex::MembersOf(control.Kind());
+  automation::ControlShell shell(control);
+  const auto members = automation::MembersOf(control.Kind());
   for (int writes = input.ConsumeIntegralInRange(0, 8); writes > 0 && input.remaining_bytes() > 0; --writes) {
-    const activex::MemberRow& row = members[input.ConsumeIntegralInRange<size_t>(0, members.size() - 1)];
-    if (row.Kind != activex::MemberKind::Put) continue;
+    const automation::MemberRow& row = members[input.ConsumeIntegralInRange<size_t>(0, members.size() - 1)];
+    if (row.Kind != automation::MemberKind::Put) continue;
     std::array<Variant, 1> argument{AnyValue(input, row.Signature().Value)};
-    static_cast<void>(shell.Invoke(row.Dispid, activex::kInvokePropertyPut, argument, nullptr));
+    static_cast<void>(shell.Invoke(row.Dispid, automation::kInvokePropertyPut, argument, nullptr));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <variant>
 
-#include "activex/member_table.h"
+#include "automation/member_table.h"
 #include "core/control_rules.h"
 #include "library/symbologies.h"
 #include "render/drawing_budget.h"
@@ -184,16 +184,16 @@ bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitm
 
 // The settings that can blank a symbol that fits: each tried at its initial value.
 struct BlankingCandidate {
-  activex::MemberId Member;
+  automation::MemberId Member;
   std::variant<int16_t ControlState::*, float ControlState::*> Value;
 };
 
 constexpr BlankingCandidate kBlankingCandidates[] = {
-    {activex::MemberId::Orientation, &ControlState::Orientation},
-    {activex::MemberId::ModuleSize, &ControlState::ModuleSize},
-    {activex::MemberId::NarrowBarWidth, &ControlState::NarrowBarWidth},
-    {activex::MemberId::Y2XRatio, &ControlState::Y2XRatio},
-    {activex::MemberId::Ratio, &ControlState::Ratio},
+    {automation::MemberId::Orientation, &ControlState::Orientation},
+    {automation::MemberId::ModuleSize, &ControlState::ModuleSize},
+    {automation::MemberId::NarrowBarWidth, &ControlState::NarrowBarWidth},
+    {automation::MemberId::Y2XRatio, &ControlState::Y2XRatio},
+    {automation::MemberId::Ratio, &ControlState::Ratio},
 };
 
 }  // namespace
@@ -258,7 +258,7 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
   std::string reason;
   const ControlState initial = InitialState(control.Rules());
   for (const BlankingCandidate& candidate : kBlankingCandidates) {
-    const activex::MemberRow* member = activex::FindMember(control.Kind(), candidate.Member);
+    const automation::MemberRow* member = automation::FindMember(control.Kind(), candidate.Member);
     if (member == nullptr) continue;
     ControlState trial = drawn;
     std::string given;

@@ -1,13 +1,13 @@
 // The value lists property browsers are offered, and the display strings of current values.
-#include "activex/property_browsing.h"
+#include "automation/property_browsing.h"
 
 #include <gtest/gtest.h>
 
-#include "activex/automation_status.h"
-#include "activex/member_table.h"
+#include "automation/automation_status.h"
+#include "automation/member_table.h"
 #include "fake_controls.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 using testing::FakeControl;
@@ -129,4 +129,4 @@ TEST(PredefinedListTest, QrVersionsNameTheirSideLength) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

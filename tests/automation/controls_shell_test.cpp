@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "activex/control_shell.h"
-#include "activex/persistence.h"
-#include "activex/property_browsing.h"
-#include "activex/automation_status.h"
-#include "activex/identity.h"
-#include "activex/member_table.h"
+#include "automation/automation_status.h"
+#include "automation/control_shell.h"
+#include "automation/identity.h"
+#include "automation/member_table.h"
+#include "automation/persistence.h"
+#include "automation/property_browsing.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
 #include "render/raster_surface.h"
@@ -18,7 +18,7 @@
 #include "tessera/tessera_control.h"
 #include "tests/support/controls.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 using testing::MakeControl;
@@ -74,7 +74,7 @@ std::vector<Variant> ArgumentsFor(const MemberRow& row, int32_t device, const st
 }
 
 TEST(ControlsShellTest, EveryMemberOfEveryControlAnswersWithItsOwnStatus) {
-  const auto directory = std::filesystem::temp_directory_path() / "tarn_activex_controls";
+  const auto directory = std::filesystem::temp_directory_path() / "tarn_automation_controls";
   std::filesystem::create_directories(directory);
   for (ControlKind kind : {ControlKind::Hexmark, ControlKind::QrCode, ControlKind::DataMatrix, ControlKind::Pdf417}) {
     SCOPED_TRACE(IdentityOf(kind).Library);
@@ -208,7 +208,7 @@ TEST(TesseraShellTest, RendersIntoARegisteredDeviceAndSavesFiles) {
   ASSERT_EQ(shell.Invoke(13, kInvokeMethod, render, nullptr), kOk);
   EXPECT_NE(std::count(surface.Pixels().begin(), surface.Pixels().end(), RasterSurface::kBlack), 0);
 
-  const auto file = std::filesystem::temp_directory_path() / "tarn_activex_tessera.bmp";
+  const auto file = std::filesystem::temp_directory_path() / "tarn_automation_tessera.bmp";
   std::filesystem::remove(file);
   std::vector<Variant> save{Variant::Text(file.u16string())};
   ASSERT_EQ(shell.Invoke(8, kInvokeMethod, save, nullptr), kOk);
@@ -256,4 +256,4 @@ TEST(TesseraShellTest, LoadedPropertiesDriveTheEncoder) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,6 +1,6 @@
 // Late-bound calls: every member of every interface by DISPID, argument conversion and the
 // dispatch errors, device handles, and object safety for the file exports.
-#include "activex/control_shell.h"
+#include "automation/control_shell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <map>
 #include <vector>
 
-#include "activex/automation_status.h"
-#include "activex/identity.h"
-#include "activex/member_table.h"
+#include "automation/automation_status.h"
+#include "automation/identity.h"
+#include "automation/member_table.h"
 #include "fake_controls.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 using testing::FakeControl;
@@ -194,7 +194,7 @@ TEST(DispatchTest, NamesMapToDispidsWithoutRegardToCase) {
 
 // Calls every method of the interface with valid arguments and checks what it did.
 TEST(DispatchTest, EveryMethodReachesItsMember) {
-  const auto directory = std::filesystem::temp_directory_path() / "tarn_activex_dispatch";
+  const auto directory = std::filesystem::temp_directory_path() / "tarn_automation_dispatch";
   std::filesystem::create_directories(directory);
   for (ControlKind kind : kAllKinds) {
     SCOPED_TRACE(IdentityOf(kind).Interface);
@@ -306,7 +306,7 @@ TEST(DispatchTest, DeviceHandlesThatNameNoSurfaceAreRefused) {
 }
 
 TEST(ObjectSafetyTest, ReportsBothOptionsAndRefusesFileWritesOnlyOnceAHostDeclaresUntrustedCallers) {
-  const auto directory = std::filesystem::temp_directory_path() / "tarn_activex_safety";
+  const auto directory = std::filesystem::temp_directory_path() / "tarn_automation_safety";
   std::filesystem::create_directories(directory);
   const auto bmp = directory / "a.bmp";
   const auto wmf = directory / "a.wmf";
@@ -350,7 +350,7 @@ TEST(ObjectSafetyTest, ReportsBothOptionsAndRefusesFileWritesOnlyOnceAHostDeclar
 }
 
 TEST(DispatchTest, MembersThatRunOutOfMemoryAnswerOutOfMemory) {
-  const auto directory = std::filesystem::temp_directory_path() / "tarn_activex_out_of_memory";
+  const auto directory = std::filesystem::temp_directory_path() / "tarn_automation_out_of_memory";
   std::filesystem::create_directories(directory);
   const auto file = (directory / "a.wmf").u16string();
   FakeControl control(ControlKind::Pdf417);
@@ -370,4 +370,4 @@ TEST(DispatchTest, MembersThatRunOutOfMemoryAnswerOutOfMemory) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -7,7 +7,7 @@
 #include "render/symbol_control.h"
 #include "tests/support/controls.h"
 
-namespace tarn::activex::testing {
+namespace tarn::automation::testing {
 
 inline constexpr ControlKind kAllKinds[] = {ControlKind::Hexmark, ControlKind::QrCode, ControlKind::DataMatrix,
                                             ControlKind::Pdf417};
@@ -69,4 +69,4 @@ class FakeControl final : public SymbolControl {
   }
 };
 
-}  // namespace tarn::activex::testing
+}  // namespace tarn::automation::testing

@@ -1,5 +1,5 @@
 // The member tables, identities and the IDL generated from them.
-#include "activex/member_table.h"
+#include "automation/member_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "activex/identity.h"
-#include "activex/idl.h"
+#include "automation/identity.h"
+#include "automation/idl.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 constexpr ControlKind kAllKinds[] = {ControlKind::Hexmark, ControlKind::QrCode, ControlKind::DataMatrix,
@@ -202,16 +202,16 @@ TEST(IdlTest, WritesArgumentTypesAndDirections) {
   EXPECT_EQ(byName["Data="], "[in] BSTR newVal");
 }
 
-// The Windows build compiles the checked-in IDL; regenerate it with tarn_activex_idl activex/idl.
+// The Windows build compiles the checked-in IDL; regenerate it with tarn_automation_idl activex/idl.
 TEST(IdlTest, CheckedInFilesMatchTheMemberTables) {
   for (const ControlIdentity& id : kIdentities) {
     const std::string path = std::string(TARN_SOURCE_DIR) + "/activex/idl/" + std::string(id.Library) + ".idl";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::string checkedIn((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(checkedIn, InterfaceDefinition(id.Kind)) << path << " is stale: run tarn_activex_idl activex/idl";
+    EXPECT_EQ(checkedIn, InterfaceDefinition(id.Kind)) << path << " is stale: run tarn_automation_idl activex/idl";
   }
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

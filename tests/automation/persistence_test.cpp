@@ -1,17 +1,17 @@
 // Saving and loading the properties of all four controls through property bags, streams and
 // storages: layouts, load rules, the save mark, and loads of damaged data.
-#include "activex/persistence.h"
+#include "automation/persistence.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "activex/automation_status.h"
-#include "activex/identity.h"
+#include "automation/automation_status.h"
+#include "automation/identity.h"
 #include "core/code_page.h"
 #include "fake_controls.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 using testing::FakeControl;
@@ -570,4 +570,4 @@ TEST(SaveMarkTest, InitNewSetsItAndSuccessfulSavesAndLoadsClearIt) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

@@ -1,11 +1,11 @@
 // The registry script of each library and its registry editor text.
-#include "activex/registry_script.h"
+#include "automation/registry_script.h"
 
 #include <gtest/gtest.h>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 TEST(RegistryScriptTest, WritesTheProgIdsAndTheClassKeyOfTheLibrary) {
@@ -85,4 +85,4 @@ TEST(RegistryTextTest, RegistrationReplacesTheClassKeyAndEscapesTheModulePath) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

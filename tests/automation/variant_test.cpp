@@ -1,13 +1,13 @@
 // Automation's conversions between the variant types the controls use.
-#include "activex/variant.h"
+#include "automation/variant.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "activex/automation_status.h"
+#include "automation/automation_status.h"
 
-namespace tarn::activex {
+namespace tarn::automation {
 namespace {
 
 struct Conversion {
@@ -96,4 +96,4 @@ TEST(VariantTest, ByReferenceFormsReadThroughAndConvertToValues) {
 }
 
 }  // namespace
-}  // namespace tarn::activex
+}  // namespace tarn::automation

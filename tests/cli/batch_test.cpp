@@ -18,16 +18,13 @@
 #include "core/code_page.h"
 #include "library/image_files.h"
 #include "library/symbologies.h"
+#include "tool_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tarn::testing::ToolRun;
 
-struct ToolRun {
-  int ExitStatus = -1;
-  std::string Out;
-  std::string Err;
-};
+namespace fs = std::filesystem;
 
 // A folder of the test's own: CTest runs the tests of this program in parallel processes.
 fs::path Scratch() {
@@ -52,17 +49,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // Runs the tool with a shell-quoted argument string (which may redirect standard input or
 // output), capturing standard output and standard error.
 ToolRun Tarn(const std::string& arguments, const fs::path& scratch) {
-  const fs::path errFile = scratch / "stderr.txt";
-  const std::string command = std::string(TARN_TOOL) + " " + arguments + " 2>" + errFile.string();
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Err = ReadFile(errFile);
-  return run;
+  return tarn::testing::RunTool(arguments, (scratch / "stderr.txt").string());
 }
 
 std::string Hex(const std::string& bytes) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/persistence.h"
-#include "activex/property_bag.h"
+#include "automation/control_shell.h"
+#include "automation/persistence.h"
+#include "automation/property_bag.h"
 #include "core/device.h"
 #include "library/symbologies.h"
 #include "render/image_export.h"
@@ -126,26 +126,26 @@ void ExpectRowsAndColumnsAgree(Control& control) {
 
 // The state saved to a stream and to a property bag loads into a fresh control of the same kind,
 // which saves exactly the same stream and bag again.
-void ExpectSaveLoadSaveIsStable(std::string_view symbology, activex::ControlShell& shell) {
-  activex::MemoryStream saved;
-  ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
-  activex::MemoryPropertyBag bag;
-  ASSERT_EQ(activex::SaveToPropertyBag(shell, bag, false), kOk);
+void ExpectSaveLoadSaveIsStable(std::string_view symbology, automation::ControlShell& shell) {
+  automation::MemoryStream saved;
+  ASSERT_EQ(automation::SaveToStream(shell, saved, false), kOk);
+  automation::MemoryPropertyBag bag;
+  ASSERT_EQ(automation::SaveToPropertyBag(shell, bag, false), kOk);
 
   auto streamCopy = library::CreateControl(symbology);
-  activex::ControlShell streamShell(*streamCopy);
-  activex::MemoryStream loading(saved.Bytes());
-  ASSERT_EQ(activex::LoadFromStream(streamShell, loading), kOk);
-  activex::MemoryStream again;
-  ASSERT_EQ(activex::SaveToStream(streamShell, again, false), kOk);
+  automation::ControlShell streamShell(*streamCopy);
+  automation::MemoryStream loading(saved.Bytes());
+  ASSERT_EQ(automation::LoadFromStream(streamShell, loading), kOk);
+  automation::MemoryStream again;
+  ASSERT_EQ(automation::SaveToStream(streamShell, again, false), kOk);
   EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
 
   auto bagCopy = library::CreateControl(symbology);
-  activex::ControlShell bagShell(*bagCopy);
-  ASSERT_EQ(activex::LoadFromPropertyBag(bagShell, bag), kOk);
-  activex::MemoryPropertyBag bagAgain;
-  ASSERT_EQ(activex::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
-  EXPECT_EQ(activex::PropertyBagText(bagAgain), activex::PropertyBagText(bag)) << "bag";
+  automation::ControlShell bagShell(*bagCopy);
+  ASSERT_EQ(automation::LoadFromPropertyBag(bagShell, bag), kOk);
+  automation::MemoryPropertyBag bagAgain;
+  ASSERT_EQ(automation::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
+  EXPECT_EQ(automation::PropertyBagText(bagAgain), automation::PropertyBagText(bag)) << "bag";
   EXPECT_TRUE(bagAgain.Entries() == bag.Entries()) << "bag";
 }
 
@@ -196,10 +196,10 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     ExpectRowsAndColumnsAgree(*control);
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
-    activex::ControlShell shell(symbol);
+    automation::ControlShell shell(symbol);
     ExpectSaveLoadSaveIsStable(name, shell);
-    activex::MemoryStream saved;
-    ASSERT_EQ(activex::SaveToStream(shell, saved, false), kOk);
+    automation::MemoryStream saved;
+    ASSERT_EQ(automation::SaveToStream(shell, saved, false), kOk);
     std::vector<uint8_t> bytes = saved.Bytes();
     if (use.Pick(0, 1)) {
       for (int changes = use.Pick(1, 6); changes > 0; --changes)
@@ -209,9 +209,9 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
       for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(use.Pick(0, 255));
     }
     bytes.resize(static_cast<size_t>(use.Pick(0, static_cast<int>(bytes.size()))));
-    activex::MemoryStream damaged(bytes);
+    automation::MemoryStream damaged(bytes);
     // A damaged stream loads or fails; it never reads past its bytes.
-    const Status loaded = activex::LoadFromStream(shell, damaged);
+    const Status loaded = automation::LoadFromStream(shell, damaged);
     EXPECT_TRUE(loaded == kOk || loaded == kFailed) << loaded;
     EXPECT_TRUE(Answers(control->GetActualSize(kTrue, nullptr, &a, &b)));
     library::PaintCodewords(*control);
