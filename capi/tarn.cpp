@@ -10,15 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "activex/automation_status.h"
-#include "activex/control_shell.h"
-#include "activex/variant.h"
-#include "cli/image_files.h"
-#include "cli/message_input.h"
-#include "cli/symbologies.h"
+#include "automation/automation_status.h"
+#include "automation/control_shell.h"
+#include "automation/variant.h"
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
+#include "library/image_files.h"
+#include "library/message_bytes.h"
+#include "library/symbologies.h"
+#include "render/file_output.h"
 
 namespace tarn {
 namespace {
@@ -27,9 +28,9 @@ static_assert(TARN_OK == kOk && TARN_NOTHING_DONE == kNothingDone);
 static_assert(TARN_E_POINTER == kInvalidPointer && TARN_E_OUTOFMEMORY == kOutOfMemory);
 static_assert(TARN_E_FAIL == kFailed && TARN_E_ACCESSDENIED == kAccessDenied && TARN_E_WRITEFAULT == kWriteFault);
 static_assert(TARN_E_NOTIMPL == kNotImplemented);
-static_assert(TARN_E_MEMBERNOTFOUND == activex::kMemberNotFound && TARN_E_TYPEMISMATCH == activex::kTypeMismatch);
-static_assert(TARN_E_UNKNOWNNAME == activex::kUnknownName && TARN_E_OVERFLOW == activex::kOverflow);
-static_assert(TARN_E_INVALIDARG == activex::kInvalidArgument);
+static_assert(TARN_E_MEMBERNOTFOUND == automation::kMemberNotFound && TARN_E_TYPEMISMATCH == automation::kTypeMismatch);
+static_assert(TARN_E_UNKNOWNNAME == automation::kUnknownName && TARN_E_OVERFLOW == automation::kOverflow);
+static_assert(TARN_E_INVALIDARG == automation::kInvalidArgument);
 
 constexpr int32_t kMaxResolution = 100000;
 
@@ -43,24 +44,24 @@ std::string_view StatusText(int32_t status) {
     case kAccessDenied: return "access denied";
     case kWriteFault: return "the file could not be written";
     case kNotImplemented: return "not implemented";
-    case activex::kMemberNotFound: return "the control's interface has no such get or put";
-    case activex::kTypeMismatch: return "the value does not convert to the property's type";
-    case activex::kUnknownName: return "the control has no property of this name";
-    case activex::kOverflow: return "the value is out of the property's range";
-    case activex::kInvalidArgument: return "invalid argument";
+    case automation::kMemberNotFound: return "the control's interface has no such get or put";
+    case automation::kTypeMismatch: return "the value does not convert to the property's type";
+    case automation::kUnknownName: return "the control has no property of this name";
+    case automation::kOverflow: return "the value is out of the property's range";
+    case automation::kInvalidArgument: return "invalid argument";
     default: return "failed";
   }
 }
 
-std::optional<cli::ImageFormat> FormatOf(tarn_format format, const char* path) {
+std::optional<library::ImageFormat> FormatOf(tarn_format format, const char* path) {
   switch (format) {
-    case TARN_FORMAT_AUTO: return path != nullptr ? cli::FormatOfPath(path) : std::nullopt;
-    case TARN_FORMAT_BMP: return cli::ImageFormat::Bmp;
-    case TARN_FORMAT_WMF: return cli::ImageFormat::Wmf;
-    case TARN_FORMAT_EMF: return cli::ImageFormat::Emf;
-    case TARN_FORMAT_PNG: return cli::ImageFormat::Png;
-    case TARN_FORMAT_SVG: return cli::ImageFormat::Svg;
-    case TARN_FORMAT_EPS: return cli::ImageFormat::Eps;
+    case TARN_FORMAT_AUTO: return path != nullptr ? library::FormatOfPath(path) : std::nullopt;
+    case TARN_FORMAT_BMP: return library::ImageFormat::Bmp;
+    case TARN_FORMAT_WMF: return library::ImageFormat::Wmf;
+    case TARN_FORMAT_EMF: return library::ImageFormat::Emf;
+    case TARN_FORMAT_PNG: return library::ImageFormat::Png;
+    case TARN_FORMAT_SVG: return library::ImageFormat::Svg;
+    case TARN_FORMAT_EPS: return library::ImageFormat::Eps;
   }
   return std::nullopt;
 }
@@ -75,9 +76,9 @@ struct tarn_control {
   }
 
   std::unique_ptr<tarn::SymbolControl> control;
-  tarn::activex::ControlShell shell;
+  tarn::automation::ControlShell shell;
   tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
-  tarn::cli::BoxSize box;
+  tarn::library::BoxSize box;
   std::string error;
 
   // Runs one entry point: clears the error, answers an exhausted allocator with its status, and
@@ -117,28 +118,28 @@ struct tarn_control {
     return status;
   }
 
-  tarn_status Put(const char* name, tarn::activex::Variant value) {
+  tarn_status Put(const char* name, tarn::automation::Variant value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
-    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyPut, {&value, 1}, nullptr);
+    const tarn_status status = shell.Invoke(dispid, tarn::automation::kInvokePropertyPut, {&value, 1}, nullptr);
     if (status == TARN_NOTHING_DONE) return Fail(status, "the control did not take " + std::string(name));
     return status;
   }
 
   // The property's value converted to type `to`.
-  tarn_status Get(const char* name, tarn::activex::VarType to, tarn::activex::Variant& value) {
+  tarn_status Get(const char* name, tarn::automation::VarType to, tarn::automation::Variant& value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
-    tarn::activex::Variant read;
-    const tarn_status status = shell.Invoke(dispid, tarn::activex::kInvokePropertyGet, {}, &read);
+    tarn::automation::Variant read;
+    const tarn_status status = shell.Invoke(dispid, tarn::automation::kInvokePropertyGet, {}, &read);
     if (status != TARN_OK) return status;
-    return tarn::activex::ChangeType(read, to, &value);
+    return tarn::automation::ChangeType(read, to, &value);
   }
 
-  tarn_status Image(tarn_format format, const char* path, tarn::cli::Image& image) {
-    const std::optional<tarn::cli::ImageFormat> chosen = tarn::FormatOf(format, path);
+  tarn_status Image(tarn_format format, const char* path, tarn::library::Image& image) {
+    const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    image = tarn::cli::DrawImage(*control, *chosen, box);
+    image = tarn::library::DrawImage(*control, *chosen, box);
     if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
     drawnFormat = *chosen;
     return TARN_OK;
@@ -147,14 +148,14 @@ struct tarn_control {
   // What the image just drawn answers once its bytes are delivered: no symbol, or a setting that
   // left the symbol without a single module, is TARN_NOTHING_DONE with the reason, so a caller never
   // takes a blank label for a barcode.
-  tarn_status Outcome(const tarn::cli::Image& image) {
-    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::cli::PaintCodewords(*control).Reason);
-    std::string blank = tarn::cli::BlankingSetting(*control, drawnFormat, image);
+  tarn_status Outcome(const tarn::library::Image& image) {
+    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::library::PaintCodewords(*control).Reason);
+    std::string blank = tarn::library::BlankingSetting(*control, drawnFormat, image);
     if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
     return TARN_OK;
   }
 
-  tarn::cli::ImageFormat drawnFormat = tarn::cli::ImageFormat::Bmp;
+  tarn::library::ImageFormat drawnFormat = tarn::library::ImageFormat::Bmp;
 };
 
 namespace {
@@ -175,7 +176,7 @@ const char* tarn_version(void) { return "1.0.0"; }
 tarn_control* tarn_create(const char* symbology) {
   if (symbology == nullptr) return nullptr;
   try {
-    std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+    std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
     if (!control) return nullptr;
     return new tarn_control(std::move(control));
   } catch (...) {
@@ -190,25 +191,25 @@ const char* tarn_last_error(const tarn_control* control) {
 }
 
 tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value) {
-  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::I4(value)); });
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::automation::Variant::I4(value)); });
 }
 
 tarn_status tarn_set_float(tarn_control* control, const char* name, double value) {
-  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::activex::Variant::R8(value)); });
+  return OnHandle(control, [&](tarn_control& c) { return c.Put(name, tarn::automation::Variant::R8(value)); });
 }
 
 tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8) {
   return OnHandle(control, [&](tarn_control& c) {
     if (utf8 == nullptr) return TARN_E_POINTER;
-    return c.Put(name, tarn::activex::Variant::Text(tarn::Utf8ToUtf16(utf8)));
+    return c.Put(name, tarn::automation::Variant::Text(tarn::Utf8ToUtf16(utf8)));
   });
 }
 
 tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value) {
   return OnHandle(control, [&](tarn_control& c) {
     if (value == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::I4, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::I4, read);
     if (status == TARN_OK) *value = static_cast<int32_t>(read.Integer());
     return status;
   });
@@ -217,8 +218,8 @@ tarn_status tarn_get_int(tarn_control* control, const char* name, int32_t* value
 tarn_status tarn_get_float(tarn_control* control, const char* name, double* value) {
   return OnHandle(control, [&](tarn_control& c) {
     if (value == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::R8, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::R8, read);
     if (status == TARN_OK) *value = read.Real();
     return status;
   });
@@ -227,8 +228,8 @@ tarn_status tarn_get_float(tarn_control* control, const char* name, double* valu
 tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer, size_t size, size_t* length) {
   return OnHandle(control, [&](tarn_control& c) {
     if (length == nullptr) return TARN_E_POINTER;
-    tarn::activex::Variant read;
-    const tarn_status status = c.Get(name, tarn::activex::VarType::Text, read);
+    tarn::automation::Variant read;
+    const tarn_status status = c.Get(name, tarn::automation::VarType::Text, read);
     if (status != TARN_OK) return status;
     const std::string text = tarn::Utf16ToUtf8(read.TextOrNull().value_or(std::u16string()));
     *length = text.size();
@@ -252,7 +253,7 @@ tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t si
   return OnHandle(control, [&](tarn_control& c) {
     if (bytes == nullptr && size != 0) return TARN_E_POINTER;
     const std::string_view message(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
-    const tarn_status status = tarn::cli::PutMessageBytes(*c.control, message);
+    const tarn_status status = tarn::library::PutMessageBytes(*c.control, message);
     if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
     return status;
   });
@@ -272,7 +273,7 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
   return OnHandle(control, [&](tarn_control& c) {
     if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
     std::string reason;
-    const auto lines = tarn::cli::PatternRows(*c.control, reason);
+    const auto lines = tarn::library::PatternRows(*c.control, reason);
     if (!lines) return c.Fail(TARN_NOTHING_DONE, reason);
     *rows = static_cast<int32_t>(lines->size());
     *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
@@ -288,7 +289,7 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
 tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count) {
   return OnHandle(control, [&](tarn_control& c) {
     if (count == nullptr) return TARN_E_POINTER;
-    const tarn::cli::PaintedCodewords painted = tarn::cli::PaintCodewords(*c.control);
+    const tarn::library::PaintedCodewords painted = tarn::library::PaintCodewords(*c.control);
     if (!painted.HasSymbol) return c.Fail(TARN_NOTHING_DONE, painted.Reason);
     *count = painted.Codewords.size();
     if (codewords == nullptr) return TARN_OK;
@@ -332,11 +333,9 @@ tarn_status tarn_fit_size(tarn_control* control) {
 tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path) {
   return OnHandle(control, [&](tarn_control& c) {
     if (path == nullptr) return TARN_E_POINTER;
-    tarn::cli::Image image;
+    tarn::library::Image image;
     if (const tarn_status status = c.Image(format, path, image); status != TARN_OK) return status;
-    // A path of "-" is a file of that name here, not standard output.
-    const std::string target = std::string_view(path) == "-" ? "./-" : path;
-    const tarn_status written = tarn::cli::WriteOutput(target, image.Bytes);
+    const tarn_status written = tarn::WriteFileReplacing(path, {image.Bytes});
     if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path));
     return c.Outcome(image);
   });
@@ -347,7 +346,7 @@ tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** d
     if (data == nullptr || size == nullptr) return TARN_E_POINTER;
     *data = nullptr;
     *size = 0;
-    tarn::cli::Image image;
+    tarn::library::Image image;
     if (const tarn_status status = c.Image(format, nullptr, image); status != TARN_OK) return status;
     void* bytes = std::malloc(image.Bytes.empty() ? 1 : image.Bytes.size());
     if (bytes == nullptr) return TARN_E_OUTOFMEMORY;

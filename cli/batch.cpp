@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "cli/message_input.h"
+#include "cli/output.h"
 #include "cli/properties.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
 #include "core/device.h"
+#include "library/message_bytes.h"
+#include "library/symbologies.h"
 
 namespace tarn::cli {
 namespace {
@@ -229,32 +231,32 @@ std::optional<std::vector<Job>> ReadCsv(std::string_view input, ControlKind kind
 class Worker {
  public:
   explicit Worker(const BatchSettings& settings)
-      : settings_(settings), screen_(settings.Dpi, settings.Dpi), control_(CreateControl(settings.Symbology)) {
+      : settings_(settings), screen_(settings.Dpi, settings.Dpi), control_(library::CreateControl(settings.Symbology)) {
     control_->SetScreen(&screen_);
   }
 
   // Writes the job's file; the reason when it failed, else empty.
   std::string Run(const Job& job) {
     if (!job.Error.empty()) return job.Error;
-    const std::optional<ImageFormat> format = settings_.Format ? settings_.Format : FormatOfPath(job.Output);
-    if (!format) return job.Output + ": the file name must end in ." + FormatNames();
+    const std::optional<library::ImageFormat> format = settings_.Format ? settings_.Format : library::FormatOfPath(job.Output);
+    if (!format) return job.Output + ": the file name must end in ." + library::FormatNames();
     SymbolControl& control = *control_;
     control.MutableState() = settings_.Prototype;
     for (const auto& [name, value] : job.Properties) {
       const std::string error = WriteProperty(control, name, value);
       if (!error.empty()) return error;
     }
-    const Status taken = job.Bytes  ? PutMessageBytes(control, *job.Bytes)
+    const Status taken = job.Bytes  ? library::PutMessageBytes(control, *job.Bytes)
                          : job.Text ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
-    const Image image = DrawImage(control, *format, settings_.Box);
+    const library::Image image = library::DrawImage(control, *format, settings_.Box);
     if (image.Drawn == kFailed) return image.Refusal + "; " + job.Output + " is not written";
     if (WriteOutput(job.Output, image.Bytes) != kOk) return "cannot write " + job.Output;
     if (image.Drawn != kOk) {
-      return PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
+      return library::PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
     }
-    if (const std::string blank = BlankingSetting(control, *format, image); !blank.empty())
+    if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
       return blank + "; " + job.Output + " holds no module";
     return {};
   }
@@ -317,7 +319,7 @@ int RunBatch(const BatchSettings& settings, std::string_view input, std::ostream
   std::vector<Job> jobs;
   if (settings.Csv) {
     std::string error;
-    std::optional<std::vector<Job>> read = ReadCsv(input, CreateControl(settings.Symbology)->Kind(), error);
+    std::optional<std::vector<Job>> read = ReadCsv(input, library::CreateControl(settings.Symbology)->Kind(), error);
     if (!read) {
       errors << "tarn: " << error << "\n";
       return kExitUsage;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/image_files.h"
 #include "core/control_state.h"
+#include "library/image_files.h"
 
 namespace tarn::cli {
 
@@ -16,9 +16,9 @@ struct BatchSettings {
   // --structured-append.
   ControlState Prototype;
   int32_t Dpi = 96;
-  BoxSize Box;
+  library::BoxSize Box;
   // Every file in this format; without it each output's extension names its format.
-  std::optional<ImageFormat> Format;
+  std::optional<library::ImageFormat> Format;
   // The input is CSV with a header line; else OUTPUT<TAB>MESSAGE lines.
   bool Csv = false;
   // Worker threads; 0 is one per core.

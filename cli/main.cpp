@@ -18,12 +18,14 @@
 #include <unistd.h>
 
 #include "cli/batch.h"
-#include "cli/image_files.h"
 #include "cli/message_input.h"
+#include "cli/output.h"
 #include "cli/properties.h"
 #include "cli/shell_commands.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/image_files.h"
+#include "library/message_bytes.h"
+#include "library/symbologies.h"
 #include "render/file_output.h"
 #include "render/symbol_control.h"
 
@@ -51,7 +53,7 @@ constexpr int kExitUsage = 2;
 
 std::string JoinedSymbologies() {
   std::string names;
-  for (auto name : SymbologyNames()) {
+  for (auto name : library::SymbologyNames()) {
     if (!names.empty()) names += ", ";
     names += name;
   }
@@ -167,7 +169,7 @@ struct RequestOptions {
 struct Request {
   std::unique_ptr<tarn::SymbolControl> Symbol;
   // The host's extent of the control: a property file may give it, the persisted forms write it.
-  activex::Extent Extent = activex::kInitialExtent;
+  automation::Extent Extent = automation::kInitialExtent;
 };
 
 // Parses [OPTIONS] (--hex HEX | MESSAGE), the arguments after SYMBOLOGY. Returns an exit status
@@ -232,7 +234,7 @@ int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
       return Failure("the control does not take a message this long");
   } else if (options.HexMessage) {
-    if (PutMessageBytes(control, *options.HexMessage) != kOk)
+    if (library::PutMessageBytes(control, *options.HexMessage) != kOk)
       return Failure("the control does not take a message this long");
   }
   return 0;
@@ -244,7 +246,7 @@ int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
 // control keeps its Data then.
 int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
   if (args.empty()) return UsageError("missing SYMBOLOGY");
-  request.Symbol = CreateControl(args[0]);
+  request.Symbol = library::CreateControl(args[0]);
   if (!request.Symbol)
     return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
   tarn::SymbolControl& control = *request.Symbol;
@@ -270,7 +272,7 @@ int RunPattern(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
   std::string reason;
-  const auto rows = PatternRows(*request.Symbol, reason);
+  const auto rows = library::PatternRows(*request.Symbol, reason);
   if (!rows) return Failure(reason);
   for (const auto& row : *rows) Put(stdout, row + '\n');
   return 0;
@@ -279,7 +281,7 @@ int RunPattern(const std::vector<std::string_view>& args) {
 int RunCodewords(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
-  const PaintedCodewords painted = PaintCodewords(*request.Symbol);
+  const library::PaintedCodewords painted = library::PaintCodewords(*request.Symbol);
   if (!painted.HasSymbol) return Failure(painted.Reason);
   std::string line;
   for (int32_t codeword : painted.Codewords) {
@@ -292,9 +294,9 @@ int RunCodewords(const std::vector<std::string_view>& args) {
 
 // The drawing options `save` and `batch` share: --size, --dpi and --format.
 struct DrawingChoice {
-  BoxSize Box;
+  library::BoxSize Box;
   int32_t Dpi = kDefaultScreenResolution;
-  std::optional<ImageFormat> Format;
+  std::optional<library::ImageFormat> Format;
 };
 
 // Takes args[i] (and its value) when it is a drawing option: 0 when taken, or the usage error's
@@ -311,8 +313,8 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
       return UsageError("--dpi needs a positive resolution");
     choice.Dpi = dpi;
   } else if (args[i] == "--format") {
-    choice.Format = hasValue ? FormatNamed(args[++i]) : std::nullopt;
-    if (!choice.Format) return UsageError("--format needs one of " + FormatNames());
+    choice.Format = hasValue ? library::FormatNamed(args[++i]) : std::nullopt;
+    if (!choice.Format) return UsageError("--format needs one of " + library::FormatNames());
   } else {
     return std::nullopt;
   }
@@ -334,23 +336,23 @@ int RunSave(const std::vector<std::string_view>& args) {
     }
   }
   if (output.empty()) return UsageError("missing -o FILE");
-  const std::optional<ImageFormat> format = choice.Format ? choice.Format : FormatOfPath(output);
+  const std::optional<library::ImageFormat> format = choice.Format ? choice.Format : library::FormatOfPath(output);
   if (!format)
-    return UsageError(output == "-" ? "-o - needs --format" : "FILE must end in ." + FormatNames() + " (or give --format)");
+    return UsageError(output == "-" ? "-o - needs --format" : "FILE must end in ." + library::FormatNames() + " (or give --format)");
 
   const FixedDevice screen(choice.Dpi, choice.Dpi);
   Request request;
   if (int status = BuildRequest(rest, request)) return status;
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
-  const Image image = DrawImage(control, *format, choice.Box);
+  const library::Image image = library::DrawImage(control, *format, choice.Box);
   if (image.Drawn == kFailed) return Failure(image.Refusal + "; " + output + " is not written");
   if (WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
   if (image.Drawn == kNothingDone) {
-    const PaintedCodewords painted = PaintCodewords(control);
+    const library::PaintedCodewords painted = library::PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
-  if (const std::string blank = BlankingSetting(control, *format, image); !blank.empty())
+  if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
     return Failure(blank + "; " + output + " holds no module");
   return 0;
 }
@@ -451,7 +453,7 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::filesystem::create_directories(directory, error);
   if (error) return Failure("cannot create " + directory);
   Put(stdout, "\nImage files:\n");
-  for (std::string_view symbology : SymbologyNames()) {
+  for (std::string_view symbology : library::SymbologyNames()) {
     for (const char* extension : {"png", "bmp", "wmf", "svg"}) {
       const std::string path = directory + "/" + std::string(symbology) + "." + extension;
       if (int status = RunSave({symbology, "-o", path, "Tarn barcode controls 0123456789"})) return status;

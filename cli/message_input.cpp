@@ -14,14 +14,6 @@ std::string LimitText(size_t limit) { return std::to_string(limit >> 20) + " MiB
 
 }  // namespace
 
-Status PutMessageBytes(Control& control, std::string_view bytes) {
-  const std::string_view message = bytes.substr(0, bytes.find('\0'));
-  if (static_cast<int64_t>(message.size()) > control.Rules().Limits.DataBytes) return kNothingDone;
-  control.MutableState().Data = std::string(message);
-  control.MutableState().Message = std::string(message);
-  return kOk;
-}
-
 std::string ParseHex(std::string_view text, std::string& bytes) {
   auto nibble = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';

@@ -1,18 +1,11 @@
 #pragma once
-// Messages given as raw bytes (--hex, standard input, the C library's byte messages).
+// The tool's messages given as raw bytes: --hex, and whole files or standard input read as bytes.
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "core/control.h"
-
 namespace tarn::cli {
-
-// Puts bytes into the message buffer unconverted, as Data and as the message the encoder reads.
-// The buffer ends at the first NUL, as the controls' message buffer does. kOk, or kNothingDone
-// (nothing stored) when the bytes are more than the control's Data keeps.
-Status PutMessageBytes(Control& control, std::string_view bytes);
 
 // Why hex text gives no bytes, as the end of a sentence ("--hex " + the reason); empty when
 // it gives them. The bytes are the hex digits (either case), two a byte.

@@ -7,15 +7,15 @@
 #include <optional>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/member_table.h"
+#include "automation/control_shell.h"
+#include "automation/member_table.h"
 #include "core/code_page.h"
 
 namespace tarn::cli {
 namespace {
 
-using activex::ArgType;
-using activex::Variant;
+using automation::ArgType;
+using automation::Variant;
 
 template <typename T>
 bool ParseInteger(std::string_view text, T& value, int base = 10) {
@@ -85,18 +85,18 @@ ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view t
 
 // A method that only sets options (SetCodeOneVersion, SetMicroQrOptions): its name starts with
 // "Set" and it takes 16-bit integers or one text. --set NAME=A,B passes its arguments in order.
-const activex::MemberRow* SettingMethod(ControlKind kind, std::string_view name) {
-  const activex::MemberRow* row = activex::FindMember(kind, name, activex::MemberKind::Method);
+const automation::MemberRow* SettingMethod(ControlKind kind, std::string_view name) {
+  const automation::MemberRow* row = automation::FindMember(kind, name, automation::MemberKind::Method);
   if (row == nullptr || !row->Name().starts_with("Set") || row->Signature().Params.empty()) return nullptr;
   const auto params = row->Signature().Params;
   const bool shorts =
-      std::all_of(params.begin(), params.end(), [](const activex::Param& p) { return p.Type == ArgType::Short; });
+      std::all_of(params.begin(), params.end(), [](const automation::Param& p) { return p.Type == ArgType::Short; });
   const bool oneText = params.size() == 1 && params[0].Type == ArgType::Text;
   return shorts || oneText ? row : nullptr;
 }
 
 // The arguments of a setting method from "A,B"; a single text argument takes the whole value.
-std::string CallSettingMethod(Control& control, const activex::MemberRow& method, std::string_view value) {
+std::string CallSettingMethod(Control& control, const automation::MemberRow& method, std::string_view value) {
   const auto params = method.Signature().Params;
   std::vector<Variant> arguments;
   for (size_t i = 0; i < params.size(); ++i) {
@@ -106,8 +106,8 @@ std::string CallSettingMethod(Control& control, const activex::MemberRow& method
     arguments.push_back(std::move(*parsed.Value));
     value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
   }
-  activex::ControlShell shell(control);
-  if (shell.Invoke(method.Dispid, activex::kInvokeMethod, arguments, nullptr) != kOk)
+  automation::ControlShell shell(control);
+  if (shell.Invoke(method.Dispid, automation::kInvokeMethod, arguments, nullptr) != kOk)
     return "the control did not take " + std::string(method.Name()) + " (" + std::to_string(params.size()) +
            " arguments, comma-separated)";
   return {};
@@ -116,33 +116,33 @@ std::string CallSettingMethod(Control& control, const activex::MemberRow& method
 }  // namespace
 
 std::string WriteProperty(Control& control, std::string_view name, std::string_view value) {
-  const activex::MemberRow* put = activex::FindMember(control.Kind(), name, activex::MemberKind::Put);
+  const automation::MemberRow* put = automation::FindMember(control.Kind(), name, automation::MemberKind::Put);
   if (put == nullptr) {
-    if (const activex::MemberRow* method = SettingMethod(control.Kind(), name)) {
+    if (const automation::MemberRow* method = SettingMethod(control.Kind(), name)) {
       return CallSettingMethod(control, *method, value);
     }
     return "no property " + std::string(name) + " on this control";
   }
   ParsedValue parsed = ParseValue(put->Signature().Value, std::string(put->Name()), value);
   if (!parsed.Value) return parsed.Error;
-  activex::ControlShell shell(control);
+  automation::ControlShell shell(control);
   std::array<Variant, 1> arguments{std::move(*parsed.Value)};
-  if (shell.Invoke(put->Dispid, activex::kInvokePropertyPut, arguments, nullptr) != kOk)
+  if (shell.Invoke(put->Dispid, automation::kInvokePropertyPut, arguments, nullptr) != kOk)
     return "the control did not take " + std::string(put->Name()) + " (too long?)";
   return {};
 }
 
 bool IsPropertyName(ControlKind kind, std::string_view name) {
-  return activex::FindMember(kind, name, activex::MemberKind::Put) != nullptr || SettingMethod(kind, name) != nullptr;
+  return automation::FindMember(kind, name, automation::MemberKind::Put) != nullptr || SettingMethod(kind, name) != nullptr;
 }
 
 bool IsFieldVal(ControlKind kind, std::string_view name) {
-  const activex::MemberRow* put = activex::FindMember(kind, name, activex::MemberKind::Put);
-  return put != nullptr && put->Id == activex::MemberId::FieldVal;
+  const automation::MemberRow* put = automation::FindMember(kind, name, automation::MemberKind::Put);
+  return put != nullptr && put->Id == automation::MemberId::FieldVal;
 }
 
 bool HasStructuredAppend(ControlKind kind) {
-  return activex::FindMember(kind, activex::MemberId::SetStructuredAppend) != nullptr;
+  return automation::FindMember(kind, automation::MemberId::SetStructuredAppend) != nullptr;
 }
 
 }  // namespace tarn::cli

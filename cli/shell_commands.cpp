@@ -6,12 +6,12 @@
 #include <memory>
 #include <system_error>
 
-#include "activex/identity.h"
-#include "activex/persistence.h"
-#include "activex/registry_script.h"
+#include "automation/identity.h"
+#include "automation/persistence.h"
+#include "automation/registry_script.h"
 #include "cli/message_input.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/symbologies.h"
 
 namespace tarn::cli {
 
@@ -35,73 +35,73 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
 
 // A property bag that remembers the last key read and how the read went, so that a failed load
 // can name the key it stopped at.
-class ReadRecordingBag final : public activex::PropertyBag {
+class ReadRecordingBag final : public automation::PropertyBag {
  public:
-  explicit ReadRecordingBag(activex::MemoryPropertyBag& bag) : bag_(bag) {}
+  explicit ReadRecordingBag(automation::MemoryPropertyBag& bag) : bag_(bag) {}
 
-  Status Read(std::string_view name, activex::VarType type, activex::Variant* value) override {
+  Status Read(std::string_view name, automation::VarType type, automation::Variant* value) override {
     lastKey_ = name;
     lastStatus_ = bag_.Read(name, type, value);
     return lastStatus_;
   }
-  Status Write(std::string_view name, const activex::Variant& value) override { return bag_.Write(name, value); }
+  Status Write(std::string_view name, const automation::Variant& value) override { return bag_.Write(name, value); }
 
   // Why the load stopped at the last key: its value read but did not fit (a text longer than the
   // property keeps), or it did not convert to the key's type (only the extent fails a load so).
   std::string FailedKeyReason() const {
-    const activex::Variant* stored = bag_.Find(lastKey_);
+    const automation::Variant* stored = bag_.Find(lastKey_);
     const std::string given = stored != nullptr ? Utf16ToUtf8(stored->TextOrNull().value_or(u"")) : "";
     if (lastStatus_ == kOk) return "the value of " + lastKey_ + " is too long for the control";
     return lastKey_ + " needs a whole number from 0 to 4294967295, not '" + given + "'";
   }
 
  private:
-  activex::MemoryPropertyBag& bag_;
+  automation::MemoryPropertyBag& bag_;
   std::string lastKey_;
   Status lastStatus_ = kOk;
 };
 
 }  // namespace
 
-std::string LoadPropertiesFile(Control& control, const std::string& path, activex::Extent& extent) {
+std::string LoadPropertiesFile(Control& control, const std::string& path, automation::Extent& extent) {
   std::string text;
   if (std::string error = ReadWholeFile(path, text); !error.empty()) return error;
   std::string error;
-  auto bag = activex::ParsePropertyBagText(text, &error);
+  auto bag = automation::ParsePropertyBagText(text, &error);
   if (!bag) return path + ": " + error;
-  activex::ControlShell shell(control);
+  automation::ControlShell shell(control);
   shell.SetExtent(extent);
   ReadRecordingBag recording(*bag);
-  if (activex::LoadFromPropertyBag(shell, recording) != kOk) return path + ": " + recording.FailedKeyReason();
+  if (automation::LoadFromPropertyBag(shell, recording) != kOk) return path + ": " + recording.FailedKeyReason();
   extent = shell.GetExtent();
   return "";
 }
 
-std::optional<std::string> PropertiesText(Control& control, activex::Extent extent) {
-  activex::ControlShell shell(control);
+std::optional<std::string> PropertiesText(Control& control, automation::Extent extent) {
+  automation::ControlShell shell(control);
   shell.SetExtent(extent);
-  activex::MemoryPropertyBag bag;
-  if (activex::SaveToPropertyBag(shell, bag, false) != kOk) return std::nullopt;
-  return activex::PropertyBagText(bag);
+  automation::MemoryPropertyBag bag;
+  if (automation::SaveToPropertyBag(shell, bag, false) != kOk) return std::nullopt;
+  return automation::PropertyBagText(bag);
 }
 
-std::optional<std::vector<uint8_t>> StreamBytes(Control& control, activex::Extent extent) {
-  activex::ControlShell shell(control);
+std::optional<std::vector<uint8_t>> StreamBytes(Control& control, automation::Extent extent) {
+  automation::ControlShell shell(control);
   shell.SetExtent(extent);
-  activex::MemoryStream stream;
-  if (activex::SaveToStream(shell, stream, false) != kOk) return std::nullopt;
+  automation::MemoryStream stream;
+  if (automation::SaveToStream(shell, stream, false) != kOk) return std::nullopt;
   return stream.Bytes();
 }
 
 int RunRegistry(const std::vector<std::string_view>& args) {
   std::string_view name;
   std::string module;
-  auto action = activex::RegistryAction::Register;
+  auto action = automation::RegistryAction::Register;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--module" && i + 1 < args.size()) {
       module = std::string(args[++i]);
     } else if (args[i] == "--unregister") {
-      action = activex::RegistryAction::Unregister;
+      action = automation::RegistryAction::Unregister;
     } else if (name.empty() && !args[i].starts_with("--")) {
       name = args[i];
     } else {
@@ -109,11 +109,11 @@ int RunRegistry(const std::vector<std::string_view>& args) {
       return 2;
     }
   }
-  const activex::ControlIdentity* identity = activex::FindIdentity(name);
+  const automation::ControlIdentity* identity = automation::FindIdentity(name);
   if (identity == nullptr) {
-    if (auto control = CreateControl(name)) identity = &activex::IdentityOf(control->Kind());
+    if (auto control = library::CreateControl(name)) identity = &automation::IdentityOf(control->Kind());
   }
-  if (identity == nullptr || (module.empty() && action == activex::RegistryAction::Register)) {
+  if (identity == nullptr || (module.empty() && action == automation::RegistryAction::Register)) {
     std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);
     return 2;
   }
@@ -123,7 +123,7 @@ int RunRegistry(const std::vector<std::string_view>& args) {
     std::fputs("tarn: --module PATH holds a control character (a line break?), which a registry script cannot hold\n", stderr);
     return 2;
   }
-  const std::string text = activex::RegistryText(identity->Kind, module, action);
+  const std::string text = automation::RegistryText(identity->Kind, module, action);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "activex/control_shell.h"
+#include "automation/control_shell.h"
 #include "core/control.h"
 
 namespace tarn::cli {
@@ -16,14 +16,14 @@ namespace tarn::cli {
 // control does not have are ignored); the file's "_cx" / "_cy" replace extent. Empty string on
 // success, else the reason: the file cannot be opened or read (the system's reason), a line is
 // malformed (its number), a key's value is too long for the control or does not convert.
-std::string LoadPropertiesFile(Control& control, const std::string& path, activex::Extent& extent);
+std::string LoadPropertiesFile(Control& control, const std::string& path, automation::Extent& extent);
 
 // The control's property bag save as "Key = Value" lines, "_cx" and "_cy" (extent) included;
 // nothing when the save fails.
-std::optional<std::string> PropertiesText(Control& control, activex::Extent extent);
+std::optional<std::string> PropertiesText(Control& control, automation::Extent extent);
 
 // The bytes of the control's stream save, extent included; nothing when the save fails.
-std::optional<std::vector<uint8_t>> StreamBytes(Control& control, activex::Extent extent);
+std::optional<std::vector<uint8_t>> StreamBytes(Control& control, automation::Extent extent);
 
 // `tarn registry CONTROL --module PATH [--unregister]`: prints the registry editor text of the
 // library's registry script. CONTROL is a symbology name, a library name, a coclass or a ProgID

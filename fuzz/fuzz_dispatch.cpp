@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/member_table.h"
+#include "automation/control_shell.h"
+#include "automation/member_table.h"
 #include "fuzz/fuzz_support.h"
 
 namespace tarn::fuzz {
 namespace {
 
-using activex::Variant;
+using automation::Variant;
 
 // Storage that by-reference arguments point into; it outlives the call.
 struct ReferenceTargets {
@@ -47,9 +47,9 @@ Variant AnyArgument(FuzzedDataProvider& input, ReferenceTargets& targets, size_t
   }
 }
 
-bool WritesFiles(const activex::ControlShell& shell, int32_t dispid) {
-  const activex::MemberRow* row = activex::FindMember(shell.Kind(), dispid, activex::MemberKind::Method);
-  return row != nullptr && (row->Id == activex::MemberId::SaveAsBMP || row->Id == activex::MemberId::SaveAsWMF);
+bool WritesFiles(const automation::ControlShell& shell, int32_t dispid) {
+  const automation::MemberRow* row = automation::FindMember(shell.Kind(), dispid, automation::MemberKind::Method);
+  return row != nullptr && (row->Id == automation::MemberId::SaveAsBMP || row->Id == automation::MemberId::SaveAsWMF);
 }
 
 }  // namespace
@@ -59,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarn;
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(fuzz::kSymbologies[input.ConsumeIntegralInRange<size_t>(0, 3)]);
-  activex::ControlShell shell(*control);
+  automation::ControlShell shell(*control);
   while (input.remaining_bytes() > 0) {
     const int32_t dispid = input.ConsumeBool() ? input.ConsumeIntegralInRange(-5, 50) : input.ConsumeIntegral<int32_t>();
     const uint16_t flags = input.ConsumeIntegral<uint16_t>() & 0x0F;
     if (fuzz::WritesFiles(shell, dispid)) continue;
     fuzz::ReferenceTargets targets;
-    std::vector<activex::Variant> arguments;
+    std::vector<automation::Variant> arguments;
     for (size_t count = input.ConsumeIntegralInRange<size_t>(0, 6), i = 0; i < count; ++i)
       arguments.push_back(fuzz::AnyArgument(input, targets, i));
-    activex::Variant result;
+    automation::Variant result;
     uint32_t argError = 0;
     static_cast<void>(shell.Invoke(dispid, flags, arguments, &result, &argError));
   }

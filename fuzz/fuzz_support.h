@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "cli/symbologies.h"
 #include "core/device.h"
+#include "library/symbologies.h"
 
 namespace tarn::fuzz {
 
@@ -23,7 +23,7 @@ inline void Expect(bool holds, const char* promise) {
 // A fresh control on a 96 dpi screen.
 inline std::unique_ptr<SymbolControl> MakeControl(std::string_view symbology) {
   static const FixedDevice screen(96, 96);
-  auto control = cli::CreateControl(symbology);
+  auto control = library::CreateControl(symbology);
   control->SetScreen(&screen);
   return control;
 }

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "activex/control_shell.h"
-#include "activex/member_table.h"
-#include "cli/image_files.h"
-#include "cli/message_input.h"
+#include "automation/control_shell.h"
+#include "automation/member_table.h"
 #include "fuzz/fuzz_support.h"
+#include "library/image_files.h"
+#include "library/message_bytes.h"
 #include "render/drawing_budget.h"
 #include "render/raster_surface.h"
 
 namespace tarn::fuzz {
 namespace {
 
-using activex::ArgType;
-using activex::Variant;
+using automation::ArgType;
+using automation::Variant;
 
 // Any value of the member's argument type, drawn from the input: extremes and non-numbers included.
 Variant AnyValue(FuzzedDataProvider& input, ArgType type) {
@@ -36,13 +36,13 @@ Variant AnyValue(FuzzedDataProvider& input, ArgType type) {
 }
 
 void PutProperties(FuzzedDataProvider& input, SymbolControl& control) {
-  activex::ControlShell shell(control);
-  const auto members = activex::MembersOf(control.Kind());
+  automation::ControlShell shell(control);
+  const auto members = automation::MembersOf(control.Kind());
   for (int writes = input.ConsumeIntegralInRange(0, 8); writes > 0 && input.remaining_bytes() > 0; --writes) {
-    const activex::MemberRow& row = members[input.ConsumeIntegralInRange<size_t>(0, members.size() - 1)];
-    if (row.Kind != activex::MemberKind::Put) continue;
+    const automation::MemberRow& row = members[input.ConsumeIntegralInRange<size_t>(0, members.size() - 1)];
+    if (row.Kind != automation::MemberKind::Put) continue;
     std::array<Variant, 1> argument{AnyValue(input, row.Signature().Value)};
-    static_cast<void>(shell.Invoke(row.Dispid, activex::kInvokePropertyPut, argument, nullptr));
+    static_cast<void>(shell.Invoke(row.Dispid, automation::kInvokePropertyPut, argument, nullptr));
   }
 }
 
@@ -57,29 +57,29 @@ void Query(SymbolControl& control) {
   int16_t rows = 0, columns = 0;
   InterfaceBool result = 0;
   static_cast<void>(control.GetPatternData(pattern.data(), &size, &rows, &columns, &result));
-  static_cast<void>(cli::PaintCodewords(control));
+  static_cast<void>(library::PaintCodewords(control));
 }
 
 void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   RasterSurface target(160, 120);
   static_cast<void>(control.Paint(target, input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
                                   input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>()));
-  const auto format = static_cast<cli::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
-  const bool bitmap = format == cli::ImageFormat::Bmp || format == cli::ImageFormat::Png;
-  cli::BoxSize box;
+  const auto format = static_cast<library::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
+  const bool bitmap = format == library::ImageFormat::Bmp || format == library::ImageFormat::Png;
+  library::BoxSize box;
   if (input.ConsumeBool()) box.emplace(input.ConsumeIntegral<int32_t>(), input.ConsumeIntegral<int32_t>());
   // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
   // draws those of up to 4 Mi pixels and leaves the larger ones to the budget's tests.
   if (!box) {
-    cli::FitBoxToSymbol(control, bitmap);
+    library::FitBoxToSymbol(control, bitmap);
     box.emplace(control.State().Box.Width, control.State().Box.Height);
   }
   const int64_t pixels = int64_t{box->first} * box->second;
   if (bitmap && pixels > (int64_t{1} << 22) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
-  const cli::Image image = cli::DrawImage(control, format, box);
+  const library::Image image = library::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) {
-    Expect(cli::BlankingSetting(control, format, image) == cli::BlankingSetting(control, format, cli::Image{}),
+    Expect(library::BlankingSetting(control, format, image) == library::BlankingSetting(control, format, library::Image{}),
            "the drawing's own module count answers the blank check as a drawing of its own");
   }
 }
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarn;
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
-  static_cast<void>(cli::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
+  static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
   fuzz::PutProperties(input, *control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);

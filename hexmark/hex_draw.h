@@ -22,7 +22,7 @@ struct HexDrawSettings {
   HexResolutionRule Rule = HexResolutionRule::TargetVertical;
 };
 
-// Draws modules (33 x 30, as MaxiEncoder::Modules gives them) into the surface, which is also the
+// Draws modules (33 x 30, as HexEncoder::Modules gives them) into the surface, which is also the
 // device whose resolution the rule reads; screen is the fallback device of the SymbolAxis rule.
 // Nothing is clipped: a symbol larger than the box overflows it on all sides.
 void DrawHexmark(DrawSurface& surface, const ModulePattern& modules, const HexDrawSettings& settings,

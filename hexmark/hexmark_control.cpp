@@ -15,7 +15,7 @@ Hexmark::Hexmark(HostSite* site, const Device* screen) : SymbolControl(kHexmarkR
 
 EncodeResult Hexmark::Encode(EntryPoint) {
   const ControlState& state = State();
-  MaxiOptions options;
+  HexOptions options;
   options.Mode = state.Mode;
   options.HandleTilde = state.HandleTilde;
   options.ZipCode = state.ZipCode;

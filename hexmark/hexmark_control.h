@@ -1,6 +1,6 @@
 #pragma once
 // The Hexmark control: the control core with the hexagonal-symbol encoder and its drawing.
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "render/symbol_control.h"
 
 namespace tarn {
@@ -42,7 +42,7 @@ class Hexmark : public SymbolControl {
   bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
 
  private:
-  MaxiEncoder encoder_;
+  HexEncoder encoder_;
 };
 
 }  // namespace tarn

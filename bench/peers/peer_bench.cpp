@@ -25,14 +25,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/image_files.h"
-#include "cli/message_input.h"
-#include "cli/symbologies.h"
 #include "allocation_counter.h"
 #include "core/device.h"
 #include "gridlet/qr_encoder.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
+#include "library/image_files.h"
+#include "library/message_bytes.h"
+#include "library/symbologies.h"
 #include "peer_table.h"
+#include "render/file_output.h"
 #include "stackline/pdf417_encoder.h"
 #include "tessera/dm_encoder.h"
 
@@ -91,7 +92,7 @@ const std::string kPdfBytes = HighBytes(1000, 900);
 // The QR Code of the exports: version 40 at M.
 const std::string kQrExport = QrText(kQrCapacity[1]);
 // 90 capitals and digits: close to the most mode 4 holds.
-const std::string kMaxiFull = [] {
+const std::string kHexFull = [] {
   std::string message;
   for (int i = 0; message.size() < 90; ++i) message += static_cast<char>(i % 3 == 2 ? '0' + i % 10 : 'A' + i % 26);
   return message;
@@ -248,11 +249,11 @@ void RegisterPdf417(const std::string& workload, const std::string& message, int
 
 // ---- Hexmark ----
 
-void RegisterMaxi(const std::string& workload, const std::string& message) {
+void RegisterHex(const std::string& workload, const std::string& message) {
   benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [message](benchmark::State& state) {
-    auto encoder = std::make_unique<tarn::MaxiEncoder>();
+    auto encoder = std::make_unique<tarn::HexEncoder>();
     CountingAllocations(state, [&] {
-      auto symbol = encoder->Encode(message, tarn::MaxiOptions{});
+      auto symbol = encoder->Encode(message, tarn::HexOptions{});
       if (!symbol) state.SkipWithError("no symbol");
       benchmark::DoNotOptimize(symbol);
     });
@@ -279,24 +280,24 @@ std::string TempFile(const std::string& name) {
 
 // The BMP row measures the controls' SaveAsBMP into the box `tarn save` fits to the symbol (one
 // pipeline run a call); PNG and SVG measure `tarn save`'s drawing and file (fitting included).
-std::string ExportWorkload(const std::string& label, tarn::cli::ImageFormat format, const std::string& extension) {
-  return format == tarn::cli::ImageFormat::Bmp ? "SaveAsBMP " + label : "save " + label + " " + extension;
+std::string ExportWorkload(const std::string& label, tarn::library::ImageFormat format, const std::string& extension) {
+  return format == tarn::library::ImageFormat::Bmp ? "SaveAsBMP " + label : "save " + label + " " + extension;
 }
 
-void RegisterExport(const ExportCase& c, const std::string& extension, tarn::cli::ImageFormat format) {
+void RegisterExport(const ExportCase& c, const std::string& extension, tarn::library::ImageFormat format) {
   const std::string workload = ExportWorkload(c.Label, format, extension);
   benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [c, extension, format](benchmark::State& state) {
     const tarn::FixedDevice screen(96, 96);
-    std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(c.Symbology);
+    std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(c.Symbology);
     if (!control) {
       state.SkipWithError("no such symbology");
       return;
     }
     control->SetScreen(&screen);
-    if (tarn::cli::PutMessageBytes(*control, *c.Message) != tarn::kOk) state.SkipWithError("message refused");
+    if (tarn::library::PutMessageBytes(*control, *c.Message) != tarn::kOk) state.SkipWithError("message refused");
     const std::string path = TempFile("tarn." + extension);
-    if (format == tarn::cli::ImageFormat::Bmp) {
-      if (tarn::cli::DrawImage(*control, format, std::nullopt).Drawn != tarn::kOk) state.SkipWithError("not drawn");
+    if (format == tarn::library::ImageFormat::Bmp) {
+      if (tarn::library::DrawImage(*control, format, std::nullopt).Drawn != tarn::kOk) state.SkipWithError("not drawn");
       const std::u16string widePath = std::filesystem::path(path).u16string();
       for (auto _ : state) {
         if (control->SaveAsBMP(widePath) != tarn::kOk) {
@@ -308,8 +309,8 @@ void RegisterExport(const ExportCase& c, const std::string& extension, tarn::cli
       return;
     }
     for (auto _ : state) {
-      const tarn::cli::Image image = tarn::cli::DrawImage(*control, format, std::nullopt);
-      if (image.Drawn != tarn::kOk || tarn::cli::WriteOutput(path, image.Bytes) != tarn::kOk) {
+      const tarn::library::Image image = tarn::library::DrawImage(*control, format, std::nullopt);
+      if (image.Drawn != tarn::kOk || tarn::WriteFileReplacing(path, {image.Bytes}) != tarn::kOk) {
         state.SkipWithError("not drawn");
         break;
       }
@@ -343,15 +344,15 @@ void RegisterExports(std::vector<std::string>& order) {
          s.option_1 = 5;
          s.option_2 = 30;
        }},
-      {"hexmark", "Hexmark mode 4", BARCODE_MAXICODE, &kMaxiFull, 1.0f, [](zint_symbol& s) { s.option_1 = 4; }},
+      {"hexmark", "Hexmark mode 4", BARCODE_MAXICODE, &kHexFull, 1.0f, [](zint_symbol& s) { s.option_1 = 4; }},
   };
   for (const ExportCase& c : cases) {
-    RegisterExport(c, "bmp", tarn::cli::ImageFormat::Bmp);
-    RegisterExport(c, "png", tarn::cli::ImageFormat::Png);
-    RegisterExport(c, "svg", tarn::cli::ImageFormat::Svg);
-    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Bmp, "bmp"));
-    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Png, "png"));
-    order.push_back(ExportWorkload(c.Label, tarn::cli::ImageFormat::Svg, "svg"));
+    RegisterExport(c, "bmp", tarn::library::ImageFormat::Bmp);
+    RegisterExport(c, "png", tarn::library::ImageFormat::Png);
+    RegisterExport(c, "svg", tarn::library::ImageFormat::Svg);
+    order.push_back(ExportWorkload(c.Label, tarn::library::ImageFormat::Bmp, "bmp"));
+    order.push_back(ExportWorkload(c.Label, tarn::library::ImageFormat::Png, "png"));
+    order.push_back(ExportWorkload(c.Label, tarn::library::ImageFormat::Svg, "svg"));
   }
 }
 
@@ -419,8 +420,8 @@ std::vector<std::string> RegisterAll() {
   RegisterDm(listed("DM HELLO WORLD"), kHello);
   RegisterPdf417(listed("PDF417 900 codewords"), kPdfBytes, 30);
   RegisterPdf417(listed("PDF417 HELLO WORLD"), kHello, 4);
-  RegisterMaxi(listed("Hexmark mode 4 full"), kMaxiFull);
-  RegisterMaxi(listed("Hexmark mode 4 HELLO WORLD"), kHello);
+  RegisterHex(listed("Hexmark mode 4 full"), kHexFull);
+  RegisterHex(listed("Hexmark mode 4 HELLO WORLD"), kHello);
   RegisterExports(order);
   const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
   const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "cli/image_files.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
 #include "core/device.h"
+#include "library/image_files.h"
+#include "library/symbologies.h"
 #include "tarn/tarn.h"
 
 namespace {
@@ -201,11 +201,11 @@ TEST(TarnCapi, PatternCodewordsAndSizesMatchTheControls) {
   for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
     Handle handle = Create(symbology);
     ASSERT_EQ(tarn_set_message_utf8(handle.get(), "Tarn 0123456789"), TARN_OK);
-    const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+    const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
     ASSERT_EQ(control->PutData(std::u16string_view(u"Tarn 0123456789")), tarn::kOk);
 
     std::string reason;
-    const auto rows = tarn::cli::PatternRows(*control, reason);
+    const auto rows = tarn::library::PatternRows(*control, reason);
     ASSERT_TRUE(rows);
     int32_t rowCount = 0, columnCount = 0;
     ASSERT_EQ(tarn_pattern(handle.get(), nullptr, 0, &rowCount, &columnCount), TARN_OK);
@@ -221,7 +221,7 @@ TEST(TarnCapi, PatternCodewordsAndSizesMatchTheControls) {
     for (const std::string& row : *rows) expected += row;
     EXPECT_EQ(printed, expected) << symbology;
 
-    const tarn::cli::PaintedCodewords painted = tarn::cli::PaintCodewords(*control);
+    const tarn::library::PaintedCodewords painted = tarn::library::PaintCodewords(*control);
     const std::vector<uint16_t> codewords = Codewords(handle.get());
     EXPECT_EQ(std::vector<int32_t>(codewords.begin(), codewords.end()), painted.Codewords) << symbology;
 
@@ -280,33 +280,33 @@ TEST(TarnCapi, ImagesAreTheToolsImageFiles) {
   struct Case {
     const char* symbology;
     tarn_format format;
-    tarn::cli::ImageFormat toolFormat;
+    tarn::library::ImageFormat toolFormat;
     const char* extension;
   };
   for (const Case& c : {
-           Case{"datamatrix", TARN_FORMAT_BMP, tarn::cli::ImageFormat::Bmp, "bmp"},
-           Case{"qrcode", TARN_FORMAT_WMF, tarn::cli::ImageFormat::Wmf, "wmf"},
-           Case{"pdf417", TARN_FORMAT_EMF, tarn::cli::ImageFormat::Emf, "emf"},
-           Case{"hexmark", TARN_FORMAT_PNG, tarn::cli::ImageFormat::Png, "png"},
-           Case{"qrcode", TARN_FORMAT_SVG, tarn::cli::ImageFormat::Svg, "svg"},
-           Case{"hexmark", TARN_FORMAT_EPS, tarn::cli::ImageFormat::Eps, "eps"},
+           Case{"datamatrix", TARN_FORMAT_BMP, tarn::library::ImageFormat::Bmp, "bmp"},
+           Case{"qrcode", TARN_FORMAT_WMF, tarn::library::ImageFormat::Wmf, "wmf"},
+           Case{"pdf417", TARN_FORMAT_EMF, tarn::library::ImageFormat::Emf, "emf"},
+           Case{"hexmark", TARN_FORMAT_PNG, tarn::library::ImageFormat::Png, "png"},
+           Case{"qrcode", TARN_FORMAT_SVG, tarn::library::ImageFormat::Svg, "svg"},
+           Case{"hexmark", TARN_FORMAT_EPS, tarn::library::ImageFormat::Eps, "eps"},
        }) {
     for (const bool fixedBox : {false, true}) {
       Handle handle = Create(c.symbology);
       ASSERT_EQ(tarn_set_message_utf8(handle.get(), "Image 42"), TARN_OK);
       ASSERT_EQ(tarn_set_resolution(handle.get(), 120), TARN_OK);
       ASSERT_EQ(tarn_set_int(handle.get(), "Orientation", 1), TARN_OK);
-      const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(c.symbology);
+      const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(c.symbology);
       const tarn::FixedDevice screen(120, 120);
       control->SetScreen(&screen);
       ASSERT_EQ(control->PutData(std::u16string_view(u"Image 42")), tarn::kOk);
       ASSERT_EQ(control->PutOrientation(1), tarn::kOk);
-      tarn::cli::BoxSize box;
+      tarn::library::BoxSize box;
       if (fixedBox) {
         box.emplace(150, 130);
         ASSERT_EQ(tarn_set_size(handle.get(), 150, 130), TARN_OK);
       }
-      const tarn::cli::Image expected = tarn::cli::DrawImage(*control, c.toolFormat, box);
+      const tarn::library::Image expected = tarn::library::DrawImage(*control, c.toolFormat, box);
       ASSERT_EQ(expected.Drawn, tarn::kOk);
       const std::vector<uint8_t> memory = Memory(handle.get(), c.format);
       EXPECT_EQ(memory, expected.Bytes) << c.symbology << " " << c.extension << " fixed box " << fixedBox;
@@ -337,6 +337,24 @@ TEST(TarnCapi, SizeAndFileFailuresAreReported) {
   ASSERT_EQ(tarn_fit_size(h), TARN_OK);
   EXPECT_FALSE(Memory(h, TARN_FORMAT_BMP).empty());
   EXPECT_EQ(tarn_set_resolution(h, 0), TARN_E_INVALIDARG);
+}
+
+// The tool's "-" (standard output) is its own rule: to a C caller "-" is a file of that name.
+TEST(TarnCapi, APathOfDashIsAFileOfThatName) {
+  Handle handle = Create("qrcode");
+  ASSERT_EQ(tarn_set_message_utf8(handle.get(), "Dash"), TARN_OK);
+  const std::filesystem::path folder = ScratchPath("folder");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  ::testing::internal::CaptureStdout();
+  const tarn_status saved = tarn_save_file(handle.get(), TARN_FORMAT_PNG, "-");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(saved, TARN_OK) << tarn_last_error(handle.get());
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(FileBytes((folder / "-").string()), Memory(handle.get(), TARN_FORMAT_PNG));
+  std::filesystem::remove_all(folder);
 }
 
 // Handles share nothing: one per thread, at once, gives what one thread alone gives.

@@ -15,19 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/image_files.h"
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/image_files.h"
+#include "library/symbologies.h"
+#include "tool_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tarn::testing::ToolRun;
 
-struct ToolRun {
-  int ExitStatus = -1;
-  std::string Out;
-  std::string Err;
-};
+namespace fs = std::filesystem;
 
 // A folder of the test's own: CTest runs the tests of this program in parallel processes.
 fs::path Scratch() {
@@ -52,17 +49,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // Runs the tool with a shell-quoted argument string (which may redirect standard input or
 // output), capturing standard output and standard error.
 ToolRun Tarn(const std::string& arguments, const fs::path& scratch) {
-  const fs::path errFile = scratch / "stderr.txt";
-  const std::string command = std::string(TARN_TOOL) + " " + arguments + " 2>" + errFile.string();
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Err = ReadFile(errFile);
-  return run;
+  return tarn::testing::RunTool(arguments, (scratch / "stderr.txt").string());
 }
 
 std::string Hex(const std::string& bytes) {
@@ -77,9 +64,9 @@ std::string Hex(const std::string& bytes) {
 
 // The bytes `tarn save` writes without --size at 96 dpi, drawn in this process.
 std::string ExpectedImage(std::string_view symbology, const std::string& path, const std::string& message) {
-  const std::unique_ptr<tarn::SymbolControl> control = tarn::cli::CreateControl(symbology);
+  const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
   EXPECT_EQ(control->PutData(std::u16string_view(tarn::Utf8ToUtf16(message))), tarn::kOk);
-  const tarn::cli::Image image = tarn::cli::DrawImage(*control, *tarn::cli::FormatOfPath(path), std::nullopt);
+  const tarn::library::Image image = tarn::library::DrawImage(*control, *tarn::library::FormatOfPath(path), std::nullopt);
   return std::string(image.Bytes.begin(), image.Bytes.end());
 }
 
@@ -133,7 +120,7 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
                      "tarn: line 4: cannot write " + (dir / "missing" / "x.png").string() + "\n"
                      "tarn: line 5: the control does not take a message this long\n"
                      "tarn: line 6: " + (dir / "x.gif").string() + ": the file name must end in ." +
-                         tarn::cli::FormatNames() + "\n");
+                         tarn::library::FormatNames() + "\n");
   EXPECT_EQ(ReadFile(good1), ExpectedImage("datamatrix", good1, "first"));
   EXPECT_EQ(ReadFile(good2), ExpectedImage("datamatrix", good2, "second"));  // the CR is not message
   EXPECT_FALSE(fs::exists(dir / "long.png"));

@@ -9,32 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tool_run.h"
+
 namespace {
 
-struct ToolRun {
-  int ExitStatus = -1;
-  std::string Out;
-  std::string Err;
-};
+using tarn::testing::ToolRun;
 
 // Runs the tool with a shell-quoted argument string, capturing stdout and stderr.
 ToolRun Tarn(const std::string& arguments) {
-  // One file per test: CTest runs the tests of this program in parallel processes.
-  const std::string errFile = ::testing::TempDir() + "tarn_cli_stderr_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-  const std::string command = std::string(TARN_TOOL) + " " + arguments + " 2>" + errFile;
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = fopen(errFile.c_str(), "r")) {
-    while ((n = fread(buffer.data(), 1, buffer.size(), err)) > 0) run.Err.append(buffer.data(), n);
-    fclose(err);
-  }
-  return run;
+  return tarn::testing::RunTool(arguments, ::testing::TempDir() + "tarn_cli_stderr_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                               ".txt");
 }
 
 TEST(TarnTool, CodewordsPrintTheFinalStreamOnOneLine) {

@@ -6,7 +6,7 @@
 
 #include "hexmark/hex_draw.h"
 #include "hexmark/hex_geometry.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "tests/hexmark/hex_test_surface.h"
 
 namespace tarn {
@@ -149,7 +149,7 @@ TEST(HexMeasure, ActualSizeIgnoresTheTurn) {
 class HexDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    MaxiOptions options{.Mode = 4};
+    HexOptions options{.Mode = 4};
     ASSERT_TRUE(encoder_.Encode("Drawing calls", options));
     const ModulePattern grid = encoder_.Modules();
     dark_ = static_cast<size_t>(std::count(grid.Cells, grid.Cells + grid.Rows * grid.Columns, 1));
@@ -166,7 +166,7 @@ class HexDrawing : public ::testing::Test {
     return surface;
   }
 
-  MaxiEncoder encoder_;
+  HexEncoder encoder_;
   size_t dark_ = 0;
 };
 

@@ -6,7 +6,7 @@
 
 #include "hexmark/hex_draw.h"
 #include "hexmark/hex_module_map.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "tests/hexmark/hex_test_surface.h"
 #include "tests/support/decoders.h"
 
@@ -19,7 +19,7 @@ using testing::TestRaster;
 
 // Draws the encoded symbol centred in a square raster large enough for every orientation (the
 // bullseye lies half a module left of the symbol's centre, so a turned symbol moves by that much).
-TestRaster DrawIntoRaster(const MaxiEncoder& encoder, int32_t dpi, int16_t orientation, float ratio = 1.0f) {
+TestRaster DrawIntoRaster(const HexEncoder& encoder, int32_t dpi, int16_t orientation, float ratio = 1.0f) {
   const HexGeometry g = ComputeHexGeometry(dpi, ratio);
   const int32_t side = std::max(g.Width(), g.Height()) + 2 * g.W + 40;
   TestRaster raster(side, side, dpi, 0x00FFFF);
@@ -49,7 +49,7 @@ testing::GrayImage TurnBack(const testing::GrayImage& image, int16_t orientation
 
 struct RoundTrip {
   const char* Name;
-  MaxiOptions Options;
+  HexOptions Options;
   std::string Message;
   std::string Expected;  // what the decoder reports
 };
@@ -74,9 +74,9 @@ TEST(HexRoundTrip, EveryModeAtSeveralResolutionsAndOrientations) {
       {"mode 5", {.Mode = 5}, "Enhanced error correction", "Enhanced error correction"},
       {"mode 6", {.Mode = 6}, "Reader programming", "Reader programming"},
   };
-  MaxiEncoder encoder;
+  HexEncoder encoder;
   for (const RoundTrip& c : cases) {
-    MaxiOptions options = c.Options;
+    HexOptions options = c.Options;
     ASSERT_TRUE(encoder.Encode(c.Message, options)) << c.Name;
     for (int32_t dpi : {60, 96, 300, 600})  // 60 dpi draws modules as pixel masks
       for (int16_t orientation = 0; orientation < 4; ++orientation) {
@@ -90,7 +90,7 @@ TEST(HexRoundTrip, EveryModeAtSeveralResolutionsAndOrientations) {
 
 // Every byte value, written as tilde escapes, in mode 4 symbols of 24 bytes each.
 TEST(HexRoundTrip, EveryByteValue) {
-  MaxiEncoder encoder;
+  HexEncoder encoder;
   for (int first = 0; first < 256; first += 24) {
     std::string message, expected;
     for (int byte = first; byte < std::min(first + 24, 256); ++byte) {
@@ -99,7 +99,7 @@ TEST(HexRoundTrip, EveryByteValue) {
       message += escape;
       expected += static_cast<char>(byte);
     }
-    MaxiOptions options{.Mode = 4, .HandleTilde = true};
+    HexOptions options{.Mode = 4, .HandleTilde = true};
     ASSERT_TRUE(encoder.Encode(message, options));
     const auto decoded = DecodeWithZxing(DrawIntoRaster(encoder, 300, 0).ToGray(), "MaxiCode");
     ASSERT_TRUE(decoded.has_value()) << "bytes from " << first;
@@ -108,8 +108,8 @@ TEST(HexRoundTrip, EveryByteValue) {
 }
 
 TEST(HexRoundTrip, StructuredAppendAndRatio) {
-  MaxiEncoder encoder;
-  MaxiOptions options{.Mode = 4, .StructuredAppend = true, .SymbolID = 2, .SymbolCount = 3};
+  HexEncoder encoder;
+  HexOptions options{.Mode = 4, .StructuredAppend = true, .SymbolID = 2, .SymbolCount = 3};
   ASSERT_TRUE(encoder.Encode("Part two", options));
   for (float ratio : {0.7f, 1.0f, 2.0f, 3.0f}) {
     const auto decoded = DecodeWithZxing(DrawIntoRaster(encoder, 96, 0, ratio).ToGray(), "MaxiCode");

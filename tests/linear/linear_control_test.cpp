@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/symbologies.h"
 #include "core/code_page.h"
+#include "library/symbologies.h"
 #include "linear/linear_control.h"
 #include "linear/linear_samples.h"
 #include "linear/zint_library.h"
@@ -50,7 +50,7 @@ testing::GrayImage ToGray(const RasterSurface& raster) {
 
 // What the bitmap export draws in a box fitted to the symbol with its quiet zone.
 RasterSurface Export(Linear& control) {
-  cli::FitBoxToSymbol(control, true);
+  library::FitBoxToSymbol(control, true);
   const DrawingBox box = control.State().Box;
   RasterSurface raster(box.Width, box.Height);
   EXPECT_EQ(control.DrawExport(raster, true), kOk) << control.LastFailure();
@@ -243,7 +243,7 @@ RowsColumns SizeOf(Linear& control) {
 
 std::vector<std::string> PatternOf(Linear& control) {
   std::string reason;
-  return cli::PatternRows(control, reason).value_or(std::vector<std::string>{});
+  return library::PatternRows(control, reason).value_or(std::vector<std::string>{});
 }
 
 // The calls a host makes for single entries, in its order, each with the effect it asks for.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "com_support.h"
-#include "activex/com/variant_bridge.h"
-#include "activex/identity.h"
+#include "activex/variant_bridge.h"
+#include "automation/identity.h"
 #include "core/code_page.h"
 #include "linear/linear_samples.h"
 #include "linear/linear_symbologies.h"
@@ -15,7 +15,7 @@
 namespace tarn::wintest {
 namespace {
 
-using activex::Variant;
+using automation::Variant;
 
 // The host's DISPIDs.
 constexpr DISPID kBarHeight = 3, kNarrowBarWidth = 4, kAddCheckDigit = 21, kSymbology = 27, kShowText = 29,
@@ -25,7 +25,7 @@ constexpr DISPID kBarHeight = 3, kNarrowBarWidth = 4, kAddCheckDigit = 21, kSymb
 // The white space the host adds around the symbol in its exports.
 constexpr int32_t kWhiteWidth = 60, kWhiteHeight = 70;
 
-const activex::ControlIdentity& Barcode() { return activex::IdentityOf(ControlKind::Linear); }
+const automation::ControlIdentity& Barcode() { return automation::IdentityOf(ControlKind::Linear); }
 
 VARIANT Platform(const Variant& value) { return ToPlatformArgument(value); }
 
@@ -56,7 +56,7 @@ void ApplySettings(Reference& reference, int16_t entry, std::u16string_view mess
   ApplySettingsThrough(
       [&reference](DISPID dispid, const Variant& value) {
         std::vector<Variant> one{value};
-        CHECK_EQ(reference.Shell.Invoke(dispid, activex::kInvokePropertyPut, one, nullptr), kOk);
+        CHECK_EQ(reference.Shell.Invoke(dispid, automation::kInvokePropertyPut, one, nullptr), kOk);
       },
       entry, message);
 }
@@ -135,7 +135,7 @@ WIN_TEST(BarcodeEntryMembersByDispidMatchThePortableControl) {
     std::vector<VARIANT> platformArgs;
     for (const Variant& arg : call.Args) platformArgs.push_back(Platform(arg));
     CHECK_EQ(CallLate(object.Get(), call.Dispid, call.Flags, platformArgs), S_OK);
-    const uint16_t shellFlags = call.Flags == DISPATCH_METHOD ? activex::kInvokeMethod : activex::kInvokePropertyPut;
+    const uint16_t shellFlags = call.Flags == DISPATCH_METHOD ? automation::kInvokeMethod : automation::kInvokePropertyPut;
     CHECK_EQ(reference.Shell.Invoke(call.Dispid, shellFlags, shellArgs, nullptr), kOk);
 
     const Size size = SizeWithWhiteSpace(object.Get());

@@ -20,10 +20,10 @@
 #include "Hexmark_h.h"
 #include "Stackline_h.h"
 #include "Tessera_h.h"
-#include "activex/automation_status.h"
-#include "activex/com/variant_bridge.h"
-#include "activex/member_table.h"
-#include "activex/persistence.h"
+#include "automation/automation_status.h"
+#include "activex/variant_bridge.h"
+#include "automation/member_table.h"
+#include "automation/persistence.h"
 #include "com_support.h"
 #include "core/code_page.h"
 #include "hosts/container/ole_container.h"
@@ -33,12 +33,12 @@
 namespace tarn::wintest {
 namespace {
 
-using activex::ArgType;
-using activex::ControlIdentity;
-using activex::MemberId;
-using activex::MemberKind;
-using activex::MemberRow;
-using activex::Variant;
+using automation::ArgType;
+using automation::ControlIdentity;
+using automation::MemberId;
+using automation::MemberKind;
+using automation::MemberRow;
+using automation::Variant;
 
 std::string ExpectedFile(const ControlIdentity& id, const char* extension) {
   return ExpectedDirectory() + "/" + std::string(id.Library) + extension;
@@ -58,7 +58,7 @@ VARIANT Platform(const Variant& value) { return ToPlatformArgument(value); }
 
 Variant Shell(const VARIANT& value) {
   Variant shell;
-  activex::com::ToShellVariant(value, &shell);
+  automation::com::ToShellVariant(value, &shell);
   return shell;
 }
 
@@ -84,13 +84,13 @@ Variant SampleValue(ArgType type) {
 
 // Every get of the control, late-bound, against the portable control's.
 void CompareGets(const ControlIdentity& id, IDispatch* object, Reference& reference) {
-  for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+  for (const MemberRow& row : automation::MembersOf(id.Kind)) {
     if (row.Kind != MemberKind::Get) continue;
     VARIANT result;
     VariantInit(&result);
     const HRESULT hr = CallLate(object, row.Dispid, DISPATCH_PROPERTYGET, {}, &result);
     Variant expected;
-    const Status status = reference.Shell.Invoke(row.Dispid, activex::kInvokePropertyGet, {}, &expected);
+    const Status status = reference.Shell.Invoke(row.Dispid, automation::kInvokePropertyGet, {}, &expected);
     CHECK_EQ(hr, status);
     if (row.Signature().Value == ArgType::Picture) {
       CHECK(result.vt == VT_DISPATCH && result.pdispVal != nullptr);
@@ -253,7 +253,7 @@ WIN_TEST(TypeInformationComesFromTheEmbeddedLibrary) {
     info->GetTypeAttr(&attributes);
     CHECK(attributes->guid == ToPlatform(id.Iid));
     // The dual interface's functions follow IUnknown's and IDispatch's seven.
-    CHECK_EQ(static_cast<size_t>(attributes->cFuncs), activex::kFirstMemberSlot + activex::MembersOf(id.Kind).size());
+    CHECK_EQ(static_cast<size_t>(attributes->cFuncs), automation::kFirstMemberSlot + automation::MembersOf(id.Kind).size());
     info->ReleaseTypeAttr(attributes);
     ComPtr<IProvideClassInfo2> classInfo = object.As<IProvideClassInfo2>(IID_IProvideClassInfo2);
     ComPtr<ITypeInfo> coclass;
@@ -287,7 +287,7 @@ WIN_TEST(ColourPropertiesAreTheOleColorAlias) {
     CHECK_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out()), S_OK);
     if (!info) return;
     int colours = 0;
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       if (row.Kind == MemberKind::Method) continue;
       const UINT index = static_cast<UINT>(row.Slot);
       FUNCDESC* function = nullptr;
@@ -308,7 +308,7 @@ WIN_TEST(ColourPropertiesAreTheOleColorAlias) {
         TYPEATTR* attributes = nullptr;
         named->GetTypeAttr(&attributes);
         CHECK_EQ(attributes->typekind, TKIND_ALIAS);
-        CHECK(attributes->guid == ToPlatform(activex::kOleColorAlias));
+        CHECK(attributes->guid == ToPlatform(automation::kOleColorAlias));
         CHECK_EQ(attributes->tdescAlias.vt, VT_UI4);
         named->ReleaseTypeAttr(attributes);
       }
@@ -321,7 +321,7 @@ WIN_TEST(ColourPropertiesAreTheOleColorAlias) {
 WIN_TEST(EveryMemberNameResolvesToItsDispid) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       std::wstring name = Wide(row.Name());
       for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
       CHECK_EQ(DispidOf(object.Get(), name.c_str()), row.Dispid);
@@ -339,12 +339,12 @@ WIN_TEST(EveryPropertyLateBoundMatchesThePortableControl) {
     ComPtr<IDispatch> object = CreateControl(id);
     Reference reference(id.Kind);
     CompareGets(id, object.Get(), reference);
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       if (row.Kind != MemberKind::Put) continue;
       Variant value = SampleValue(row.Signature().Value);
       const HRESULT hr = CallLate(object.Get(), row.Dispid, DISPATCH_PROPERTYPUT, {Platform(value)});
       std::array<Variant, 1> args{value};
-      CHECK_EQ(hr, reference.Shell.Invoke(row.Dispid, activex::kInvokePropertyPut, args, nullptr));
+      CHECK_EQ(hr, reference.Shell.Invoke(row.Dispid, automation::kInvokePropertyPut, args, nullptr));
     }
     CompareGets(id, object.Get(), reference);
   });
@@ -376,7 +376,7 @@ HRESULT CallSlot(IDispatch* object, int32_t slot, Args... args) {
 }
 
 HRESULT GetThroughTable(IDispatch* object, const MemberRow& row, Variant* out) {
-  using activex::ArgType;
+  using automation::ArgType;
   HRESULT hr = E_FAIL;
   switch (row.Signature().Value) {
     case ArgType::Colour: {
@@ -454,18 +454,18 @@ WIN_TEST(EveryPropertyThroughTheTableMatchesThePortableControl) {
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
     Reference reference(id.Kind);
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       if (row.Kind != MemberKind::Put) continue;
       const Variant value = SampleValue(row.Signature().Value);
       std::array<Variant, 1> args{value};
       CHECK_EQ(PutThroughTable(object.Get(), row, value),
-               reference.Shell.Invoke(row.Dispid, activex::kInvokePropertyPut, args, nullptr));
+               reference.Shell.Invoke(row.Dispid, automation::kInvokePropertyPut, args, nullptr));
     }
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       if (row.Kind != MemberKind::Get) continue;
       Variant got, expected;
       const HRESULT hr = GetThroughTable(object.Get(), row, &got);
-      const Status status = reference.Shell.Invoke(row.Dispid, activex::kInvokePropertyGet, {}, &expected);
+      const Status status = reference.Shell.Invoke(row.Dispid, automation::kInvokePropertyGet, {}, &expected);
       CHECK_EQ(hr, status);
       if (row.Signature().Value != ArgType::Picture) CHECK(got == expected);
     }
@@ -545,14 +545,14 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
     {
       std::array<Variant, 1> orientation{Variant::I2(1)}, bar{Variant::UI4(0x102030)},
           data{Variant::Text(u"Tarn 2026")};
-      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Orientation"), activex::kInvokePropertyPut,
+      (void)reference.Shell.Invoke(*automation::FindDispid(id.Kind, u"Orientation"), automation::kInvokePropertyPut,
                                    orientation, nullptr);
-      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"BarColor"), activex::kInvokePropertyPut, bar,
+      (void)reference.Shell.Invoke(*automation::FindDispid(id.Kind, u"BarColor"), automation::kInvokePropertyPut, bar,
                                    nullptr);
-      (void)reference.Shell.Invoke(*activex::FindDispid(id.Kind, u"Data"), activex::kInvokePropertyPut, data, nullptr);
+      (void)reference.Shell.Invoke(*automation::FindDispid(id.Kind, u"Data"), automation::kInvokePropertyPut, data, nullptr);
     }
     for (MemberId member : kMethodOrder) {
-      const MemberRow* row = activex::FindMember(id.Kind, member);
+      const MemberRow* row = automation::FindMember(id.Kind, member);
       if (row == nullptr) continue;
       MethodOutputs lateOut, earlyOut, expectedOut;
       std::vector<Variant> lateArgs = MethodArguments(member, lateOut, FileFor(id, member, "late"));
@@ -561,7 +561,7 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
       const HRESULT lateStatus = CallLate(late.Get(), row->Dispid, DISPATCH_METHOD, platformArgs);
       const HRESULT earlyStatus = MethodThroughTable(early.Get(), *row, earlyOut, FileFor(id, member, "early"));
       std::vector<Variant> args = MethodArguments(member, expectedOut, FileFor(id, member, "portable"));
-      const Status expected = reference.Shell.Invoke(row->Dispid, activex::kInvokeMethod, args, nullptr);
+      const Status expected = reference.Shell.Invoke(row->Dispid, automation::kInvokeMethod, args, nullptr);
       CHECK_EQ(lateStatus, expected);
       CHECK_EQ(earlyStatus, expected);
       CHECK(lateOut == expectedOut);
@@ -580,7 +580,7 @@ WIN_TEST(EveryMethodLateBoundAndThroughTheTableMatchesThePortableControl) {
 // The module pattern as `tarn pattern` prints it for the same settings: rows of "1" and "0".
 WIN_TEST(PatternsEqualTheTools) {
   ForEachControl([](const ControlIdentity& id) {
-    const MemberRow* row = activex::FindMember(id.Kind, MemberId::GetPatternData);
+    const MemberRow* row = automation::FindMember(id.Kind, MemberId::GetPatternData);
     if (row == nullptr) return;  // the hexagonal grid has no pattern member
     ComPtr<IDispatch> object = CreateControl(id);
     ApplyToolSettings(object.Get());
@@ -634,13 +634,13 @@ void DriveThroughIdlHeader(const ControlIdentity& id) {
 
 WIN_TEST(IdlHeadersReachTheSameMembers) {
   Runner::Instance().SetContext("[Tessera]");
-  DriveThroughIdlHeader<ITarnTessera>(activex::IdentityOf(ControlKind::DataMatrix));
+  DriveThroughIdlHeader<ITarnTessera>(automation::IdentityOf(ControlKind::DataMatrix));
   Runner::Instance().SetContext("[Gridlet]");
-  DriveThroughIdlHeader<IQRCode>(activex::IdentityOf(ControlKind::QrCode));
+  DriveThroughIdlHeader<IQRCode>(automation::IdentityOf(ControlKind::QrCode));
   Runner::Instance().SetContext("[Stackline]");
-  DriveThroughIdlHeader<IPDF417>(activex::IdentityOf(ControlKind::Pdf417));
+  DriveThroughIdlHeader<IPDF417>(automation::IdentityOf(ControlKind::Pdf417));
   Runner::Instance().SetContext("[Hexmark]");
-  DriveThroughIdlHeader<ITarnHexmark>(activex::IdentityOf(ControlKind::Hexmark));
+  DriveThroughIdlHeader<ITarnHexmark>(automation::IdentityOf(ControlKind::Hexmark));
 }
 
 // ---- Late binding's own rules ----
@@ -727,7 +727,7 @@ WIN_TEST(ScriptVariablesByReferenceAreCoercedAndWrittenBack) {
 
 WIN_TEST(StatusOneIsReturnedAsOne) {
   // A message no QR Code symbol holds: the query did nothing, late-bound and through the table.
-  const ControlIdentity& id = activex::IdentityOf(ControlKind::QrCode);
+  const ControlIdentity& id = automation::IdentityOf(ControlKind::QrCode);
   Runner::Instance().SetContext("[Gridlet]");
   ComPtr<IDispatch> object = CreateControl(id);
   CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
@@ -766,7 +766,7 @@ WIN_TEST(StatusOneIsReturnedAsOne) {
 // as "Æ".
 WIN_TEST(TextTakesTheThreadsCodePage) {
   Runner::Instance().SetContext("[Tessera]");
-  const ControlIdentity& id = activex::IdentityOf(ControlKind::DataMatrix);
+  const ControlIdentity& id = automation::IdentityOf(ControlKind::DataMatrix);
   ComPtr<IDispatch> object = CreateControl(id);
   const LCID previous = GetThreadLocale();
   SetThreadLocale(MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), SORT_DEFAULT));
@@ -787,7 +787,7 @@ WIN_TEST(TextTakesTheThreadsCodePage) {
   (void)reference.Control->PutData(u"\u00c6");
   MethodOutputs expected;
   std::vector<Variant> expectedArgs = MethodArguments(MemberId::GetPatternData, expected, u"");
-  (void)reference.Shell.Invoke(DispidOf(object.Get(), L"GetPatternData"), activex::kInvokeMethod, expectedArgs,
+  (void)reference.Shell.Invoke(DispidOf(object.Get(), L"GetPatternData"), automation::kInvokeMethod, expectedArgs,
                                nullptr);
   CHECK(out == expected);
 }
@@ -808,7 +808,7 @@ WIN_TEST(TextOutsideTheCodePageBecomesQuestionMarksBothWays) {
   }
   ForEachControl([](const ControlIdentity& id) {
     ComPtr<IDispatch> object = CreateControl(id);
-    for (const MemberRow& row : activex::MembersOf(id.Kind)) {
+    for (const MemberRow& row : automation::MembersOf(id.Kind)) {
       if (row.Kind != MemberKind::Put || row.Signature().Value != ArgType::Text || row.Id == MemberId::FieldVal)
         continue;
       for (const std::u16string& text : {std::u16string(u"\u03a9\uff0f"), std::u16string(u"1\U0001F600\u0081")}) {
@@ -1006,7 +1006,7 @@ class SiteWithoutAmbients final : public IOleClientSite {
 
 // The portable control's state after the same stream load with a host of that user mode.
 std::vector<uint8_t> PortableLoad(ControlKind kind, const std::vector<uint8_t>& bytes, std::optional<bool> userMode) {
-  struct Ambient final : activex::AmbientSource {
+  struct Ambient final : automation::AmbientSource {
     std::optional<bool> Mode;
     std::optional<bool> UserMode() const override { return Mode; }
   } ambient;
@@ -1017,13 +1017,13 @@ std::vector<uint8_t> PortableLoad(ControlKind kind, const std::vector<uint8_t>& 
       {u"Orientation", Variant::I2(1)}, {u"BarColor", Variant::UI4(0x102030)}, {u"Data", Variant::Text(u"Other")}};
   for (const auto& [name, value] : settings) {
     std::array<Variant, 1> argument{value};
-    (void)reference.Shell.Invoke(*activex::FindDispid(kind, name), activex::kInvokePropertyPut, argument, nullptr);
+    (void)reference.Shell.Invoke(*automation::FindDispid(kind, name), automation::kInvokePropertyPut, argument, nullptr);
   }
-  activex::MemoryStream stream(bytes);
+  automation::MemoryStream stream(bytes);
   stream.SetStatistics(false);
-  (void)activex::LoadFromStream(reference.Shell, stream);
-  activex::MemoryStream saved;
-  (void)activex::SaveToStream(reference.Shell, saved, false);
+  (void)automation::LoadFromStream(reference.Shell, stream);
+  automation::MemoryStream saved;
+  (void)automation::SaveToStream(reference.Shell, saved, false);
   return saved.Bytes();
 }
 

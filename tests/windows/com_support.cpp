@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "activex/com/variant_bridge.h"
-#include "activex/property_bag.h"
+#include "activex/variant_bridge.h"
+#include "automation/property_bag.h"
 #include "core/code_page.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
@@ -17,7 +17,7 @@
 
 namespace tarn::wintest {
 
-GUID ToPlatform(const activex::Guid& guid) {
+GUID ToPlatform(const automation::Guid& guid) {
   GUID platform;
   platform.Data1 = guid.Data1;
   platform.Data2 = guid.Data2;
@@ -31,7 +31,7 @@ std::wstring Wide(std::string_view utf8) {
   return std::wstring(text.begin(), text.end());
 }
 
-ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity) {
+ComPtr<IDispatch> CreateControl(const automation::ControlIdentity& identity) {
   ComPtr<IDispatch> object;
   CoCreateInstance(ToPlatform(identity.Clsid), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.OutVoid());
   return object;
@@ -79,7 +79,7 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
   return hr;
 }
 
-VARIANT ToPlatformArgument(const activex::Variant& value) {
+VARIANT ToPlatformArgument(const automation::Variant& value) {
   VARIANT arg;
   VariantInit(&arg);
   if (int16_t* shortTarget = value.I2Target()) {
@@ -92,7 +92,7 @@ VARIANT ToPlatformArgument(const activex::Variant& value) {
     arg.vt = VT_BYREF | VT_BOOL;
     arg.pboolVal = boolTarget;
   } else {
-    activex::com::ToPlatformVariant(value, &arg);
+    automation::com::ToPlatformVariant(value, &arg);
   }
   return arg;
 }
@@ -129,14 +129,14 @@ STDMETHODIMP PropertyBagObject::Write(LPCOLESTR name, VARIANT* value) {
 }
 
 std::string PropertyBagObject::Text() const {
-  activex::MemoryPropertyBag bag;
+  automation::MemoryPropertyBag bag;
   for (const auto& [key, stored] : entries_) {
-    activex::Variant value;
-    activex::com::ToShellVariant(stored, &value);
+    automation::Variant value;
+    automation::com::ToShellVariant(stored, &value);
     const std::u16string name(key.begin(), key.end());
     (void)bag.Write(Utf16ToUtf8(name), value);
   }
-  return activex::PropertyBagText(bag);
+  return automation::PropertyBagText(bag);
 }
 
 STDMETHODIMP NotifySink::QueryInterface(REFIID iid, void** object) {
@@ -218,7 +218,7 @@ uint32_t DibCanvas::Pixel(int x, int y) const {
 }
 
 RasterSurface ScreenRaster(int width, int height) {
-  const activex::com::GdiScreen screen;
+  const automation::com::GdiScreen screen;
   return RasterSurface(width, height, screen.HorizontalResolution(), screen.VerticalResolution());
 }
 

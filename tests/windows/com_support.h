@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "activex/com/gdi_devices.h"
-#include "activex/control_shell.h"
-#include "activex/identity.h"
-#include "activex/variant.h"
+#include "activex/gdi_devices.h"
+#include "automation/control_shell.h"
+#include "automation/identity.h"
+#include "automation/variant.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
 
@@ -63,23 +63,23 @@ class ComPtr {
 
 // The controls these clients drive: the four two-dimensional ones. The linear control's library
 // is built only where zint's sources are, and run_wine_tests.sh does not register it.
-inline constexpr std::array<activex::ControlIdentity, 4> kIdentities{
-    activex::IdentityOf(ControlKind::Hexmark), activex::IdentityOf(ControlKind::QrCode),
-    activex::IdentityOf(ControlKind::DataMatrix), activex::IdentityOf(ControlKind::Pdf417)};
+inline constexpr std::array<automation::ControlIdentity, 4> kIdentities{
+    automation::IdentityOf(ControlKind::Hexmark), automation::IdentityOf(ControlKind::QrCode),
+    automation::IdentityOf(ControlKind::DataMatrix), automation::IdentityOf(ControlKind::Pdf417)};
 
-GUID ToPlatform(const activex::Guid& guid);
+GUID ToPlatform(const automation::Guid& guid);
 std::wstring Wide(std::string_view utf8);
 
 // The control by CLSID (the way a host that read a document creates it).
-ComPtr<IDispatch> CreateControl(const activex::ControlIdentity& identity);
+ComPtr<IDispatch> CreateControl(const automation::ControlIdentity& identity);
 
 // The portable control with its shell: the results the COM objects must match.
 struct Reference {
   explicit Reference(ControlKind kind);
   // The screen the COM objects see too: both measure with the prefix's resolution.
-  activex::com::GdiScreen Screen;
+  automation::com::GdiScreen Screen;
   std::unique_ptr<SymbolControl> Control;
-  activex::ControlShell Shell;
+  automation::ControlShell Shell;
 };
 
 // The folder of the tool's outputs the results are compared with (the client's first argument).
@@ -95,7 +95,7 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
 
 // The platform value of a shell value that is not by reference; by-reference I2, I4 and BOOL become
 // by-reference VARIANTs pointing at the same variables.
-VARIANT ToPlatformArgument(const activex::Variant& value);
+VARIANT ToPlatformArgument(const automation::Variant& value);
 
 // An in-memory property bag that keeps VARIANTs in write order and converts on read as form
 // designers' bags do.

@@ -4,15 +4,15 @@
 
 #include <array>
 
-#include "activex/com/gdi_devices.h"
+#include "activex/gdi_devices.h"
 #include "com_support.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
 namespace {
 
-using activex::Variant;
-using activex::com::GdiSurface;
+using automation::Variant;
+using automation::com::GdiSurface;
 
 VARIANT Argument(const Variant& value) { return ToPlatformArgument(value); }
 
@@ -98,7 +98,7 @@ WIN_TEST(PixelUnitsGiveTheHostItsMappingBack) {
 // mapping as it found it.
 WIN_TEST(RenderDrawsInPixelsOnAScaledHostDevice) {
   constexpr int kSide = 120;
-  ComPtr<IDispatch> object = CreateControl(activex::IdentityOf(ControlKind::DataMatrix));
+  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::DataMatrix));
   CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
            {Argument(Variant::Text(u"Tarn 2026"))});
   CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,

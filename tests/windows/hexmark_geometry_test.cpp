@@ -8,15 +8,15 @@
 #include <cmath>
 #include <string>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 #include "com_support.h"
-#include "hexmark/maxi_encoder.h"
+#include "hexmark/hex_encoder.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
 namespace {
 
-using activex::Variant;
+using automation::Variant;
 
 // Ratio 2.0 painted on a 96-dpi screen: S = 1.4 x 2.0 x 96 = 268 and a = S / 25 = 10.72 pixels per
 // unit. Module width 25.5a / 29 = 9 passes the size check, height 2W / sqrt 3 = 10, row pitch
@@ -70,7 +70,7 @@ double RunMiddle(const DibCanvas& canvas, int x, int y, int dx, int dy) {
 
 WIN_TEST(HexmarkDrawnByGdiHasTheDefinedGeometry) {
   Runner::Instance().SetContext("[Hexmark]");
-  ComPtr<IDispatch> object = CreateControl(activex::IdentityOf(ControlKind::Hexmark));
+  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::Hexmark));
   CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
            {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
   CallLate(object.Get(), DispidOf(object.Get(), L"Ratio"), DISPATCH_PROPERTYPUT,
@@ -96,8 +96,8 @@ WIN_TEST(HexmarkDrawnByGdiHasTheDefinedGeometry) {
 
   // Every module: a dark one is a shape centred on its cell's middle (between the gap and the far
   // edge), a light one leaves its middle light.
-  MaxiEncoder encoder;
-  CHECK(encoder.Encode("Tarn 2026", MaxiOptions{}).Built());
+  HexEncoder encoder;
+  CHECK(encoder.Encode("Tarn 2026", HexOptions{}).Built());
   const ModulePattern modules = encoder.Modules();
   int darkModules = 0, misplaced = 0, wrongColour = 0;
   for (int row = 0; row < modules.Rows; ++row) {

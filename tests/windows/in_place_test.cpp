@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "activex/identity.h"
-#include "activex/registry_script.h"
+#include "automation/identity.h"
+#include "automation/registry_script.h"
 #include "render/image_export.h"
 #include "com_support.h"
 #include "hang_bound.h"
@@ -20,8 +20,8 @@
 namespace tarn::wintest {
 namespace {
 
-using activex::ControlIdentity;
-using activex::Variant;
+using automation::ControlIdentity;
+using automation::Variant;
 using TestContainer = hosts::Container;
 
 void ForEachControl(void (*body)(const ControlIdentity&)) {
@@ -63,7 +63,7 @@ void WriteCapture(const ControlIdentity& id, const DibCanvas& canvas, int width,
     for (int x = 0; x < width; ++x) raster.SetPixel(x, y, canvas.Pixel(x, y));
   }
   const std::vector<uint8_t> bytes = EncodeBmp(raster, 1);
-  const activex::com::GdiScreen screen;
+  const automation::com::GdiScreen screen;
   std::ofstream out("window-" + std::to_string(screen.HorizontalResolution()) + "-" + std::string(id.Library) + ".bmp",
                     std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -388,7 +388,7 @@ WIN_TEST(QuickActivationTakesTheSitesInOneCall) {
     QACONTROL answer{};
     answer.cbSize = sizeof answer;
     CHECK_EQ(object.As<IQuickActivate>(IID_IQuickActivate)->QuickActivate(&host, &answer), S_OK);
-    CHECK_EQ(answer.dwMiscStatus, static_cast<DWORD>(activex::kMiscStatusContent));
+    CHECK_EQ(answer.dwMiscStatus, static_cast<DWORD>(automation::kMiscStatusContent));
     CHECK(answer.dwPropNotifyCookie != 0);
     ComPtr<IOleClientSite> site;
     object.As<IOleObject>(IID_IOleObject)->GetClientSite(site.Out());

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
 namespace {
 
-using activex::ControlIdentity;
-using activex::Variant;
+using automation::ControlIdentity;
+using automation::Variant;
 
 WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
   constexpr int kWidth = 160, kHeight = 120;

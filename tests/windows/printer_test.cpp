@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
 #include "wine_printer.h"
@@ -13,8 +13,8 @@
 namespace tarn::wintest {
 namespace {
 
-using activex::ControlIdentity;
-using activex::Variant;
+using automation::ControlIdentity;
+using automation::Variant;
 
 constexpr wchar_t kPrinterName[] = L"Tarn Test Printer";
 
@@ -111,7 +111,7 @@ WIN_TEST(RenderPrintsTheHexmarkSymbolAtThePrinterResolution) {
   HDC printer = CreatePrinterDc();
   CHECK(printer != nullptr);
   if (printer == nullptr) return;
-  ComPtr<IDispatch> object = CreateControl(activex::IdentityOf(ControlKind::Hexmark));
+  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::Hexmark));
   CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
            {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
   CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,

@@ -5,15 +5,15 @@
 
 #include <cstdlib>
 
-#include "activex/identity.h"
+#include "automation/identity.h"
 #include "com_support.h"
 #include "test_runner.h"
 
 namespace tarn::wintest {
 namespace {
 
-using activex::ControlIdentity;
-using activex::Variant;
+using automation::ControlIdentity;
+using automation::Variant;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 150;
@@ -65,7 +65,7 @@ WIN_TEST(ScreenHasTheResolutionOfTheRun) {
   HDC screen = GetDC(nullptr);
   CHECK_EQ(GetDeviceCaps(screen, LOGPIXELSX), expected);
   ReleaseDC(nullptr, screen);
-  activex::com::GdiScreen gdiScreen;
+  automation::com::GdiScreen gdiScreen;
   CHECK_EQ(gdiScreen.HorizontalResolution(), expected);
 }
 
@@ -88,7 +88,7 @@ WIN_TEST(DrawPaintsIntoAMemoryDeviceAsThePortablePaint) {
 // A very large box draws with 15 times the screen's resolution, as a printer would be drawn on.
 WIN_TEST(DrawIntoAVeryLargeBoxUsesTheHighResolutionFactor) {
   constexpr int kSide = 1100;
-  Subject subject(activex::IdentityOf(ControlKind::DataMatrix));
+  Subject subject(automation::IdentityOf(ControlKind::DataMatrix));
   DibCanvas canvas(kSide, kSide);
   const RECTL bounds{0, 0, kSide, kSide};
   CHECK_EQ(subject.View()->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc(), &bounds, nullptr,

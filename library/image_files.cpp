@@ -1,0 +1,284 @@
+#include "library/image_files.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <variant>
+
+#include "automation/member_table.h"
+#include "core/control_rules.h"
+#include "library/symbologies.h"
+#include "render/drawing_budget.h"
+#include "render/eps_writer.h"
+#include "render/image_export.h"
+#include "render/png_writer.h"
+#include "render/svg_writer.h"
+
+namespace tarn::library {
+namespace {
+
+struct NamedFormat {
+  std::string_view Name;
+  ImageFormat Format;
+};
+
+constexpr std::array kFormats = {
+    NamedFormat{"bmp", ImageFormat::Bmp}, NamedFormat{"wmf", ImageFormat::Wmf}, NamedFormat{"emf", ImageFormat::Emf},
+    NamedFormat{"png", ImageFormat::Png}, NamedFormat{"svg", ImageFormat::Svg}, NamedFormat{"eps", ImageFormat::Eps},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Counts what a drawing paints in the bar colour inside the box: the modules (the background and
+// light modules are in the back colour, the border in the host's pen). With an inner surface it
+// passes every operation on, so a real drawing is counted as it is made.
+class ModuleCounter final : public DrawSurface {
+ public:
+  ModuleCounter(const Device& screen, int32_t width, int32_t height, uint32_t barColour, DrawSurface* inner = nullptr)
+      : screen_(inner != nullptr ? *inner : screen), width_(width), height_(height), bar_(barColour), inner_(inner) {}
+
+  int32_t HorizontalResolution() const override { return screen_.HorizontalResolution(); }
+  int32_t VerticalResolution() const override { return screen_.VerticalResolution(); }
+  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override {
+    Count(left, top, right, bottom, colour);
+    if (inner_ != nullptr) inner_->FillRectangle(left, top, right, bottom, colour);
+  }
+  void MoveTo(int32_t x, int32_t y) override {
+    if (inner_ != nullptr) inner_->MoveTo(x, y);
+  }
+  void LineTo(int32_t x, int32_t y) override {
+    if (inner_ != nullptr) inner_->LineTo(x, y);
+  }
+  void SetPenColour(uint32_t colour) override {
+    if (inner_ != nullptr) inner_->SetPenColour(colour);
+  }
+  void UsePixelUnits() override {
+    if (inner_ != nullptr) inner_->UsePixelUnits();
+  }
+  void RestoreUnits() override {
+    if (inner_ != nullptr) inner_->RestoreUnits();
+  }
+  void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
+                   uint32_t outlineColour) override {
+    Count(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom),
+          fillColour == bar_ ? fillColour : outlineColour);
+    if (inner_ != nullptr) inner_->FillEllipse(left, top, right, bottom, fillColour, outlineColour);
+  }
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
+    if (!points.empty()) {
+      int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
+      for (const Point& p : points) {
+        left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+      }
+      Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
+    }
+    if (inner_ != nullptr) inner_->FillPolygon(points, fillColour, outlineColour);
+  }
+  void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
+    Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
+    if (inner_ != nullptr) inner_->SetPixel(x, y, colour);
+  }
+  // The modules counted one rectangle each, as a surface's own FillModules fills them, until one
+  // is found; the inner surface fills them its own way.
+  void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
+    if (colour == bar_ && count_ == 0) {
+      ForEachModuleRectangle(pattern, lattice, [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        Count(left, top, right, bottom, colour);
+        return count_ == 0;
+      });
+    }
+    if (inner_ != nullptr) inner_->FillModules(pattern, lattice, colour);
+  }
+
+  bool DrewModules() const { return count_ > 0; }
+
+ private:
+  void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
+    if (colour == bar_ && inside) ++count_;
+  }
+
+  const Device& screen_;
+  int32_t width_, height_;
+  uint32_t bar_;
+  DrawSurface* inner_;
+  int64_t count_ = 0;
+};
+
+// The raster formats draw by SaveAsBMP's rule; the vector formats by the metafile exports'.
+bool IsBitmap(ImageFormat format) { return format == ImageFormat::Bmp || format == ImageFormat::Png; }
+
+Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// The export drawing on `surface`, watched by a ModuleCounter: `seen` tells whether a module was
+// drawn in the bar colour, which answers the blank check without a drawing of its own when the
+// bar colour differs from the back colour.
+Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, bool& seen) {
+  const ControlState& state = control.State();
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.DrawnBarColor(), &surface);
+  const Status drawn = DrawnStatus(control.DrawExport(counter, asBitmap));
+  seen = drawn == kOk && state.DrawnBarColor() != state.DrawnBackColor() && counter.DrewModules();
+  return drawn;
+}
+
+// Each file is drawn straight into the rows it stores: the BMP's packed entries, the PNG's RGB
+// scanlines, which libpng then compresses.
+Image DrawRaster(SymbolControl& control, ImageFormat format) {
+  const ControlState& state = control.State();
+  const int32_t width = state.Box.Width, height = state.Box.Height;
+  const int32_t horizontalDpi = control.Screen().HorizontalResolution();
+  const int32_t verticalDpi = control.Screen().VerticalResolution();
+  Status drawn = kOk;
+  bool seen = false;
+  std::vector<uint8_t> bytes;
+  if (format == ImageFormat::Bmp) {
+    const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
+    BmpSurface surface(width, height, bitsPerPixel, horizontalDpi, verticalDpi);
+    drawn = DrawCounting(control, surface, true, seen);
+    bytes = surface.File();
+  } else {
+    PngSurface surface(width, height, horizontalDpi, verticalDpi);
+    drawn = DrawCounting(control, surface, true, seen);
+    bytes = EncodePng(surface);
+  }
+  if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
+  return Image{drawn, std::move(bytes), {}, seen};
+}
+
+Image DrawClipboardMetafile(SymbolControl& control) {
+  LocalClipboard clipboard;
+  control.SetClipboard(&clipboard);
+  const Status drawn = control.CopyToClipboard();
+  control.SetClipboard(nullptr);
+  const std::vector<uint8_t>* metafile = clipboard.Data(kClipboardEnhancedMetafile);
+  if (metafile == nullptr) return Image{kFailed, {}, "no metafile was recorded"};
+  return Image{drawn, *metafile, {}};
+}
+
+template <typename Recorder>
+Image DrawDocument(SymbolControl& control) {
+  const DrawingBox& box = control.State().Box;
+  Recorder recorder(box.Width, box.Height, control.Screen());
+  bool seen = false;
+  const Status drawn = DrawCounting(control, recorder, false, seen);
+  return Image{drawn, Bytes(recorder.Finish()), {}, seen};
+}
+
+// Draws the control's state as the export would, in black on white, and tells whether a module
+// reached the box.
+bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitmap) {
+  control.MutableState() = state;
+  control.MutableState().BarColor = 0x000000;
+  control.MutableState().BackColor = 0xFFFFFF;
+  ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, 0x000000);
+  return control.DrawExport(counter, asBitmap) == kOk && counter.DrewModules();
+}
+
+// The settings that can blank a symbol that fits: each tried at its initial value.
+struct BlankingCandidate {
+  automation::MemberId Member;
+  std::variant<int16_t ControlState::*, float ControlState::*> Value;
+};
+
+constexpr BlankingCandidate kBlankingCandidates[] = {
+    {automation::MemberId::Orientation, &ControlState::Orientation},
+    {automation::MemberId::ModuleSize, &ControlState::ModuleSize},
+    {automation::MemberId::NarrowBarWidth, &ControlState::NarrowBarWidth},
+    {automation::MemberId::Y2XRatio, &ControlState::Y2XRatio},
+    {automation::MemberId::Ratio, &ControlState::Ratio},
+};
+
+}  // namespace
+
+std::optional<ImageFormat> FormatNamed(std::string_view name) {
+  for (const NamedFormat& entry : kFormats)
+    if (EqualsIgnoringCase(entry.Name, name)) return entry.Format;
+  return std::nullopt;
+}
+
+std::optional<ImageFormat> FormatOfPath(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return std::nullopt;
+  return FormatNamed(path.substr(dot + 1));
+}
+
+std::string FormatNames() {
+  std::string names;
+  for (const NamedFormat& entry : kFormats) {
+    if (!names.empty()) names += ", ";
+    names += entry.Name;
+  }
+  return names;
+}
+
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) {
+  if (box) {
+    static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
+  } else {
+    FitBoxToSymbol(control, IsBitmap(format));
+  }
+  // Refused before anything is drawn or allocated.
+  const DrawingBox& size = control.State().Box;
+  const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
+  if (IsBitmap(format) ? fit != BoxFit::Fits : !RecordsMetafile(fit))
+    return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
+  switch (format) {
+    case ImageFormat::Bmp:
+    case ImageFormat::Png: return DrawRaster(control, format);
+    case ImageFormat::Wmf: {
+      bool drew = false, seen = false;
+      auto draw = [&](DrawSurface& surface) { return DrawCounting(control, surface, false, seen) == kOk; };
+      std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
+      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
+    }
+    case ImageFormat::Emf: return DrawClipboardMetafile(control);
+    case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control);
+    case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control);
+  }
+  return Image{kFailed, {}, "no such format"};
+}
+
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image) {
+  if (image.ModulesSeen) return {};
+  const ControlState drawn = control.State();
+  const bool asBitmap = IsBitmap(format);
+  if (DrawsModules(control, drawn, asBitmap)) {
+    control.MutableState() = drawn;
+    return {};
+  }
+  std::string reason;
+  const ControlState initial = InitialState(control.Rules());
+  for (const BlankingCandidate& candidate : kBlankingCandidates) {
+    const automation::MemberRow* member = automation::FindMember(control.Kind(), candidate.Member);
+    if (member == nullptr) continue;
+    ControlState trial = drawn;
+    std::string given;
+    bool differs = false;
+    std::visit(
+        [&](auto field) {
+          std::ostringstream text;
+          text << +(drawn.*field);
+          given = text.str();
+          differs = !(drawn.*field == initial.*field);  // NaN differs too
+          trial.*field = initial.*field;
+        },
+        candidate.Value);
+    if (!differs || !DrawsModules(control, trial, asBitmap)) continue;
+    reason = std::string(member->Name()) + " " + given + " draws no module";
+    break;
+  }
+  control.MutableState() = drawn;
+  if (!reason.empty()) return reason;
+  return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
+}
+
+}  // namespace tarn::library

@@ -1,0 +1,55 @@
+#pragma once
+// The image files a symbol is written as, in memory or on disk: what `tarn save`, `tarn batch`
+// and the C library share, so that all three write the same bytes for the same control.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/status.h"
+#include "render/symbol_control.h"
+
+namespace tarn::library {
+
+enum class ImageFormat { Bmp, Wmf, Emf, Png, Svg, Eps };
+
+// The format of a name such as "png" (ASCII case ignored), or nothing.
+std::optional<ImageFormat> FormatNamed(std::string_view name);
+// The format of a file name's extension, or nothing.
+std::optional<ImageFormat> FormatOfPath(std::string_view path);
+// "bmp, wmf, emf, png, svg, eps", for messages.
+std::string FormatNames();
+
+// The drawing box of an image: a fixed size (SetSize), or without one a box that just fits the
+// symbol and its quiet zone.
+using BoxSize = std::optional<std::pair<int32_t, int32_t>>;
+
+struct Image {
+  // kOk; kNothingDone when no symbol fits (Bytes hold the empty box); kFailed when the box has no
+  // file of this format (a side of 0 or less, or beyond the drawing budget of
+  // render/drawing_budget.h, checked before anything is drawn): Bytes are empty, Refusal says why.
+  Status Drawn = kOk;
+  std::vector<uint8_t> Bytes;
+  std::string Refusal;
+  // A module was drawn in the bar colour, which differs from the back colour: the image is not
+  // blank. False says nothing (BlankingSetting then draws to find out).
+  bool ModulesSeen = false;
+};
+
+// Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
+// SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
+// drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
+
+// Whether a drawing of this format holds at least one module of the symbol. A symbol can fit and
+// still draw nothing: modules of 0 pixels or less (a ModuleSize of 0, negative or NaN, a very low
+// resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
+// answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
+// value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
+// state as it was. `image` is what DrawImage drew of this state in this format: when it saw a
+// module, nothing is drawn again.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
+
+}  // namespace tarn::library

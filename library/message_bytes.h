@@ -1,0 +1,15 @@
+#pragma once
+// Messages given as raw bytes (the tool's --hex and standard input, the C library's byte
+// messages): stored as they are, without the code page's conversion.
+#include <string_view>
+
+#include "core/control.h"
+
+namespace tarn::library {
+
+// Puts bytes into the message buffer unconverted, as Data and as the message the encoder reads.
+// The buffer ends at the first NUL, as the controls' message buffer does. kOk, or kNothingDone
+// (nothing stored) when the bytes are more than the control's Data keeps.
+Status PutMessageBytes(Control& control, std::string_view bytes);
+
+}  // namespace tarn::library

@@ -1,0 +1,81 @@
+#include "library/symbologies.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "core/paint_scale.h"
+#include "gridlet/gridlet_control.h"
+#include "hexmark/hexmark_control.h"
+#include "linear/linear_control.h"
+#include "stackline/stackline_control.h"
+#include "tessera/tessera_control.h"
+
+namespace tarn::library {
+
+std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}; }
+
+std::unique_ptr<SymbolControl> CreateControl(std::string_view symbology) {
+  if (symbology == "datamatrix") return std::make_unique<Tessera>();
+  if (symbology == "qrcode") return std::make_unique<Gridlet>();
+  if (symbology == "pdf417") return std::make_unique<Stackline>();
+  if (symbology == "hexmark") return std::make_unique<Hexmark>();
+  if (symbology == "linear") return std::make_unique<Linear>();
+  return nullptr;
+}
+
+PaintedCodewords PaintCodewords(SymbolControl& control) {
+  const EncodeResult symbol = control.Regenerate(EntryPoint::Paint);
+  PaintedCodewords painted;
+  painted.HasSymbol = symbol.Built();
+  painted.Reason = std::string(FailureReason(symbol));
+  painted.Codewords.assign(symbol.Codewords.begin(), symbol.Codewords.end());
+  return painted;
+}
+
+std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std::string& reason) {
+  const EncodeResult symbol = control.Regenerate(EntryPoint::PatternData);
+  if (!symbol) {
+    reason = std::string(FailureReason(symbol));
+    return std::nullopt;
+  }
+  const ModulePattern& modules = symbol.Symbol;
+  std::vector<std::string> lines;
+  for (int32_t r = 0; r < modules.Rows; ++r) {
+    std::string line;
+    for (int32_t c = 0; c < modules.Columns; ++c) line += modules.IsDark(r, c) ? '1' : '0';
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+namespace {
+
+// A box of width x height pixels as the symbol stands upright, turned with the symbol and kept
+// within the box's range.
+DrawingBox TurnedBox(int64_t width, int64_t height, int16_t orientation) {
+  if (orientation == 1 || orientation == 3) std::swap(width, height);
+  return DrawingBox{0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX))};
+}
+
+}  // namespace
+
+void FitBoxToSymbol(SymbolControl& control, bool asBitmap) {
+  const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
+  if (!symbol) return;
+  const int64_t quiet = 2 * static_cast<int64_t>(control.Rules().QuietZoneModules);
+  const int16_t orientation = control.State().Orientation;
+  auto fit = [&](const DrawingBox& trial) {
+    const SymbolExtent extent = control.ExportExtent(symbol, trial, asBitmap);
+    return TurnedBox(extent.Width + quiet * extent.ModulePixels, extent.Height + quiet * extent.ModulePixels,
+                     orientation);
+  };
+  // A box that large makes the paint path draw with the factor 15: fit again at that size (a rule
+  // without the factor gives the same box again).
+  DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
+  if (IsLargeBox(box)) box = fit(box);
+  static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken
+}
+
+}  // namespace tarn::library

@@ -1,0 +1,178 @@
+// What `tarn save` draws, read back by an outside decoder: every symbology, in a box that just
+// fits it, upright and turned, at the default and a printer-like screen resolution.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/code_page.h"
+#include "library/symbologies.h"
+#include "render/raster_surface.h"
+#include "render/symbol_control.h"
+#include "tests/support/decoders.h"
+
+namespace tarn {
+namespace {
+
+testing::GrayImage ToGray(const RasterSurface& raster) {
+  testing::GrayImage image;
+  image.Width = raster.Width();
+  image.Height = raster.Height();
+  image.Pixels.reserve(raster.Pixels().size());
+  for (uint32_t pixel : raster.Pixels()) image.Pixels.push_back(pixel == RasterSurface::kWhite ? 255 : 0);
+  return image;
+}
+
+// Turns an image a quarter turn counter-clockwise (undoing a clockwise turn).
+testing::GrayImage TurnBack(const testing::GrayImage& image) {
+  testing::GrayImage turned;
+  turned.Width = image.Height;
+  turned.Height = image.Width;
+  turned.Pixels.resize(image.Pixels.size());
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      turned.Pixels[static_cast<size_t>(image.Width - 1 - x) * turned.Width + y] =
+          image.Pixels[static_cast<size_t>(y) * image.Width + x];
+  return turned;
+}
+
+struct Case {
+  std::string Symbology;
+  std::string Format;  // zxing's name
+  int16_t Orientation;
+  int32_t Dpi;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.Symbology << " orientation " << c.Orientation << " at " << c.Dpi << " dpi";
+}
+
+class ExportDecodeTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
+  const Case& c = GetParam();
+  const FixedDevice screen(c.Dpi, c.Dpi);
+  std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
+  ASSERT_NE(control, nullptr);
+  control->SetScreen(&screen);
+  const std::string message = "Tarn 0123456789";
+  EXPECT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
+  EXPECT_EQ(control->PutOrientation(c.Orientation), kOk);
+  if (c.Symbology == "pdf417") {
+    EXPECT_EQ(control->PutNarrowBarWidth(0.03f), kOk);  // keep the printer-like raster small
+  }
+  library::FitBoxToSymbol(*control, true);
+  const DrawingBox box = control->State().Box;
+  RasterSurface raster(box.Width, box.Height, c.Dpi, c.Dpi);
+  ASSERT_EQ(control->DrawExport(raster, true), kOk);
+  testing::GrayImage image = ToGray(raster);
+  // The hexagonal symbol turns clockwise at Orientation 1 and the decoder reads it upright only.
+  if (c.Symbology == "hexmark" && c.Orientation == 1) image = TurnBack(image);
+  const auto decoded = testing::DecodeWithZxing(image, c.Format);
+  ASSERT_TRUE(decoded) << box.Width << " x " << box.Height;
+  EXPECT_EQ(decoded->Bytes, message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySymbology, ExportDecodeTest,
+    ::testing::Values(Case{"datamatrix", "DataMatrix", 0, 96}, Case{"datamatrix", "DataMatrix", 1, 96},
+                      Case{"datamatrix", "DataMatrix", 0, 300}, Case{"qrcode", "QRCode", 0, 96},
+                      Case{"qrcode", "QRCode", 1, 96}, Case{"qrcode", "QRCode", 1, 300},
+                      Case{"pdf417", "PDF417", 0, 96}, Case{"pdf417", "PDF417", 1, 96},
+                      Case{"pdf417", "PDF417", 0, 300}, Case{"hexmark", "MaxiCode", 0, 96}, Case{"hexmark", "MaxiCode", 0, 150},
+                      Case{"hexmark", "MaxiCode", 1, 150}, Case{"hexmark", "MaxiCode", 0, 300}),
+    [](const auto& param_info) {
+      return param_info.param.Symbology + "_" + std::to_string(param_info.param.Orientation) + "_" +
+             std::to_string(param_info.param.Dpi);
+    });
+
+// Function codewords and structured append as the exports draw them, read back by zxing-cpp.
+struct Exported {
+  std::unique_ptr<SymbolControl> Symbol;
+};
+
+Exported CreateFor(const std::string& symbology, const char16_t* data) {
+  Exported e{library::CreateControl(symbology)};
+  EXPECT_EQ(e.Symbol->PutData(std::u16string_view(data)), kOk);
+  return e;
+}
+
+// Draws what the exports draw in a box that just fits the symbol, by the bitmap export's rule.
+std::optional<testing::Decoded> ExportAndRead(SymbolControl& control, const std::string& format) {
+  library::FitBoxToSymbol(control, true);
+  const DrawingBox box = control.State().Box;
+  RasterSurface raster(box.Width, box.Height);
+  if (control.DrawExport(raster, true) != kOk) return std::nullopt;
+  return testing::DecodeWithZxing(ToGray(raster), format);
+}
+
+// A leading ~1 makes a GS1 symbol (the FNC1 is the symbology identifier's business, not a byte);
+// a later ~1 separates fields with GS. The exports draw on the paint path, which keeps both FNC1
+// as function codewords in every Mode; Render does not, and draws the escape as the byte 232.
+TEST(ControlExportDecode, DataMatrixFnc1ReadsAsGs1AndAsFieldSeparator) {
+  struct Fnc1Case {
+    const char16_t* Data;
+    int16_t Mode;
+    std::string Identifier;
+    std::string Bytes;
+  };
+  const Fnc1Case cases[] = {
+      {u"~10112345678901231~110ABC123", 0, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"~10112345678901231~110ABC123", 2, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"~10112345678901231~110ABC123", 4, "]d2", "0112345678901231\x1D" "10ABC123"},
+      {u"PART~1NUMBER 42", 3, "]d1", "PART\x1DNUMBER 42"},
+  };
+  for (const Fnc1Case& c : cases) {
+    SCOPED_TRACE(testing::Hex(c.Bytes) + " mode " + std::to_string(c.Mode));
+    Exported e = CreateFor("datamatrix", c.Data);
+    EXPECT_EQ(e.Symbol->PutHandleTilde(kTrue), kOk);
+    EXPECT_EQ(e.Symbol->PutMode(c.Mode), kOk);
+    const auto decoded = ExportAndRead(*e.Symbol, "DataMatrix");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->SymbologyIdentifier, c.Identifier);
+    EXPECT_EQ(testing::Hex(decoded->Bytes), testing::Hex(c.Bytes));
+  }
+
+  Exported rendered = CreateFor("datamatrix", u"~10112345678901231");
+  EXPECT_EQ(rendered.Symbol->PutHandleTilde(kTrue), kOk);
+  library::FitBoxToSymbol(*rendered.Symbol, false);
+  const DrawingBox box = rendered.Symbol->State().Box;
+  RasterSurface raster(box.Width, box.Height);
+  ASSERT_EQ(rendered.Symbol->Render(raster, 0, 0), kOk);
+  const auto decoded = testing::DecodeWithZxing(ToGray(raster), "DataMatrix");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->SymbologyIdentifier, "]d1");
+  EXPECT_EQ(testing::Hex(decoded->Bytes), testing::Hex("\xE8" "0112345678901231"));
+}
+
+// The position and count set by SetStructuredAppend reach the reader; without it the symbol is
+// not part of a sequence.
+TEST(ControlExportDecode, StructuredAppendPositionReadsBack) {
+  struct AppendCase {
+    std::string Symbology;
+    std::string Format;
+    int16_t Id;
+    int16_t Count;
+  };
+  const AppendCase cases[] = {{"datamatrix", "DataMatrix", 1, 2}, {"datamatrix", "DataMatrix", 7, 16},
+                        {"hexmark", "MaxiCode", 2, 3}, {"hexmark", "MaxiCode", 8, 8}};
+  for (const AppendCase& c : cases) {
+    SCOPED_TRACE(c.Symbology + " " + std::to_string(c.Id) + " of " + std::to_string(c.Count));
+    Exported e = CreateFor(c.Symbology, u"one of a set");
+    ASSERT_EQ(e.Symbol->SetStructuredAppend(kTrue, c.Id, c.Count), kOk);
+    auto decoded = ExportAndRead(*e.Symbol, c.Format);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Bytes, "one of a set");
+    EXPECT_EQ(decoded->SequenceIndex, c.Id - 1);
+    EXPECT_EQ(decoded->SequenceSize, c.Count);
+
+    EXPECT_EQ(e.Symbol->SetStructuredAppend(kFalse, c.Id, c.Count), kOk);
+    decoded = ExportAndRead(*e.Symbol, c.Format);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->SequenceIndex, -1);
+  }
+}
+
+}  // namespace
+}  // namespace tarn

@@ -1,0 +1,206 @@
+// The image files the tool and the C library write: BMP and WMF are the bytes of the controls'
+// own exports, EMF the clipboard's metafile, EPS the same drawing as SVG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "core/code_page.h"
+#include "core/device.h"
+#include "library/image_files.h"
+#include "library/symbologies.h"
+#include "render/image_export.h"
+
+namespace {
+
+using tarn::library::ImageFormat;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A control with a message, colours and orientation that exercise the exports, on a 120 dpi screen.
+struct Fixture {
+  explicit Fixture(std::string_view symbology) : control(tarn::library::CreateControl(symbology)) {
+    control->SetScreen(&screen);
+    EXPECT_EQ(control->PutData(std::u16string_view(u"Image files 2026")), tarn::kOk);
+    EXPECT_EQ(control->PutOrientation(3), tarn::kOk);
+    EXPECT_EQ(control->PutBarColor(0x00802010), tarn::kOk);
+  }
+  tarn::FixedDevice screen{120, 120};
+  std::unique_ptr<tarn::SymbolControl> control;
+};
+
+TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
+    Fixture fixture(symbology);
+    tarn::SymbolControl& control = *fixture.control;
+    const std::string path = ::testing::TempDir() + "tarn_image_files_" + symbology;
+
+    const tarn::library::Image bmp = tarn::library::DrawImage(control, ImageFormat::Bmp, std::pair(170, 150));
+    ASSERT_EQ(control.SaveAsBMP(std::u16string_view(tarn::Utf8ToUtf16(path + ".bmp"))), tarn::kOk);
+    EXPECT_EQ(bmp.Bytes, ReadFile(path + ".bmp")) << symbology;
+
+    const tarn::library::Image wmf = tarn::library::DrawImage(control, ImageFormat::Wmf, std::pair(170, 150));
+    ASSERT_EQ(control.SaveAsWMF(std::u16string_view(tarn::Utf8ToUtf16(path + ".wmf"))), tarn::kOk);
+    EXPECT_EQ(wmf.Bytes, ReadFile(path + ".wmf")) << symbology;
+
+    const tarn::library::Image emf = tarn::library::DrawImage(control, ImageFormat::Emf, std::pair(170, 150));
+    tarn::LocalClipboard clipboard;
+    control.SetClipboard(&clipboard);
+    ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
+    control.SetClipboard(nullptr);
+    ASSERT_NE(clipboard.Data(tarn::kClipboardEnhancedMetafile), nullptr);
+    EXPECT_EQ(emf.Bytes, *clipboard.Data(tarn::kClipboardEnhancedMetafile)) << symbology;
+    std::remove((path + ".bmp").c_str());
+    std::remove((path + ".wmf").c_str());
+  }
+}
+
+// A colour's top byte, which the platform's drawing calls would read as a palette index or a
+// system colour, is never drawn: every file of a control whose colours carry one is the file of the
+// bare colours (a black and white pair stays one bit per pixel), while the colours read back as
+// written.
+TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
+  constexpr std::pair<uint32_t, uint32_t> kColours[] = {{0x80000005, 0xFFF0F0E0}, {0x01000000, 0xFFFFFFFF}};
+  constexpr ImageFormat kFormats[] = {ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Wmf,
+                                      ImageFormat::Emf, ImageFormat::Svg, ImageFormat::Eps};
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
+    for (const auto& [bar, back] : kColours) {
+      Fixture flagged(symbology), bare(symbology);
+      ASSERT_EQ(flagged.control->PutBarColor(bar), tarn::kOk);
+      ASSERT_EQ(flagged.control->PutBackColor(back), tarn::kOk);
+      ASSERT_EQ(bare.control->PutBarColor(bar & 0xFFFFFF), tarn::kOk);
+      ASSERT_EQ(bare.control->PutBackColor(back & 0xFFFFFF), tarn::kOk);
+      for (const ImageFormat format : kFormats) {
+        const tarn::cli::Image drawn = tarn::cli::DrawImage(*flagged.control, format, std::pair(170, 150));
+        const tarn::cli::Image expected = tarn::cli::DrawImage(*bare.control, format, std::pair(170, 150));
+        EXPECT_EQ(drawn.Drawn, expected.Drawn);
+        EXPECT_TRUE(!drawn.Bytes.empty() && drawn.Bytes == expected.Bytes)
+            << symbology << " format " << static_cast<int>(format) << std::hex << " bar 0x" << bar;
+      }
+      uint32_t readBack = 0;
+      EXPECT_EQ(flagged.control->GetBarColor(&readBack), tarn::kOk);
+      EXPECT_EQ(readBack, bar);
+    }
+  }
+}
+
+// The filled rectangles of an SVG or EPS document as (x, y, width, height, colour) in drawing order.
+using Fill = std::tuple<long, long, long, long, std::string>;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<Fill> SvgFills(const std::string& svg) {
+  std::vector<Fill> fills;
+  for (const std::string& line : Lines(svg)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    char colour[7] = {};
+    if (std::sscanf(line.c_str(), "<rect x=\"%ld\" y=\"%ld\" width=\"%ld\" height=\"%ld\" fill=\"#%6[0-9A-F]\"/>", &x,
+                    &y, &width, &height, colour) == 5)
+      fills.emplace_back(x, y, width, height, colour);
+  }
+  return fills;
+}
+
+// EPS fills are "x y width height R" lines under the colour of the last "r g b C" line.
+std::vector<Fill> EpsFills(const std::string& eps) {
+  std::vector<Fill> fills;
+  std::string colour = "000000";
+  for (const std::string& line : Lines(eps)) {
+    long x = 0, y = 0, width = 0, height = 0;
+    double r = 0, g = 0, b = 0;
+    char end = 0;
+    if (std::sscanf(line.c_str(), "%ld %ld %ld %ld R%c", &x, &y, &width, &height, &end) == 4 && line.back() == 'R') {
+      fills.emplace_back(x, y, width, height, colour);
+    } else if (std::sscanf(line.c_str(), "%lf %lf %lf C%c", &r, &g, &b, &end) == 3 && line.back() == 'C') {
+      char hex[8];
+      auto byte = [](double fraction) { return static_cast<int>(std::lround(fraction * 255)); };
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(r), byte(g), byte(b));
+      colour = hex;
+    }
+  }
+  return fills;
+}
+
+TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417"}) {
+    Fixture fixture(symbology);
+    const std::string svg = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
+    const std::string eps = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
+    const std::vector<Fill> fills = SvgFills(svg);
+    EXPECT_GT(fills.size(), 20u) << symbology;
+    EXPECT_EQ(EpsFills(eps), fills) << symbology;
+
+    // The page is the box at the screen's resolution: 72 points per 120 pixels.
+    const tarn::DrawingBox& box = fixture.control->State().Box;
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 " + std::to_string((box.Width * 72 + 119) / 120) + " " +
+                       std::to_string((box.Height * 72 + 119) / 120) + "\n"),
+              std::string::npos)
+        << eps.substr(0, 200);
+    EXPECT_EQ(eps.substr(eps.size() - 15), "showpage\n%%EOF\n");
+  }
+}
+
+// The blank check takes the drawing's own word when it saw a module in the bar colour; it must
+// answer as the check that draws again in black on white, whatever the colours and settings.
+TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
+  struct Setting {
+    const char* Name;
+    void (*Apply)(tarn::SymbolControl&);
+  };
+  const Setting settings[] = {
+      {"as made", [](tarn::SymbolControl&) {}},
+      {"bar colour on itself", [](tarn::SymbolControl& c) { EXPECT_EQ(c.PutBackColor(0x00802010), tarn::kOk); }},
+      {"white on black", [](tarn::SymbolControl& c) {
+         EXPECT_EQ(c.PutBarColor(0xFFFFFF), tarn::kOk);
+         EXPECT_EQ(c.PutBackColor(0), tarn::kOk);
+       }},
+      {"ModuleSize 0", [](tarn::SymbolControl& c) { static_cast<void>(c.PutModuleSize(0)); }},
+      {"NarrowBarWidth -1", [](tarn::SymbolControl& c) { static_cast<void>(c.PutNarrowBarWidth(-1)); }},
+      {"Orientation 5", [](tarn::SymbolControl& c) { static_cast<void>(c.PutOrientation(5)); }},
+      {"Orientation 5, bar colour on itself", [](tarn::SymbolControl& c) {
+         static_cast<void>(c.PutOrientation(5));
+         EXPECT_EQ(c.PutBackColor(0x00802010), tarn::kOk);
+       }},
+  };
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
+    for (const Setting& setting : settings) {
+      for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Wmf, ImageFormat::Emf, ImageFormat::Png,
+                                 ImageFormat::Svg, ImageFormat::Eps}) {
+        Fixture fixture(symbology);
+        setting.Apply(*fixture.control);
+        const tarn::library::Image image = tarn::library::DrawImage(*fixture.control, format, std::pair(220, 200));
+        EXPECT_EQ(tarn::library::BlankingSetting(*fixture.control, format, image),
+                  tarn::library::BlankingSetting(*fixture.control, format, tarn::library::Image{}))
+            << symbology << ", " << setting.Name << ", format " << static_cast<int>(format);
+      }
+    }
+  }
+}
+
+TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
+  EXPECT_EQ(tarn::library::FormatNamed("EPS"), ImageFormat::Eps);
+  EXPECT_EQ(tarn::library::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
+  EXPECT_EQ(tarn::library::FormatOfPath("a/b.png/label"), std::nullopt);
+  EXPECT_EQ(tarn::library::FormatOfPath("label.gif"), std::nullopt);
+  EXPECT_EQ(tarn::library::FormatNames(), "bmp, wmf, emf, png, svg, eps");
+}
+
+}  // namespace
