@@ -83,8 +83,8 @@ TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
       ASSERT_EQ(bare.control->PutBarColor(bar & 0xFFFFFF), tarn::kOk);
       ASSERT_EQ(bare.control->PutBackColor(back & 0xFFFFFF), tarn::kOk);
       for (const ImageFormat format : kFormats) {
-        const tarn::cli::Image drawn = tarn::cli::DrawImage(*flagged.control, format, std::pair(170, 150));
-        const tarn::cli::Image expected = tarn::cli::DrawImage(*bare.control, format, std::pair(170, 150));
+        const tarn::library::Image drawn = tarn::library::DrawImage(*flagged.control, format, std::pair(170, 150));
+        const tarn::library::Image expected = tarn::library::DrawImage(*bare.control, format, std::pair(170, 150));
         EXPECT_EQ(drawn.Drawn, expected.Drawn);
         EXPECT_TRUE(!drawn.Bytes.empty() && drawn.Bytes == expected.Bytes)
             << symbology << " format " << static_cast<int>(format) << std::hex << " bar 0x" << bar;
