@@ -20,7 +20,7 @@
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript python3 \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
-	clang libclang-rt-14-dev dpkg-dev
+	clang libclang-rt-14-dev dpkg-dev debootstrap wget
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The two Windows sets build side by side and share the cores.
 WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
