@@ -909,24 +909,18 @@ WIN_TEST(StorageKeepsTheStreamBytesInContents) {
   });
 }
 
-// A stream whose every read and write fails with its own status (and that has no statistics, so
-// a load reads the fields as a running host does).
-class FailingStream final : public IStream {
+// A stream on the test's stack that answers only reading and writing (and has no statistics, so
+// a load reads the fields as a running host does): the doubles below say how they read and write.
+class StreamStub : public IStream {
  public:
+  virtual ~StreamStub() = default;
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
     *object = (iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream) ? this : nullptr;
     return *object ? S_OK : E_NOINTERFACE;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return 2; }
   STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP Read(void*, ULONG, ULONG* read) override {
-    if (read) *read = 0;
-    return STG_E_READFAULT;
-  }
-  STDMETHODIMP Write(const void*, ULONG, ULONG* written) override {
-    if (written) *written = 0;
-    return STG_E_MEDIUMFULL;
-  }
+  STDMETHODIMP Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
   STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
   STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
   STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
@@ -936,6 +930,19 @@ class FailingStream final : public IStream {
   STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
   STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+};
+
+// A stream whose every read and write fails with its own status.
+class FailingStream final : public StreamStub {
+ public:
+  STDMETHODIMP Read(void*, ULONG, ULONG* read) override {
+    if (read) *read = 0;
+    return STG_E_READFAULT;
+  }
+  STDMETHODIMP Write(const void*, ULONG, ULONG* written) override {
+    if (written) *written = 0;
+    return STG_E_MEDIUMFULL;
+  }
 };
 
 WIN_TEST(AFailingStreamsStatusIsTheLoadsOrSavesStatus) {
@@ -949,15 +956,9 @@ WIN_TEST(AFailingStreamsStatusIsTheLoadsOrSavesStatus) {
 }
 
 // Bytes that read like a host's stream which cannot report its statistics.
-class StreamWithoutStatistics final : public IStream {
+class StreamWithoutStatistics final : public StreamStub {
  public:
   explicit StreamWithoutStatistics(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-    *object = (iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream) ? this : nullptr;
-    return *object ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP Read(void* into, ULONG count, ULONG* read) override {
     const ULONG taken = std::min<ULONG>(count, static_cast<ULONG>(bytes_.size() - position_));
     std::memcpy(into, bytes_.data() + position_, taken);
@@ -965,16 +966,6 @@ class StreamWithoutStatistics final : public IStream {
     if (read) *read = taken;
     return S_OK;
   }
-  STDMETHODIMP Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
-  STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
-  STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-  STDMETHODIMP Commit(DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP Revert() override { return E_NOTIMPL; }
-  STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
   std::vector<uint8_t> bytes_;
