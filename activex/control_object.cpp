@@ -312,7 +312,7 @@ STDMETHODIMP ControlObject::GetDisplayString(DISPID dispid, BSTR* text) {
 STDMETHODIMP ControlObject::MapPropertyToPage(DISPID dispid, CLSID* page) {
   if (page == nullptr) return E_POINTER;
   *page = CLSID_NULL;
-  return automation::MapPropertyToPage(shell_.Kind(), dispid);
+  return automation::MapPropertyToPage(shell_.Core().Rules(), dispid);
 }
 
 STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) {
@@ -322,7 +322,7 @@ STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* stri
   std::vector<std::u16string> texts;
   std::vector<uint32_t> values;
   const Status listed =
-      CatchOutOfMemory([&] { return automation::GetPredefinedStrings(shell_.Kind(), dispid, &texts, &values); });
+      CatchOutOfMemory([&] { return automation::GetPredefinedStrings(shell_.Core().Rules(), dispid, &texts, &values); });
   if (listed != kOk) return listed;
   // The lists go to the caller in task-allocator memory; on a shortage everything taken so far
   // is given back.
@@ -351,7 +351,7 @@ STDMETHODIMP ControlObject::GetPredefinedStrings(DISPID dispid, CALPOLESTR* stri
 STDMETHODIMP ControlObject::GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value) {
   if (value == nullptr) return E_POINTER;
   Variant entry;
-  if (Status status = automation::GetPredefinedValue(shell_.Kind(), dispid, cookie, &entry); status != kOk) {
+  if (Status status = automation::GetPredefinedValue(shell_.Core().Rules(), dispid, cookie, &entry); status != kOk) {
     return status;
   }
   return ToPlatformVariant(entry, value);

@@ -2,6 +2,8 @@
 // How one symbology's control differs from the others, as data: each control supplies its
 // constant ControlRules and the shared code reads them instead of testing the kind.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "core/control_state.h"
 #include "core/status.h"
@@ -31,6 +33,17 @@ enum class SizeWrite : uint8_t {
   StoredAtOrigin,        // stored unchanged and the origin reset to (0, 0)
 };
 
+// A property whose value is an index into fixed labels (label i names the value i): what a property
+// browser offers for it. Property is the member's name on the control's interface.
+struct ValueList {
+  std::string_view Property;
+  std::span<const std::string_view> Labels;
+};
+
+// The labels every control gives its Orientation and, where it has one, its BorderStyle.
+inline constexpr std::string_view kOrientationLabels[] = {"0 degree", "90 degrees", "180 degrees", "270 degrees"};
+inline constexpr std::string_view kBorderStyleLabels[] = {"No Border", "Dash Border", "Solid Border"};
+
 struct ControlRules {
   ControlKind Kind;
   MessageLimits Limits;
@@ -52,6 +65,8 @@ struct ControlRules {
   ResolutionRule BitmapExportRule = ResolutionRule::Paint;
   // The standard's quiet zone, in modules, around a box fitted to the symbol.
   int32_t QuietZoneModules = 0;
+  // The properties a property browser offers as lists.
+  std::span<const ValueList> ValueLists = {};
 };
 
 // Carrier fields of the Hexmark control (ZipCode, CountryCode, ServiceClass) keep at most 20 bytes.

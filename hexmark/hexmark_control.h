@@ -5,6 +5,13 @@
 
 namespace tarn {
 
+// Only the modes 2 to 5 have labels: mode 6 shows no display string.
+inline constexpr std::string_view kHexmarkModeLabels[] = {"Mode 2", "Mode 3", "Mode 4", "Mode 5"};
+inline constexpr ValueList kHexmarkValueLists[] = {
+    {"Orientation", kOrientationLabels},
+    {"Mode", kHexmarkModeLabels},
+};
+
 // The interface's Mode 0..4 names symbol modes 2..6 (4 initially); Enabled runs the host's edit
 // protocol; SetSize stores any size at the origin; structured append spans up to 8 symbols; and
 // SaveAsBMP draws by the Render rule (the target's vertical resolution, no factor 15).
@@ -19,6 +26,7 @@ inline constexpr ControlRules kHexmarkRules{
     .NoSymbol = {kNothingDone, 0},
     .BitmapExportRule = ResolutionRule::Render,
     .QuietZoneModules = 1,
+    .ValueLists = kHexmarkValueLists,
 };
 
 class Hexmark : public SymbolControl {

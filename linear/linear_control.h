@@ -8,6 +8,8 @@
 
 namespace tarn {
 
+inline constexpr ValueList kLinearValueLists[] = {{"Orientation", kOrientationLabels}};
+
 // Quiet zone: ten modules, what most of the linear symbologies ask for.
 inline constexpr ControlRules kLinearRules{
     .Kind = ControlKind::Linear,
@@ -15,6 +17,7 @@ inline constexpr ControlRules kLinearRules{
     .EnabledEditProtocol = true,
     .NoSymbol = {kNothingDone, 0},
     .QuietZoneModules = 10,
+    .ValueLists = kLinearValueLists,
 };
 
 class Linear : public SymbolControl {

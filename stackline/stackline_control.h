@@ -7,6 +7,16 @@
 
 namespace tarn {
 
+inline constexpr std::string_view kPdfLevelLabels[] = {"Level 0", "Level 1", "Level 2", "Level 3", "Level 4",
+                                                     "Level 5", "Level 6", "Level 7", "Level 8"};
+inline constexpr std::string_view kPdfModeLabels[] = {"Binary", "Text", "Auto"};
+inline constexpr ValueList kPdf417ValueLists[] = {
+    {"Orientation", kOrientationLabels},
+    {"BorderStyle", kBorderStyleLabels},
+    {"ErrorCorrectionLevel", kPdfLevelLabels},
+    {"Mode", kPdfModeLabels},
+};
+
 // Enabled runs the host's edit protocol; queries answer 0 with the status 1 when no symbol fits.
 inline constexpr ControlRules kPdf417Rules{
     .Kind = ControlKind::Pdf417,
@@ -14,6 +24,7 @@ inline constexpr ControlRules kPdf417Rules{
     .EnabledEditProtocol = true,
     .NoSymbol = {kNothingDone, 0},
     .QuietZoneModules = 2,
+    .ValueLists = kPdf417ValueLists,
 };
 
 class Stackline : public SymbolControl {

@@ -4,8 +4,17 @@
 
 #include "render/square_module_control.h"
 #include "tessera/dm_encoder.h"
+#include "tessera/dm_size_table.h"
 
 namespace tarn {
+
+inline constexpr std::string_view kDmModeLabels[] = {"Auto", "Ascii", "C40", "Text", "Base256"};
+inline constexpr ValueList kDataMatrixValueLists[] = {
+    {"Orientation", kOrientationLabels},
+    {"BorderStyle", kBorderStyleLabels},
+    {"Mode", kDmModeLabels},
+    {"PreferredFormat", tessera::kDmSizeLabels},
+};
 
 // Data Matrix queries answer -1 with success when no symbol fits; a FieldVal write replaces only
 // the encoded message. Render falls back to the screen's resolution when the target reports
@@ -16,6 +25,7 @@ inline constexpr ControlRules kDataMatrixRules{
     .FieldValKeepsData = true,
     .NoSymbol = {kOk, -1},
     .QuietZoneModules = 1,
+    .ValueLists = kDataMatrixValueLists,
 };
 
 class Tessera : public SquareModuleControl {

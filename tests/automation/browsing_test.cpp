@@ -11,6 +11,7 @@ namespace tarn::automation {
 namespace {
 
 using testing::FakeControl;
+using tarn::testing::RulesOf;
 
 struct DisplayCase {
   const char* Name;
@@ -88,39 +89,50 @@ TEST(PredefinedListTest, ExactlyTheListedPropertiesOfferListsAndDeclinePropertyP
     std::vector<uint32_t> cookies{99};
     Variant value;
     if (c.Entries == 0) {
-      EXPECT_EQ(GetPredefinedStrings(c.Kind, c.Dispid, &strings, &cookies), kNothingDone);
+      EXPECT_EQ(GetPredefinedStrings(RulesOf(c.Kind), c.Dispid, &strings, &cookies), kNothingDone);
       EXPECT_TRUE(strings.empty());
-      EXPECT_EQ(GetPredefinedValue(c.Kind, c.Dispid, 0, &value), kNothingDone);
-      EXPECT_EQ(MapPropertyToPage(c.Kind, c.Dispid), kNothingDone);
+      EXPECT_EQ(GetPredefinedValue(RulesOf(c.Kind), c.Dispid, 0, &value), kNothingDone);
+      EXPECT_EQ(MapPropertyToPage(RulesOf(c.Kind), c.Dispid), kNothingDone);
       continue;
     }
-    ASSERT_EQ(GetPredefinedStrings(c.Kind, c.Dispid, &strings, &cookies), kOk);
+    ASSERT_EQ(GetPredefinedStrings(RulesOf(c.Kind), c.Dispid, &strings, &cookies), kOk);
     ASSERT_EQ(strings.size(), c.Entries);
     EXPECT_EQ(strings.front(), c.First);
     for (uint32_t i = 0; i < c.Entries; ++i) {
       EXPECT_EQ(cookies[i], i);
-      EXPECT_EQ(GetPredefinedValue(c.Kind, c.Dispid, cookies[i], &value), kOk);
+      EXPECT_EQ(GetPredefinedValue(RulesOf(c.Kind), c.Dispid, cookies[i], &value), kOk);
       EXPECT_EQ(value, Variant::I2(static_cast<int16_t>(i)));
     }
-    EXPECT_EQ(GetPredefinedValue(c.Kind, c.Dispid, static_cast<uint32_t>(c.Entries), &value), kInvalidArgument);
-    EXPECT_EQ(MapPropertyToPage(c.Kind, c.Dispid), kNotImplemented);
+    EXPECT_EQ(GetPredefinedValue(RulesOf(c.Kind), c.Dispid, static_cast<uint32_t>(c.Entries), &value), kInvalidArgument);
+    EXPECT_EQ(MapPropertyToPage(RulesOf(c.Kind), c.Dispid), kNotImplemented);
+  }
+}
+
+TEST(PredefinedListTest, EveryListNamesAReadableMemberOfItsControl) {
+  for (ControlKind kind : {ControlKind::DataMatrix, ControlKind::QrCode, ControlKind::Pdf417, ControlKind::Hexmark,
+                           ControlKind::Linear}) {
+    for (const ValueList& list : RulesOf(kind).ValueLists) {
+      SCOPED_TRACE(std::string(list.Property));
+      EXPECT_NE(FindMember(kind, list.Property, MemberKind::Get), nullptr);
+      EXPECT_FALSE(list.Labels.empty());
+    }
   }
 }
 
 TEST(PredefinedListTest, DashBorderIsTheValueOne) {
   std::vector<std::u16string> strings;
   std::vector<uint32_t> cookies;
-  ASSERT_EQ(GetPredefinedStrings(ControlKind::Pdf417, 12, &strings, &cookies), kOk);
+  ASSERT_EQ(GetPredefinedStrings(RulesOf(ControlKind::Pdf417), 12, &strings, &cookies), kOk);
   const auto dash = std::find(strings.begin(), strings.end(), u"Dash Border");
   ASSERT_NE(dash, strings.end());
   Variant value;
-  EXPECT_EQ(GetPredefinedValue(ControlKind::Pdf417, 12, cookies[static_cast<size_t>(dash - strings.begin())], &value),
+  EXPECT_EQ(GetPredefinedValue(RulesOf(ControlKind::Pdf417), 12, cookies[static_cast<size_t>(dash - strings.begin())], &value),
             kOk);
   EXPECT_EQ(value, Variant::I2(1));
 }
 
 TEST(PredefinedListTest, QrVersionsNameTheirSideLength) {
-  const auto entries = PredefinedEntries(ControlKind::QrCode, 8);
+  const auto entries = PredefinedEntries(RulesOf(ControlKind::QrCode), 8);
   ASSERT_EQ(entries.size(), 41u);
   for (int n = 1; n <= 40; ++n) {
     const std::string side = std::to_string(17 + 4 * n);
