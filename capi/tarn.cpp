@@ -53,7 +53,8 @@ std::string_view StatusText(int32_t status) {
   }
 }
 
-std::optional<library::ImageFormat> FormatOf(tarn_format format, const char* path) {
+// The format is an int from the caller: only the listed values become a tarn_format.
+std::optional<library::ImageFormat> FormatOf(int format, const char* path) {
   switch (format) {
     case TARN_FORMAT_AUTO: return path != nullptr ? library::FormatOfPath(path) : std::nullopt;
     case TARN_FORMAT_BMP: return library::ImageFormat::Bmp;
@@ -136,7 +137,9 @@ struct tarn_control {
     return tarn::automation::ChangeType(read, to, &value);
   }
 
-  tarn_status Image(tarn_format format, const char* path, tarn::library::Image& image) {
+  tarn_status Image(int format, const char* path, tarn::library::Image& image) {
+    if (format < TARN_FORMAT_AUTO || format > TARN_FORMAT_EPS)
+      return Fail(TARN_E_INVALIDARG, "format " + std::to_string(format) + " is no tarn_format value (0 to 6)");
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
     image = tarn::library::DrawImage(*control, *chosen, box);
@@ -145,13 +148,12 @@ struct tarn_control {
     return TARN_OK;
   }
 
-  // What the image just drawn answers once its bytes are delivered: no symbol, or a setting that
-  // left the symbol without a single module, is TARN_NOTHING_DONE with the reason, so a caller never
-  // takes a blank label for a barcode.
+  // What the image just drawn answers: no symbol, a symbol the caller's box crops, or a setting
+  // that left the symbol without a single module is TARN_NOTHING_DONE with the reason, and its
+  // bytes are not delivered, so a caller never takes a blank or cropped label for a barcode.
   tarn_status Outcome(const tarn::library::Image& image) {
-    if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::library::PaintCodewords(*control).Reason);
-    std::string blank = tarn::library::BlankingSetting(*control, drawnFormat, image);
-    if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
+    std::string fault = tarn::library::ImageFault(*control, drawnFormat, image, box);
+    if (!fault.empty()) return Fail(TARN_NOTHING_DONE, std::move(fault));
     return TARN_OK;
   }
 
@@ -330,30 +332,33 @@ tarn_status tarn_fit_size(tarn_control* control) {
   });
 }
 
-tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path) {
+tarn_status tarn_save_file(tarn_control* control, int format, const char* path) {
   return OnHandle(control, [&](tarn_control& c) {
     if (path == nullptr) return TARN_E_POINTER;
     tarn::library::Image image;
     if (const tarn_status status = c.Image(format, path, image); status != TARN_OK) return status;
-    const tarn_status written = tarn::WriteFileReplacing(path, {image.Bytes});
-    if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path));
-    return c.Outcome(image);
+    if (const tarn_status outcome = c.Outcome(image); outcome != TARN_OK) return outcome;
+    std::error_code reason;
+    const tarn_status written = tarn::WriteFileReplacing(path, {image.Bytes}, &reason);
+    if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path) + ": " + reason.message());
+    return TARN_OK;
   });
 }
 
-tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** data, size_t* size) {
+tarn_status tarn_save_memory(tarn_control* control, int format, void** data, size_t* size) {
   return OnHandle(control, [&](tarn_control& c) {
     if (data == nullptr || size == nullptr) return TARN_E_POINTER;
     *data = nullptr;
     *size = 0;
     tarn::library::Image image;
     if (const tarn_status status = c.Image(format, nullptr, image); status != TARN_OK) return status;
+    if (const tarn_status outcome = c.Outcome(image); outcome != TARN_OK) return outcome;
     void* bytes = std::malloc(image.Bytes.empty() ? 1 : image.Bytes.size());
     if (bytes == nullptr) return TARN_E_OUTOFMEMORY;
     if (!image.Bytes.empty()) std::memcpy(bytes, image.Bytes.data(), image.Bytes.size());
     *data = bytes;
     *size = image.Bytes.size();
-    return c.Outcome(image);
+    return TARN_OK;
   });
 }
 

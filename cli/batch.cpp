@@ -251,14 +251,7 @@ class Worker {
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
     const library::Image image = library::DrawImage(control, *format, settings_.Box);
-    if (image.Drawn == kFailed) return image.Refusal + "; " + job.Output + " is not written";
-    if (WriteOutput(job.Output, image.Bytes) != kOk) return "cannot write " + job.Output;
-    if (image.Drawn != kOk) {
-      return library::PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
-    }
-    if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
-      return blank + "; " + job.Output + " holds no module";
-    return {};
+    return SaveImage(control, *format, image, settings_.Box, job.Output, settings_.Force);
   }
 
  private:

@@ -19,6 +19,8 @@ struct BatchSettings {
   library::BoxSize Box;
   // Every file in this format; without it each output's extension names its format.
   std::optional<library::ImageFormat> Format;
+  // Write each line's drawing even when it is no barcode to print (`--force`).
+  bool Force = false;
   // The input is CSV with a header line; else OUTPUT<TAB>MESSAGE lines.
   bool Csv = false;
   // Worker threads; 0 is one per core.

@@ -26,7 +26,6 @@
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/symbologies.h"
-#include "render/file_output.h"
 #include "render/symbol_control.h"
 
 namespace tarn::cli {
@@ -65,8 +64,9 @@ void PrintHelp() {
       R"(Usage:
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
-  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)
-  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE
+  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] -o FILE
+                 (--hex HEX | MESSAGE)
+  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE
   tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
   tarn registry  CONTROL --module PATH [--unregister]
   tarn demo [DIR]
@@ -84,6 +84,9 @@ Commands:
              fits the symbol plus the standard quiet zone. --dpi N is the screen's
              resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
              extension; "-o -" writes the file to standard output (needs --format).
+             A save that fails (no symbol, a --size box smaller than the symbol, a
+             setting that draws no module) writes nothing; --force writes the drawing
+             as the controls' SaveAsBMP does (the exit status is still 1).
   batch      Writes one file per line of FILE ("-": standard input), with all cores
              (--jobs N: N threads): "OUTPUT<TAB>MESSAGE" lines, or with --csv (or a FILE
              ending in .csv) CSV whose header names the columns: output, message (UTF-8)
@@ -297,6 +300,8 @@ struct DrawingChoice {
   library::BoxSize Box;
   int32_t Dpi = kDefaultScreenResolution;
   std::optional<library::ImageFormat> Format;
+  // Write the drawing even when it is no barcode to print (see SaveImage).
+  bool Force = false;
 };
 
 // Takes args[i] (and its value) when it is a drawing option: 0 when taken, or the usage error's
@@ -312,6 +317,8 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
     if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
       return UsageError("--dpi needs a positive resolution");
     choice.Dpi = dpi;
+  } else if (args[i] == "--force") {
+    choice.Force = true;
   } else if (args[i] == "--format") {
     choice.Format = hasValue ? library::FormatNamed(args[++i]) : std::nullopt;
     if (!choice.Format) return UsageError("--format needs one of " + library::FormatNames());
@@ -346,14 +353,8 @@ int RunSave(const std::vector<std::string_view>& args) {
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
   const library::Image image = library::DrawImage(control, *format, choice.Box);
-  if (image.Drawn == kFailed) return Failure(image.Refusal + "; " + output + " is not written");
-  if (WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
-  if (image.Drawn == kNothingDone) {
-    const library::PaintedCodewords painted = library::PaintCodewords(control);
-    return Failure(painted.Reason + "; " + output + " holds the empty box");
-  }
-  if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
-    return Failure(blank + "; " + output + " holds no module");
+  if (const std::string failed = SaveImage(control, *format, image, choice.Box, output, choice.Force); !failed.empty())
+    return Failure(failed);
   return 0;
 }
 
@@ -404,6 +405,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Dpi = choice.Dpi;
   settings.Box = choice.Box;
   settings.Format = choice.Format;
+  settings.Force = choice.Force;
   settings.Progress = isatty(STDERR_FILENO) != 0;
   std::string text;
   if (const std::string problem = ReadBatchInput(input, text); !problem.empty()) return Failure(problem);
@@ -428,17 +430,17 @@ int RunProperties(const std::vector<std::string_view>& args) {
   if (bagFile.empty() == streamFile.empty()) return UsageError("give one of --write-bag FILE or --write-stream FILE");
   Request request;
   if (int status = BuildRequest(rest, request, false)) return status;
-  Status status = kOk;
+  std::string failed;
   if (!bagFile.empty()) {
     const std::optional<std::string> text = PropertiesText(*request.Symbol, request.Extent);
     if (!text) return Failure("the control could not save its properties");
-    status = WriteFileReplacing(bagFile, {std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size())});
+    failed = WriteOutput(bagFile, std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
   } else {
     const std::optional<std::vector<uint8_t>> bytes = StreamBytes(*request.Symbol, request.Extent);
     if (!bytes) return Failure("the control could not save its properties");
-    status = WriteFileReplacing(streamFile, {std::span(*bytes)});
+    failed = WriteOutput(streamFile, *bytes);
   }
-  if (status != kOk) return Failure("cannot write " + (bagFile.empty() ? streamFile : bagFile));
+  if (!failed.empty()) return Failure(failed);
   return 0;
 }
 

@@ -1,15 +1,31 @@
 #include "cli/output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "render/file_output.h"
 
 namespace tarn::cli {
 
-Status WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path != "-") return WriteFileReplacing(path, {bytes});
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  return written && std::fflush(stdout) == 0 ? kOk : kWriteFault;
+std::string WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
+  std::error_code reason;
+  if (path == "-") {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return {};
+    reason = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return "cannot write to standard output: " + reason.message();
+  }
+  if (WriteFileReplacing(path, {bytes}, &reason) == kOk) return {};
+  return "cannot write " + path + ": " + reason.message();
+}
+
+std::string SaveImage(SymbolControl& control, library::ImageFormat format, const library::Image& image,
+                      const library::BoxSize& box, const std::string& output, bool force) {
+  const std::string fault = library::ImageFault(control, format, image, box);
+  if (!fault.empty() && (!force || image.Bytes.empty())) return fault + "; " + output + " is not written";
+  if (std::string failed = WriteOutput(output, image.Bytes); !failed.empty()) return failed;
+  return fault.empty() ? fault : fault + "; " + output + " is written as drawn";
 }
 
 }  // namespace tarn::cli

@@ -121,12 +121,12 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 
 // The export drawing on `surface`, watched by a ModuleCounter: `seen` tells whether a module was
 // drawn in the bar colour, which answers the blank check without a drawing of its own when the
-// bar colour differs from the back colour.
-Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, bool& seen) {
+// bar colour differs from the back colour (else `seen` stays empty).
+Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, std::optional<bool>& seen) {
   const ControlState& state = control.State();
   ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.DrawnBarColor(), &surface);
   const Status drawn = DrawnStatus(control.DrawExport(counter, asBitmap));
-  seen = drawn == kOk && state.DrawnBarColor() != state.DrawnBackColor() && counter.DrewModules();
+  if (drawn == kOk && state.DrawnBarColor() != state.DrawnBackColor()) seen = counter.DrewModules();
   return drawn;
 }
 
@@ -138,7 +138,7 @@ Image DrawRaster(SymbolControl& control, ImageFormat format) {
   const int32_t horizontalDpi = control.Screen().HorizontalResolution();
   const int32_t verticalDpi = control.Screen().VerticalResolution();
   Status drawn = kOk;
-  bool seen = false;
+  std::optional<bool> seen;
   std::vector<uint8_t> bytes;
   if (format == ImageFormat::Bmp) {
     const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
@@ -168,7 +168,7 @@ template <typename Recorder>
 Image DrawDocument(SymbolControl& control) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
-  bool seen = false;
+  std::optional<bool> seen;
   const Status drawn = DrawCounting(control, recorder, false, seen);
   return Image{drawn, Bytes(recorder.Finish()), {}, seen};
 }
@@ -196,6 +196,22 @@ constexpr BlankingCandidate kBlankingCandidates[] = {
     {automation::MemberId::Y2XRatio, &ControlState::Y2XRatio},
     {automation::MemberId::Ratio, &ControlState::Ratio},
 };
+
+// The symbol's size as the export draws it into the control's box, turned with the symbol, when
+// it exceeds the box; nothing when it fits or no symbol is built.
+std::optional<std::pair<int64_t, int64_t>> OverflowingSymbol(SymbolControl& control, bool asBitmap) {
+  const ControlState kept = control.State();
+  const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
+  std::optional<std::pair<int64_t, int64_t>> size;
+  if (symbol) {
+    const SymbolExtent extent = control.ExportExtent(symbol, kept.Box, asBitmap);
+    const bool turned = kept.Orientation == 1 || kept.Orientation == 3;
+    const int64_t width = turned ? extent.Height : extent.Width, height = turned ? extent.Width : extent.Height;
+    if (width > kept.Box.Width || height > kept.Box.Height) size.emplace(width, height);
+  }
+  control.MutableState() = kept;
+  return size;
+}
 
 }  // namespace
 
@@ -235,7 +251,8 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
     case ImageFormat::Bmp:
     case ImageFormat::Png: return DrawRaster(control, format);
     case ImageFormat::Wmf: {
-      bool drew = false, seen = false;
+      bool drew = false;
+      std::optional<bool> seen;
       auto draw = [&](DrawSurface& surface) { return DrawCounting(control, surface, false, seen) == kOk; };
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
       return Image{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
@@ -248,10 +265,13 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
 }
 
 std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image) {
-  if (image.ModulesSeen) return {};
+  if (image.ModulesSeen == true) return {};
   const ControlState drawn = control.State();
   const bool asBitmap = IsBitmap(format);
-  if (DrawsModules(control, drawn, asBitmap)) {
+  // A drawing that could not be watched is drawn again in black on white. One that was watched
+  // is judged as it was drawn: a second drawing could differ, as a size of 0 keeps the pixels the
+  // first one computed.
+  if (!image.ModulesSeen && DrawsModules(control, drawn, asBitmap)) {
     control.MutableState() = drawn;
     return {};
   }
@@ -279,6 +299,19 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
   control.MutableState() = drawn;
   if (!reason.empty()) return reason;
   return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
+}
+
+std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box) {
+  if (image.Drawn == kFailed) return image.Refusal;
+  if (image.Drawn != kOk) return PaintCodewords(control).Reason;
+  if (std::string blank = BlankingSetting(control, format, image); !blank.empty()) return blank;
+  // A fitted box holds the symbol by its making; a box of the caller's size may crop it.
+  if (!box) return {};
+  const auto size = OverflowingSymbol(control, IsBitmap(format));
+  if (!size) return {};
+  const DrawingBox& drawn = control.State().Box;
+  return "the symbol of " + std::to_string(size->first) + " x " + std::to_string(size->second) +
+         " pixels does not fit the box of " + std::to_string(drawn.Width) + " x " + std::to_string(drawn.Height);
 }
 
 }  // namespace tarn::library

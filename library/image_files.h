@@ -33,9 +33,10 @@ struct Image {
   Status Drawn = kOk;
   std::vector<uint8_t> Bytes;
   std::string Refusal;
-  // A module was drawn in the bar colour, which differs from the back colour: the image is not
-  // blank. False says nothing (BlankingSetting then draws to find out).
-  bool ModulesSeen = false;
+  // Whether a module was drawn in the bar colour, as the drawing was watched; nothing when the
+  // drawing cannot tell (the bar colour equals the back colour, or the format is drawn without a
+  // watch), and BlankingSetting then draws again to find out.
+  std::optional<bool> ModulesSeen = std::nullopt;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
@@ -48,8 +49,16 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
 // resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
 // answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
 // value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
-// state as it was. `image` is what DrawImage drew of this state in this format: when it saw a
-// module, nothing is drawn again.
+// state as it was. `image` is what DrawImage drew of this state in this format: when its drawing
+// was watched (ModulesSeen), that answer stands and only the reason is looked for.
 std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
+
+// Why an image DrawImage drew of the control's state is no barcode to print, as a sentence: the
+// box has no file of this format (the image's Refusal), no symbol fits (the encoder's reason), the
+// symbol is larger than a box of the caller's size, so the drawing crops it ("the symbol of 1035 x
+// 1035 pixels does not fit the box of 1001 x 1001"), or a setting leaves the symbol without a
+// module (BlankingSetting). "" for a good image. `box` is what DrawImage was given. Leaves the
+// control's state as it was.
+std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box);
 
 }  // namespace tarn::library

@@ -1,6 +1,7 @@
 #include "render/file_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,17 +13,40 @@ namespace {
 
 // Attempts at a free temporary name before giving up (names left by crashed writers are skipped).
 constexpr int kTemporaryNameAttempts = 100;
+// Links followed before the path counts as a loop, as the kernel counts them.
+constexpr int kMaxLinks = 40;
 
-Status StatusFromErrno(int error) {
+Status Failed(int error, std::error_code* reason) {
+  if (reason != nullptr) *reason = std::error_code(error, std::generic_category());
   return (error == EACCES || error == EPERM || error == EROFS) ? kAccessDenied : kWriteFault;
+}
+
+// The path a chain of symbolic links ends at, relative links taken from their own folder; the
+// path itself when it is no link. A loop or an unreadable link ends with `error` set.
+std::string FinalTarget(std::string path, int& error) {
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat node;
+    if (lstat(path.c_str(), &node) != 0 || !S_ISLNK(node.st_mode)) return path;
+    std::string link(static_cast<size_t>(node.st_size > 0 ? node.st_size : 255) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<size_t>(length) >= link.size()) {
+      error = length < 0 ? errno : ENAMETOOLONG;
+      return path;
+    }
+    link.resize(static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    path = (link.front() == '/' || slash == std::string::npos) ? link : path.substr(0, slash + 1) + link;
+  }
+  error = ELOOP;
+  return path;
 }
 
 // Creates a file that did not exist before (O_EXCL), so another writer's temporary file is never
 // reused. The descriptor, or -1 with the reason in `error`.
-int CreateTemporary(const std::string& path, std::string& name, int& error) {
+int CreateTemporary(const std::string& path, mode_t mode, std::string& name, int& error) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     name = path + ".tmp" + std::to_string(attempt);
-    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (file >= 0) return file;
     error = errno;
     if (error != EEXIST) return -1;
@@ -50,26 +74,46 @@ bool WriteAll(int file, std::initializer_list<std::span<const uint8_t>> pieces, 
   return true;
 }
 
+// A FIFO, a terminal or a device: opened and written as it is.
+Status WriteInPlace(const std::string& path, std::initializer_list<std::span<const uint8_t>> pieces,
+                    std::error_code* reason) {
+  const int file = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (file < 0) return Failed(errno, reason);
+  int error = 0;
+  const bool written = WriteAll(file, pieces, error);
+  if (close(file) != 0 && written) error = errno;
+  return error == 0 ? kOk : Failed(error, reason);
+}
+
 }  // namespace
 
-Status WriteFileReplacing(const std::filesystem::path& target, std::initializer_list<std::span<const uint8_t>> pieces) {
-  const std::string path = target.native();
-  if (path.empty()) return kWriteFault;
-  std::string temporary;
+Status WriteFileReplacing(const std::filesystem::path& given, std::initializer_list<std::span<const uint8_t>> pieces,
+                          std::error_code* reason) {
+  if (given.empty()) return Failed(ENOENT, reason);
   int error = 0;
-  const int file = CreateTemporary(path, temporary, error);
-  if (file < 0) return StatusFromErrno(error);
-  const bool written = WriteAll(file, pieces, error);
+  const std::string path = FinalTarget(given.native(), error);
+  if (error != 0) return Failed(error, reason);
+  struct stat existing;
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(path, pieces, reason);
+
+  // A replaced file keeps its permission bits; a new one gets the usual 0666 less the umask.
+  const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
+  std::string temporary;
+  const int file = CreateTemporary(path, mode, temporary, error);
+  if (file < 0) return Failed(error, reason);
+  bool written = WriteAll(file, pieces, error);
+  // open() passes the mode through the umask: the old file's bits are put back as they were.
+  if (written && exists && fchmod(file, mode) != 0) {
+    error = errno;
+    written = false;
+  }
   const bool closed = close(file) == 0;
   if (written && !closed) error = errno;
-  if (!written || !closed) {
+  if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0) error = errno;
     unlink(temporary.c_str());
-    return StatusFromErrno(error);
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    unlink(temporary.c_str());
-    return StatusFromErrno(error);
+    return Failed(error, reason);
   }
   return kOk;
 }

@@ -35,6 +35,11 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring& name, DWORD& erro
   return INVALID_HANDLE_VALUE;
 }
 
+Status Failed(DWORD error, std::error_code* reason) {
+  if (reason != nullptr) *reason = std::error_code(static_cast<int>(error), std::system_category());
+  return StatusFromError(error);
+}
+
 bool WriteAll(HANDLE file, std::initializer_list<std::span<const uint8_t>> pieces) {
   for (std::span<const uint8_t> piece : pieces) {
     size_t done = 0;
@@ -50,24 +55,25 @@ bool WriteAll(HANDLE file, std::initializer_list<std::span<const uint8_t>> piece
 
 }  // namespace
 
-Status WriteFileReplacing(const std::filesystem::path& target, std::initializer_list<std::span<const uint8_t>> pieces) {
+Status WriteFileReplacing(const std::filesystem::path& target, std::initializer_list<std::span<const uint8_t>> pieces,
+                          std::error_code* reason) {
   const std::wstring path = target.native();
-  if (path.empty()) return kWriteFault;
+  if (path.empty()) return Failed(ERROR_INVALID_NAME, reason);
   std::wstring temporary;
   DWORD error = 0;
   HANDLE file = CreateTemporary(path, temporary, error);
-  if (file == INVALID_HANDLE_VALUE) return StatusFromError(error);
+  if (file == INVALID_HANDLE_VALUE) return Failed(error, reason);
   const bool written = WriteAll(file, pieces);
   error = GetLastError();
   const bool closed = CloseHandle(file) != 0;
   if (!written || !closed) {
     DeleteFileW(temporary.c_str());
-    return StatusFromError(error);
+    return Failed(error, reason);
   }
   if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = GetLastError();
     DeleteFileW(temporary.c_str());
-    return StatusFromError(error);
+    return Failed(error, reason);
   }
   return kOk;
 }

@@ -242,14 +242,14 @@ TEST(TarnCapi, NoSymbolIsNothingDoneWithTheEncodersReason) {
   EXPECT_STREQ(tarn_last_error(handle.get()), "Level must be 0 to 3");
   int32_t rows = 0, columns = 0;
   EXPECT_EQ(tarn_pattern(handle.get(), nullptr, 0, &rows, &columns), TARN_NOTHING_DONE);
-  // An image of the empty box is still made.
+  // No image of the empty box is handed out.
   ASSERT_EQ(tarn_set_size(handle.get(), 40, 40), TARN_OK);
-  EXPECT_FALSE(Memory(handle.get(), TARN_FORMAT_BMP, TARN_NOTHING_DONE).empty());
+  EXPECT_TRUE(Memory(handle.get(), TARN_FORMAT_BMP, TARN_NOTHING_DONE).empty());
   EXPECT_STREQ(tarn_last_error(handle.get()), "Level must be 0 to 3");
 }
 
-// A setting that leaves the drawing without a module is no barcode: the image is delivered as
-// drawn, with the not-done status and the setting named, in memory and on disk.
+// A setting that leaves the drawing without a module is no barcode: the not-done status names the
+// setting, no image is handed out and the file on disk stays as it was.
 TEST(TarnCapi, BlankedSymbolsAreNothingDoneAndNameTheSetting) {
   struct Case {
     const char* symbology;
@@ -264,12 +264,13 @@ TEST(TarnCapi, BlankedSymbolsAreNothingDoneAndNameTheSetting) {
        }) {
     Handle handle = Create(c.symbology);
     ASSERT_EQ(tarn_set_float(handle.get(), c.property, c.value), TARN_OK) << c.property;
-    EXPECT_FALSE(Memory(handle.get(), TARN_FORMAT_PNG, TARN_NOTHING_DONE).empty()) << c.symbology;
+    EXPECT_TRUE(Memory(handle.get(), TARN_FORMAT_PNG, TARN_NOTHING_DONE).empty()) << c.symbology;
     EXPECT_STREQ(tarn_last_error(handle.get()), c.reason);
     const std::string path = ScratchPath(std::string(c.symbology) + ".bmp");
+    std::ofstream(path) << "old";
     EXPECT_EQ(tarn_save_file(handle.get(), TARN_FORMAT_AUTO, path.c_str()), TARN_NOTHING_DONE);
     EXPECT_STREQ(tarn_last_error(handle.get()), c.reason);
-    EXPECT_FALSE(FileBytes(path).empty()) << path;
+    EXPECT_EQ(FileBytes(path), std::vector<uint8_t>({'o', 'l', 'd'})) << path;
     std::remove(path.c_str());
   }
 }
@@ -303,8 +304,8 @@ TEST(TarnCapi, ImagesAreTheToolsImageFiles) {
       ASSERT_EQ(control->PutOrientation(1), tarn::kOk);
       tarn::library::BoxSize box;
       if (fixedBox) {
-        box.emplace(150, 130);
-        ASSERT_EQ(tarn_set_size(handle.get(), 150, 130), TARN_OK);
+        box.emplace(400, 380);
+        ASSERT_EQ(tarn_set_size(handle.get(), 400, 380), TARN_OK);
       }
       const tarn::library::Image expected = tarn::library::DrawImage(*control, c.toolFormat, box);
       ASSERT_EQ(expected.Drawn, tarn::kOk);

@@ -117,7 +117,8 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "tarn: line 2: expected OUTPUT<TAB>MESSAGE\n"
-                     "tarn: line 4: cannot write " + (dir / "missing" / "x.png").string() + "\n"
+                     "tarn: line 4: cannot write " + (dir / "missing" / "x.png").string() +
+                         ": No such file or directory\n"
                      "tarn: line 5: the control does not take a message this long\n"
                      "tarn: line 6: " + (dir / "x.gif").string() + ": the file name must end in ." +
                          tarn::library::FormatNames() + "\n");
@@ -127,18 +128,19 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
   fs::remove_all(dir);
 }
 
-// Lines share the drawing budget and the blank-symbol report of `tarn save`: a refused drawing
-// writes nothing (an older file stays), a blanked one is written and reported.
+// Lines share the drawing budget and the blank-symbol report of `tarn save`: a refused or blanked
+// drawing writes nothing (an older file stays), unless --force asks for the blanked drawing.
 TEST(TarnBatch, LinesBeyondTheBudgetOrBlankedAreReported) {
   const fs::path dir = Scratch();
   const std::string good = (dir / "good.png").string(), blank = (dir / "blank.png").string(),
                     huge = (dir / "huge.png").string();
   WriteFile(huge, "old");
+  WriteFile(blank, "old");
   WriteFile(dir / "jobs.csv", "output,message,ModuleSize\n" + good + ",12,0.07\n" + blank + ",12,0\n" + huge +
                                   ",12,100\n");
   const ToolRun run = Tarn("batch datamatrix " + (dir / "jobs.csv").string(), dir);
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_NE(run.Err.find("line 3: ModuleSize 0 draws no module; " + blank + " holds no module\n"), std::string::npos)
+  EXPECT_NE(run.Err.find("line 3: ModuleSize 0 draws no module; " + blank + " is not written\n"), std::string::npos)
       << run.Err;
   EXPECT_NE(run.Err.find("line 4: a "), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("more than the 256 MiB a drawing may take; " + huge + " is not written\n"),
@@ -146,7 +148,14 @@ TEST(TarnBatch, LinesBeyondTheBudgetOrBlankedAreReported) {
       << run.Err;
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
   EXPECT_FALSE(ReadFile(good).empty());
-  EXPECT_FALSE(ReadFile(blank).empty());
+  EXPECT_EQ(ReadFile(blank), "old");
+  EXPECT_EQ(ReadFile(huge), "old");
+  const ToolRun forced = Tarn("batch datamatrix --force " + (dir / "jobs.csv").string(), dir);
+  EXPECT_EQ(forced.ExitStatus, 1);
+  EXPECT_NE(forced.Err.find("line 3: ModuleSize 0 draws no module; " + blank + " is written as drawn\n"),
+            std::string::npos)
+      << forced.Err;
+  EXPECT_NE(ReadFile(blank), "old");
   EXPECT_EQ(ReadFile(huge), "old");
   fs::remove_all(dir);
 }
@@ -165,7 +174,7 @@ TEST(TarnBatch, CsvColumnsGiveMessagesBytesAndProperties) {
   WriteFile(dir / "jobs.csv", csv);
   const ToolRun run = Tarn("batch qrcode --set BarColor=0x800000 " + (dir / "jobs.csv").string(), dir);
   EXPECT_EQ(run.ExitStatus, 1);
-  const std::vector<std::string> reported = {"tarn: line 6: Level must be 0 to 3; " + d + " holds the empty box",
+  const std::vector<std::string> reported = {"tarn: line 6: Level must be 0 to 3; " + d + " is not written",
                                              "tarn: line 7: 2 fields where the header has 4", "tarn: line 8: "};
   size_t at = 0;
   for (const std::string& line : reported) {

@@ -187,10 +187,16 @@ TEST(TarnTool, SaveWritesEveryFormat) {
     fclose(file);
     remove(path.c_str());
   }
-  // No symbol: the box is still written, and the tool says so.
+  // No symbol: nothing is written unless --force asks for the empty box, and the tool says so.
   const std::string path = ::testing::TempDir() + "tarn_empty.bmp";
+  remove(path.c_str());
   const ToolRun empty = Tarn("save qrcode --set Level=9 --size 40x40 -o " + path + " Hello");
   EXPECT_EQ(empty.ExitStatus, 1);
+  EXPECT_NE(empty.Err.find(path + " is not written"), std::string::npos) << empty.Err;
+  EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
+  const ToolRun forced = Tarn("save qrcode --set Level=9 --size 40x40 --force -o " + path + " Hello");
+  EXPECT_EQ(forced.ExitStatus, 1);
+  EXPECT_NE(forced.Err.find(path + " is written as drawn"), std::string::npos) << forced.Err;
   FILE* file = fopen(path.c_str(), "rb");
   EXPECT_NE(file, nullptr);
   if (file) fclose(file);
@@ -325,8 +331,8 @@ TEST(TarnTool, DrawingsBeyondTheBudgetAreRefusedWithTheirCause) {
   }
 }
 
-// A setting that leaves a fitting symbol without a single module: the file is written as the
-// control drew it, but the tool names the value and exits 1 instead of reporting success.
+// A setting that leaves a fitting symbol without a single module: the tool names the value, exits 1
+// and leaves the file as it was; --force writes the drawing as the control made it.
 TEST(TarnTool, ABlankedSymbolIsReportedWithTheValueThatBlankedIt) {
   struct Case {
     std::string arguments;
@@ -345,21 +351,31 @@ TEST(TarnTool, ABlankedSymbolIsReportedWithTheValueThatBlankedIt) {
            Case{"pdf417 --set NarrowBarWidth=-1 12", "NarrowBarWidth -1 draws no module"},
            Case{"pdf417 --set Y2XRatio=nan 12", "Y2XRatio nan draws no module"},
            Case{"hexmark --size 200x200 --properties " + bag + " 12", "Ratio 1e-30 draws no module"},
+           Case{"pdf417 --set NarrowBarWidth=0 12", "NarrowBarWidth 0 draws no module"},
+           Case{"pdf417 --set NarrowBarWidth=-0 12", "NarrowBarWidth -0 draws no module"},
        }) {
     for (const char* extension : {".png", ".svg"}) {
       const std::string path = dir + "tarn_blank" + extension;
-      remove(path.c_str());
+      WriteTextFile(path, "old");
       const ToolRun run = Tarn("save -o " + path + " " + c.arguments);
       EXPECT_EQ(run.ExitStatus, 1) << c.arguments << extension;
       EXPECT_NE(run.Err.find(c.cause), std::string::npos) << run.Err;
+      EXPECT_NE(run.Err.find(path + " is not written"), std::string::npos) << run.Err;
       EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << "one line: " << run.Err;
-      EXPECT_FALSE(ReadFile(path).empty()) << c.arguments << extension;  // written as drawn
+      EXPECT_EQ(ReadFile(path), "old") << c.arguments << extension;
+      const ToolRun forced = Tarn("save --force -o " + path + " " + c.arguments);
+      EXPECT_EQ(forced.ExitStatus, 1) << c.arguments << extension;
+      EXPECT_NE(forced.Err.find(path + " is written as drawn"), std::string::npos) << forced.Err;
+      EXPECT_NE(ReadFile(path), "old") << c.arguments << extension;
       remove(path.c_str());
     }
   }
-  // The same controls with settings that draw: success.
-  for (const std::string arguments : {"datamatrix --set Orientation=3 12", "pdf417 --set NarrowBarWidth=0.02 12",
-                                       "hexmark --set Ratio=2 12", "datamatrix --set BarColor=0xFFFFFF 12"})
+  // The same controls with settings that draw: success. A Hexmark Ratio out of range is taken as
+  // 1; the linear control draws NaN and infinite sizes at its own.
+  for (const std::string arguments :
+       {"datamatrix --set Orientation=3 12", "pdf417 --set NarrowBarWidth=0.02 12", "hexmark --set Ratio=2 12",
+        "datamatrix --set BarColor=0xFFFFFF 12", "hexmark --set Ratio=1e38 12", "linear --set NarrowBarWidth=nan 12",
+        "linear --set BarHeight=-inf 12"})
     EXPECT_EQ(Tarn("save -o " + dir + "tarn_drawn.png " + arguments).ExitStatus, 0) << arguments;
   remove((dir + "tarn_drawn.png").c_str());
   remove(bag.c_str());

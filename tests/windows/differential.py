@@ -308,7 +308,10 @@ def tool_arguments(symbology, case, output):
         arguments += ['--structured-append', '%d/%d' % tuple(case['append'])]
     if case['by'] == 'FieldVal':
         arguments += ['--set', 'FieldVal=' + case['message']]
-    arguments += ['--size', '%dx%d' % (case['width'], case['height']), '--dpi', str(case['dpi']), '-o', output]
+    # --force: the controls write what they drew even when it is no barcode (no symbol, a blanked or
+    # cropped one), and so does the tool with it.
+    arguments += ['--size', '%dx%d' % (case['width'], case['height']), '--dpi', str(case['dpi']), '--force',
+                  '-o', output]
     if case['by'] == 'Data':
         arguments.append(case['message'])
     return arguments
@@ -349,7 +352,7 @@ def tool_outcome(status, message, written):
     """'written', 'refused', or what went wrong."""
     if status == 0 and written:
         return 'written'
-    if status == 1 and written and ('holds the empty box' in message or 'holds no module' in message):
+    if status == 1 and written and 'is written as drawn' in message:
         return 'written'
     if status == 1 and not written and 'is not written' in message:
         return 'refused'

@@ -117,14 +117,16 @@ TARN_API tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi);
  * a box that just fits the symbol plus its quiet zone, as `tarn save` without --size does. */
 TARN_API tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height);
 TARN_API tarn_status tarn_fit_size(tarn_control* control);
-/* Writes the image file; the old file is replaced only once the new one is complete.
- * TARN_NOTHING_DONE when no symbol fits (the file holds the empty box), or when a setting leaves
- * the symbol without a single module (the file holds the drawing as made; tarn_last_error names
- * the setting, for example "Orientation 5 draws no module"). */
-TARN_API tarn_status tarn_save_file(tarn_control* control, tarn_format format, const char* path);
-/* The image file's bytes in *data (free them with tarn_free) and their count in *size; the
- * answers of tarn_save_file. */
-TARN_API tarn_status tarn_save_memory(tarn_control* control, tarn_format format, void** data, size_t* size);
+/* Writes the image file in format, a tarn_format value (taken as an int, so any other value is
+ * TARN_E_INVALIDARG); the old file is replaced only once the new one is complete. A symbolic link
+ * is followed and kept; a FIFO or device is written in place. A save that fails writes nothing:
+ * TARN_NOTHING_DONE when no symbol fits, when the box set by tarn_set_size crops the symbol, or
+ * when a setting leaves the symbol without a single module (tarn_last_error says which, for
+ * example "Orientation 5 draws no module"); TARN_E_FAIL when the box has no image at all. */
+TARN_API tarn_status tarn_save_file(tarn_control* control, int format, const char* path);
+/* The image file's bytes in *data (free them with tarn_free) and their count in *size, with the
+ * answers of tarn_save_file; on any failure *data is NULL and *size 0. */
+TARN_API tarn_status tarn_save_memory(tarn_control* control, int format, void** data, size_t* size);
 TARN_API void tarn_free(void* data);
 
 #ifdef __cplusplus
