@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace tarn {
@@ -22,7 +24,8 @@ Status Failed(int error, std::error_code* reason) {
 }
 
 // The path a chain of symbolic links ends at, relative links taken from their own folder; the
-// path itself when it is no link. A loop or an unreadable link ends with `error` set.
+// path itself when it is no link. A loop or an unreadable link ends with `error` set. For links
+// whose end does not exist yet (realpath needs it to).
 std::string FinalTarget(std::string path, int& error) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat node;
@@ -39,6 +42,20 @@ std::string FinalTarget(std::string path, int& error) {
   }
   error = ELOOP;
   return path;
+}
+
+// The regular file a write replaces: the path itself, or where its links lead (a dangling link
+// names the file to create).
+std::string ReplacedFile(const std::string& path, bool exists, int& error) {
+  struct stat node;
+  if (lstat(path.c_str(), &node) != 0 || !S_ISLNK(node.st_mode)) return path;
+  if (!exists) return FinalTarget(path, error);
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  if (resolved == nullptr) {
+    error = errno;
+    return path;
+  }
+  return resolved.get();
 }
 
 // Creates a file that did not exist before (O_EXCL), so another writer's temporary file is never
@@ -90,12 +107,14 @@ Status WriteInPlace(const std::string& path, std::initializer_list<std::span<con
 Status WriteFileReplacing(const std::filesystem::path& given, std::initializer_list<std::span<const uint8_t>> pieces,
                           std::error_code* reason) {
   if (given.empty()) return Failed(ENOENT, reason);
-  int error = 0;
-  const std::string path = FinalTarget(given.native(), error);
-  if (error != 0) return Failed(error, reason);
+  std::string path = given.native();
   struct stat existing;
   const bool exists = stat(path.c_str(), &existing) == 0;
+  // Opened through its own name, so that the kernel follows every link, /proc's too.
   if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(path, pieces, reason);
+  int error = 0;
+  path = ReplacedFile(path, exists, error);
+  if (error != 0) return Failed(error, reason);
 
   // A replaced file keeps its permission bits; a new one gets the usual 0666 less the umask.
   const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;

@@ -5,7 +5,15 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -438,6 +446,118 @@ TEST(TarnTool, RegistryPrintsTheLibrarysScript) {
   const ToolRun removal = Tarn("registry Tessera --unregister");
   EXPECT_EQ(removal.ExitStatus, 0);
   EXPECT_NE(removal.Out.find("[-HKEY_CLASSES_ROOT\\"), std::string::npos);
+}
+
+// Where an output path is not a plain file: a link is written through and kept, a FIFO or a device
+// is written in place, and a link to the tool's own standard output reaches it. All nodes are made
+// in a scratch folder.
+TEST(TarnTool, OutputsGoThroughLinksAndIntoFifosAndDevices) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "tarn_nodes";
+  auto slurp = [](const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  auto isPng = [](const std::string& bytes) { return bytes.starts_with("\x89PNG"); };
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path&)> make;  // makes the node, returns the arguments
+    std::function<void(const fs::path&, const ToolRun&)> check;
+  };
+  const Case cases[] = {
+      {"link to a file",
+       [](const fs::path& d) {
+         std::ofstream(d / "target.png") << "old";
+         fs::permissions(d / "target.png", fs::perms(0640));
+         fs::create_symlink("target.png", d / "link.png");
+         return "save qrcode -o " + (d / "link.png").string() + " Hi";
+       },
+       [&](const fs::path& d, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+         EXPECT_TRUE(isPng(slurp(d / "target.png")));
+         EXPECT_EQ(fs::status(d / "target.png").permissions(), fs::perms(0640));
+       }},
+      {"dangling link into another folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         fs::create_symlink("sub/new.png", d / "link.png");
+         return "save qrcode -o " + (d / "link.png").string() + " Hi";
+       },
+       [&](const fs::path& d, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+         EXPECT_TRUE(isPng(slurp(d / "sub" / "new.png")));
+       }},
+      {"link to standard output",
+       [](const fs::path& d) {
+         fs::create_symlink("/proc/self/fd/1", d / "stdout");
+         return "save qrcode --format png -o " + (d / "stdout").string() + " Hi";
+       },
+       [&](const fs::path& d, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_TRUE(isPng(run.Out));
+         EXPECT_TRUE(fs::is_symlink(d / "stdout"));
+       }},
+      {"property bag to standard output through a link",
+       [](const fs::path& d) {
+         fs::create_symlink("/proc/self/fd/1", d / "stdout");
+         return "properties qrcode --write-bag " + (d / "stdout").string() + " Hi";
+       },
+       [&](const fs::path& d, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_NE(run.Out.find("Data = "), std::string::npos) << run.Out;
+         EXPECT_TRUE(fs::is_symlink(d / "stdout"));
+       }},
+      {"property bag and stream to -",
+       [](const fs::path&) { return std::string("properties qrcode --write-stream - Hi"); },
+       [&](const fs::path&, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_FALSE(run.Out.empty());
+       }},
+      {"character device",
+       [](const fs::path& d) {
+         // Like /dev/null; making it needs the right to make devices, else the case is passed over.
+         if (mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return std::string();
+         return "save qrcode -o " + (d / "null").string() + " --format png Hi";
+       },
+       [&](const fs::path& d, const ToolRun& run) {
+         EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+         EXPECT_TRUE(fs::is_character_file(d / "null"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string arguments = c.make(dir);
+    if (arguments.empty()) continue;
+    const ToolRun run = Tarn(arguments);
+    c.check(dir, run);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+
+  // A FIFO is written in place: its reader gets the file and the FIFO stays.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = slurp(fifo); });
+  const ToolRun run = Tarn("save qrcode --format png -o " + fifo.string() + " Hi");
+  reader.join();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_TRUE(isPng(received));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  // A folder that cannot be written: the system's reason.
+  const ToolRun missing = Tarn("save qrcode -o " + (dir / "no" / "x.png").string() + " Hi");
+  EXPECT_EQ(missing.ExitStatus, 1);
+  EXPECT_NE(missing.Err.find("cannot write " + (dir / "no" / "x.png").string() + ": No such file or directory"),
+            std::string::npos)
+      << missing.Err;
+  fs::remove_all(dir);
 }
 
 }  // namespace
