@@ -125,7 +125,8 @@ PropertyInfo Property(SymbolControl& control, const MemberRow& row) {
   }
   automation::ControlShell shell(control);
   Variant initial;
-  if (shell.Invoke(row.Dispid, automation::kInvokePropertyGet, {}, &initial) == kOk) info.Initial = ValueText(type, initial);
+  if (shell.Invoke(row.Dispid, automation::kInvokePropertyGet, {}, &initial) == kOk)
+    info.Initial = ValueText(type, initial);
   return info;
 }
 
