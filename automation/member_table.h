@@ -308,6 +308,94 @@ constexpr std::span<const MemberRow> MembersOf(ControlKind kind) {
   return {};
 }
 
+// What a member means to a user, for the listings of the tool (`tarn properties --list`) and the
+// C library (tarn_property_info). A note with a Kind holds for that control only and comes before
+// the note of every control; Values describes the values taken where no predefined list
+// (property_browsing.h), boolean type or length limit already says it.
+struct MemberNote {
+  MemberId Id;
+  std::optional<ControlKind> Kind;
+  std::string_view Meaning;
+  std::string_view Unit = {};
+  std::string_view Values = {};
+};
+
+inline constexpr std::string_view kColourUnit = "0x00BBGGRR";
+inline constexpr std::string_view kColourValues = "any value, the top byte kept but not drawn";
+inline constexpr std::string_view kLengthUnit = "cm";
+
+namespace notes {
+using M = MemberId;
+using K = ControlKind;
+
+inline constexpr MemberNote kNotes[] = {
+    {M::BackColor, {}, "colour of the background and the light modules", kColourUnit, kColourValues},
+    {M::BarColor, {}, "colour of the dark modules and bars", kColourUnit, kColourValues},
+    {M::Data, {}, "the message, UTF-8 text converted to the message code page"},
+    {M::FieldVal, K::DataMatrix, "write-only: replaces the message the encoder reads, Data keeps its text"},
+    {M::FieldVal, {}, "write-only: writes the message like Data"},
+    {M::HandleTilde, {}, "reads ~ escapes in the message as control characters"},
+    {M::ZipCode, {}, "postal code of the structured carrier message (modes 2 and 3)"},
+    {M::CountryCode, {}, "three-digit country code of the structured carrier message"},
+    {M::ServiceClass, {}, "three-digit class of service of the structured carrier message"},
+    {M::Orientation, {}, "rotation of the symbol; other values draw no module"},
+    {M::Mode, K::DataMatrix, "encodation of the message"},
+    {M::Mode, K::Pdf417, "compaction of the message"},
+    {M::Mode, K::Hexmark,
+     "mode, the value plus 2: modes 2 and 3 carry a structured carrier message, 4 standard, 5 full error correction"},
+    {M::Enabled, K::DataMatrix, "no effect: a write is ignored and a read gives 0"},
+    {M::Enabled, K::QrCode, "no effect: a write is ignored and a read gives 0"},
+    {M::Enabled, {}, "whether the host lets the user work with the control; the symbol is the same"},
+    {M::Ratio, {}, "scales the symbol; values outside 0.7-3.0 become 1.0", {}, "0.7-3.0"},
+    {M::BorderStyle, {}, "line drawn around the drawing box"},
+    {M::ModuleSize, {}, "edge of one module; 0 or less draws no module", kLengthUnit, "above 0"},
+    {M::Version, {}, "symbol size: 0 the smallest that holds the message, N a square of 17 + 4N modules"},
+    {M::Level, {}, "error correction level"},
+    {M::Mask, {}, "data mask: 0 the best by the standard's penalty, N mask N - 1"},
+    {M::PreferredFormat, {}, "symbol size in rows*columns: 0 the smallest that holds the message"},
+    {M::NarrowBarWidth, K::Linear, "width of the narrowest bar (one module)", kLengthUnit, "above 0"},
+    {M::NarrowBarWidth, {}, "width of the narrowest bar and space (one module)", kLengthUnit, "above 0"},
+    {M::ErrorCorrectionLevel, {}, "error correction level N: 2^(N+1) error correction codewords"},
+    {M::Y2XRatio, {}, "row height as a multiple of the narrow bar width", {}, "above 0"},
+    {M::Columns, {}, "data columns; more when the message needs over 90 rows, outside 1-30 it is 3", {}, "1-30"},
+    {M::Rows, {}, "least number of rows; 0 as many as the message needs", {}, "0, 3-90"},
+    {M::TruncateSymbol, {}, "truncated PDF417: the right row indicators and the full stop pattern left out"},
+    {M::BarHeight, {}, "height of the bars", kLengthUnit, "above 0"},
+    {M::AddCheckDigit, {}, "adds the optional check digit of the symbologies that have one"},
+    {M::Symbology, {}, "the linear symbology (tarn list); other values build no symbol", {}, "1-91"},
+    {M::ShowText, {}, "prints the human-readable text under the bars"},
+    {M::BearerBars, {}, "bearer bars of the Interleaved 2 of 5 symbologies: 0 none, 1 above and below, 2 a box",
+     {}, "0-2"},
+    {M::SetSecondaryMessage, {}, "the 2D part of the GS1 composite symbologies; plain text travels as AI 99", {},
+     "text"},
+    {M::SetCodeOneVersion, {}, "Code One version: 0 automatic", {}, "0-10"},
+    {M::SetMicroPdfColumns, {}, "Micro PDF417 data columns: 0 automatic", {}, "0-4"},
+    {M::SetMicroQrOptions, {}, "Micro QR Code version M1-M4 and error correction level L, M, Q: 0 automatic", {},
+     "0-4, 0-3"},
+};
+}  // namespace notes
+
+// The note of the member on the control, or null when none is written.
+constexpr const MemberNote* NoteOf(ControlKind kind, MemberId id) {
+  const MemberNote* general = nullptr;
+  for (const MemberNote& note : notes::kNotes) {
+    if (note.Id != id) continue;
+    if (note.Kind == kind) return &note;
+    if (!note.Kind && general == nullptr) general = &note;
+  }
+  return general;
+}
+
+// Whether a method only sets options, so that a tool can call it like a property write: its name
+// starts with "Set" and it takes 16-bit integers or one text (SetMicroQrOptions, not SetSize).
+constexpr bool IsSettingMethod(const MemberRow& row) {
+  const auto params = row.Signature().Params;
+  if (row.Kind != MemberKind::Method || !row.Name().starts_with("Set") || params.empty()) return false;
+  bool shorts = true;
+  for (const Param& param : params) shorts = shorts && param.Type == ArgType::Short;
+  return shorts || (params.size() == 1 && params[0].Type == ArgType::Text);
+}
+
 // The row of dispid with the given kind, or null.
 constexpr const MemberRow* FindMember(ControlKind kind, int32_t dispid, MemberKind memberKind) {
   for (const MemberRow& row : MembersOf(kind)) {

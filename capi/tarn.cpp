@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "automation/automation_status.h"
 #include "automation/control_shell.h"
@@ -18,6 +19,7 @@
 #include "core/status.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
+#include "library/property_listing.h"
 #include "library/symbologies.h"
 #include "render/file_output.h"
 
@@ -31,12 +33,17 @@ static_assert(TARN_E_NOTIMPL == kNotImplemented);
 static_assert(TARN_E_MEMBERNOTFOUND == automation::kMemberNotFound && TARN_E_TYPEMISMATCH == automation::kTypeMismatch);
 static_assert(TARN_E_UNKNOWNNAME == automation::kUnknownName && TARN_E_OVERFLOW == automation::kOverflow);
 static_assert(TARN_E_INVALIDARG == automation::kInvalidArgument);
+// The header's version numbers are the project's (project() in the top CMakeLists.txt).
+static_assert(TARN_VERSION_MAJOR == TARN_PROJECT_VERSION_MAJOR && TARN_VERSION_MINOR == TARN_PROJECT_VERSION_MINOR &&
+              TARN_VERSION_PATCH == TARN_PROJECT_VERSION_PATCH);
 
 constexpr int32_t kMaxResolution = 100000;
 
-// The words for a status the controls or the shell return, for tarn_last_error.
-std::string_view StatusText(int32_t status) {
+// The words for a status the controls or the shell return, for tarn_status_text and
+// tarn_last_error. Every text is a literal: tarn_status_text hands it out as it is.
+const char* StatusText(int32_t status) {
   switch (status) {
+    case kOk: return "success";
     case kNothingDone: return "the request did nothing";
     case kInvalidPointer: return "a required pointer is NULL";
     case kOutOfMemory: return "out of memory";
@@ -49,7 +56,7 @@ std::string_view StatusText(int32_t status) {
     case automation::kUnknownName: return "the control has no property of this name";
     case automation::kOverflow: return "the value is out of the property's range";
     case automation::kInvalidArgument: return "invalid argument";
-    default: return "failed";
+    default: return "failed (a status libtarn does not know)";
   }
 }
 
@@ -158,6 +165,21 @@ struct tarn_control {
   }
 
   tarn::library::ImageFormat drawnFormat = tarn::library::ImageFormat::Bmp;
+  // The control's property listing, made on the first request and kept for the handle's life
+  // (it never changes), so the texts tarn_property_info hands out stay valid.
+  std::vector<tarn::library::PropertyInfo> properties;
+  bool propertiesListed = false;
+
+  const std::vector<tarn::library::PropertyInfo>& Properties() {
+    if (!propertiesListed) {
+      for (tarn::library::PropertyInfo& info : tarn::library::ListProperties(control->Kind())) {
+        // The C functions write properties only: the setting methods are the tool's.
+        if (!info.SettingMethod) properties.push_back(std::move(info));
+      }
+      propertiesListed = true;
+    }
+    return properties;
+  }
 };
 
 namespace {
@@ -173,7 +195,9 @@ tarn_status OnHandle(tarn_control* control, Call&& call) noexcept {
 
 extern "C" {
 
-const char* tarn_version(void) { return "1.0.0"; }
+const char* tarn_version(void) { return TARN_PROJECT_VERSION; }
+
+const char* tarn_status_text(tarn_status status) { return tarn::StatusText(status); }
 
 tarn_control* tarn_create(const char* symbology) {
   if (symbology == nullptr) return nullptr;
@@ -363,5 +387,25 @@ tarn_status tarn_save_memory(tarn_control* control, int format, void** data, siz
 }
 
 void tarn_free(void* data) { std::free(data); }
+
+tarn_status tarn_property_count(tarn_control* control, size_t* count) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (count == nullptr) return TARN_E_POINTER;
+    *count = c.Properties().size();
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_property_info(tarn_control* control, size_t index, tarn_property* info) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (info == nullptr) return TARN_E_POINTER;
+    const auto& properties = c.Properties();
+    if (index >= properties.size()) return c.Fail(TARN_E_INVALIDARG, "no property of this index (tarn_property_count)");
+    const tarn::library::PropertyInfo& property = properties[index];
+    *info = tarn_property{property.Name.c_str(),    property.Type.c_str(),    property.Values.c_str(),
+                          property.Unit.c_str(),    property.Initial.c_str(), property.Meaning.c_str()};
+    return TARN_OK;
+  });
+}
 
 }  // extern "C"

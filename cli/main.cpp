@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include "cli/batch.h"
+#include "cli/help.h"
+#include "cli/listing.h"
 #include "cli/message_input.h"
 #include "cli/output.h"
 #include "cli/properties.h"
@@ -68,9 +70,12 @@ void PrintHelp() {
                  (--hex HEX | MESSAGE)
   tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE
   tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
+  tarn properties SYMBOLOGY --list
   tarn registry  CONTROL --module PATH [--unregister]
   tarn demo [DIR]
-  tarn --help
+  tarn list
+  tarn --help | --version
+  tarn COMMAND --help
 
 Commands:
   pattern    Prints the module pattern that GetPatternData returns: one line per row,
@@ -102,6 +107,8 @@ Commands:
              text for the module at PATH; --unregister prints what unregistration removes.
   demo       Prints a sample symbol, then writes image files of every symbology into DIR
              (default "out").
+  list       Prints the symbologies, the linear control's 91 entries and the image formats;
+             "properties SYMBOLOGY --list" every property with its values and meaning.
 
 SYMBOLOGY: )" + JoinedSymbologies() +
                      R"(
@@ -414,7 +421,17 @@ int RunBatch(const std::vector<std::string_view>& args) {
   return cli::RunBatch(settings, text, errors);
 }
 
+// `tarn properties SYMBOLOGY --list`.
+int RunPropertyListing(const std::vector<std::string_view>& args) {
+  if (args.size() != 2 || args[1] != "--list") return UsageError("properties SYMBOLOGY --list takes nothing else");
+  const std::optional<std::string> listing = PropertyListing(args[0]);
+  if (!listing) return UsageError("unknown symbology '" + std::string(args[0]) + "' (" + JoinedSymbologies() + ")");
+  Put(stdout, *listing);
+  return 0;
+}
+
 int RunProperties(const std::vector<std::string_view>& args) {
+  if (std::find(args.begin(), args.end(), "--list") != args.end()) return RunPropertyListing(args);
   std::vector<std::string_view> rest;
   std::string bagFile, streamFile;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -472,6 +489,21 @@ int Main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "--help" || command == "-h" || command == "help") {
     PrintHelp();
+    return 0;
+  }
+  if (command == "--version") {
+    Put(stdout, VersionText());
+    return 0;
+  }
+  if (AsksForHelp(args)) {
+    if (const std::optional<std::string> help = CommandHelp(command)) {
+      Put(stdout, *help);
+      return 0;
+    }
+  }
+  if (command == "list") {
+    if (!args.empty()) return UsageError("list takes no arguments");
+    Put(stdout, SymbologyListing());
     return 0;
   }
   if (command == "pattern") return RunPattern(args);

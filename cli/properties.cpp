@@ -1,6 +1,5 @@
 #include "cli/properties.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -83,16 +82,11 @@ ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view t
   return {std::nullopt, "no property " + name + " on this control"};
 }
 
-// A method that only sets options (SetCodeOneVersion, SetMicroQrOptions): its name starts with
-// "Set" and it takes 16-bit integers or one text. --set NAME=A,B passes its arguments in order.
+// A method that only sets options (SetCodeOneVersion, SetMicroQrOptions). --set NAME=A,B passes
+// its arguments in order.
 const automation::MemberRow* SettingMethod(ControlKind kind, std::string_view name) {
   const automation::MemberRow* row = automation::FindMember(kind, name, automation::MemberKind::Method);
-  if (row == nullptr || !row->Name().starts_with("Set") || row->Signature().Params.empty()) return nullptr;
-  const auto params = row->Signature().Params;
-  const bool shorts =
-      std::all_of(params.begin(), params.end(), [](const automation::Param& p) { return p.Type == ArgType::Short; });
-  const bool oneText = params.size() == 1 && params[0].Type == ArgType::Text;
-  return shorts || oneText ? row : nullptr;
+  return row != nullptr && automation::IsSettingMethod(*row) ? row : nullptr;
 }
 
 // The arguments of a setting method from "A,B"; a single text argument takes the whole value.

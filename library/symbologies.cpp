@@ -13,14 +13,32 @@
 
 namespace tarn::library {
 
-std::vector<std::string_view> SymbologyNames() { return {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}; }
+std::vector<std::string_view> SymbologyNames() {
+  std::vector<std::string_view> names;
+  for (const Symbology& symbology : kSymbologies) names.push_back(symbology.Name);
+  return names;
+}
+
+const Symbology* FindSymbology(std::string_view name) {
+  for (const Symbology& known : kSymbologies) {
+    if (known.Name == name) return &known;
+  }
+  return nullptr;
+}
 
 std::unique_ptr<SymbolControl> CreateControl(std::string_view symbology) {
-  if (symbology == "datamatrix") return std::make_unique<Tessera>();
-  if (symbology == "qrcode") return std::make_unique<Gridlet>();
-  if (symbology == "pdf417") return std::make_unique<Stackline>();
-  if (symbology == "hexmark") return std::make_unique<Hexmark>();
-  if (symbology == "linear") return std::make_unique<Linear>();
+  const Symbology* known = FindSymbology(symbology);
+  return known != nullptr ? CreateControl(known->Kind) : nullptr;
+}
+
+std::unique_ptr<SymbolControl> CreateControl(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DataMatrix: return std::make_unique<Tessera>();
+    case ControlKind::QrCode: return std::make_unique<Gridlet>();
+    case ControlKind::Pdf417: return std::make_unique<Stackline>();
+    case ControlKind::Hexmark: return std::make_unique<Hexmark>();
+    case ControlKind::Linear: return std::make_unique<Linear>();
+  }
   return nullptr;
 }
 

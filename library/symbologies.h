@@ -10,11 +10,31 @@
 
 namespace tarn::library {
 
+// A symbology as the tool and the C library name it: the name, what it draws, and its control.
+struct Symbology {
+  std::string_view Name;
+  std::string_view Title;
+  ControlKind Kind;
+};
+
+// In help order.
+inline constexpr Symbology kSymbologies[] = {
+    {"datamatrix", "Data Matrix ECC200 (the Tessera control)", ControlKind::DataMatrix},
+    {"qrcode", "QR Code model 2 (the Gridlet control)", ControlKind::QrCode},
+    {"pdf417", "PDF417 (the Stackline control)", ControlKind::Pdf417},
+    {"hexmark", "the hexagonal symbology of ISO/IEC 16023 (the Hexmark control)", ControlKind::Hexmark},
+    {"linear", "91 linear and stacked barcodes by Symbology (the TarnBarcode control)", ControlKind::Linear},
+};
+
+// The symbology of that name, or null.
+const Symbology* FindSymbology(std::string_view name);
+
 // The names accepted on the command line, in help order.
 std::vector<std::string_view> SymbologyNames();
 
 // A fresh control for the symbology, or null for an unknown name.
 std::unique_ptr<SymbolControl> CreateControl(std::string_view symbology);
+std::unique_ptr<SymbolControl> CreateControl(ControlKind kind);
 
 // What a symbology's encoder produced for the paint path: its final codeword sequence, or
 // nothing when no symbol fits (Reason says why).

@@ -217,5 +217,35 @@ TEST(IdlTest, CheckedInFilesMatchTheMemberTables) {
   }
 }
 
+// Every member a user can write, a property or a setting method, says what it means; the listings
+// of the tool and the C library print it.
+TEST(MemberTableTest, EveryWritableMemberHasANote) {
+  for (ControlKind kind : {ControlKind::Hexmark, ControlKind::QrCode, ControlKind::DataMatrix, ControlKind::Pdf417,
+                           ControlKind::Linear}) {
+    for (const MemberRow& row : MembersOf(kind)) {
+      if (row.Kind != MemberKind::Put && !IsSettingMethod(row)) continue;
+      const MemberNote* note = NoteOf(kind, row.Id);
+      ASSERT_NE(note, nullptr) << row.Name();
+      EXPECT_FALSE(note->Meaning.empty()) << row.Name();
+      EXPECT_EQ(note->Meaning.find('\n'), std::string_view::npos) << row.Name();
+    }
+  }
+  // A control's own note comes before the one of every control.
+  EXPECT_NE(NoteOf(ControlKind::DataMatrix, MemberId::FieldVal), NoteOf(ControlKind::QrCode, MemberId::FieldVal));
+  EXPECT_EQ(NoteOf(ControlKind::QrCode, MemberId::FieldVal), NoteOf(ControlKind::Pdf417, MemberId::FieldVal));
+}
+
+TEST(MemberTableTest, SettingMethodsAreTheLinearOptionSetters) {
+  std::set<std::string_view> setters;
+  for (ControlKind kind : {ControlKind::Hexmark, ControlKind::QrCode, ControlKind::DataMatrix, ControlKind::Pdf417,
+                           ControlKind::Linear}) {
+    for (const MemberRow& row : MembersOf(kind))
+      if (IsSettingMethod(row)) setters.insert(row.Name());
+  }
+  // Not SetSize (32-bit) nor SetStructuredAppend (a boolean first).
+  EXPECT_EQ(setters, (std::set<std::string_view>{"SetSecondaryMessage", "SetCodeOneVersion", "SetMicroPdfColumns",
+                                                 "SetMicroQrOptions"}));
+}
+
 }  // namespace
 }  // namespace tarn::automation

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/code_page.h"
 #include "core/device.h"
 #include "library/image_files.h"
+#include "library/property_listing.h"
 #include "library/symbologies.h"
 #include "tarn/tarn.h"
 
@@ -67,7 +69,71 @@ TEST(TarnCapi, HandlesAreCreatedByTheToolsSymbologyNames) {
   EXPECT_EQ(tarn_create("code128"), nullptr);
   EXPECT_EQ(tarn_create(nullptr), nullptr);
   tarn_destroy(nullptr);
-  EXPECT_STREQ(tarn_version(), "1.0.0");
+  EXPECT_STREQ(tarn_version(), TARN_PROJECT_VERSION);
+}
+
+// Every status has a text of its own that a caller can print without a handle; a value the
+// library never returns still gets a text.
+TEST(TarnCapi, EveryStatusHasAFixedText) {
+  const tarn_status statuses[] = {TARN_OK,           TARN_NOTHING_DONE,   TARN_E_POINTER,        TARN_E_OUTOFMEMORY,
+                                  TARN_E_FAIL,       TARN_E_ACCESSDENIED, TARN_E_WRITEFAULT,     TARN_E_NOTIMPL,
+                                  TARN_E_MEMBERNOTFOUND, TARN_E_TYPEMISMATCH, TARN_E_UNKNOWNNAME, TARN_E_OVERFLOW,
+                                  TARN_E_INVALIDARG};
+  const std::string unknown = tarn_status_text(12345);
+  EXPECT_FALSE(unknown.empty());
+  EXPECT_EQ(tarn_status_text(-1), unknown);
+  std::set<std::string> texts;
+  for (tarn_status status : statuses) {
+    const char* text = tarn_status_text(status);
+    ASSERT_NE(text, nullptr) << status;
+    EXPECT_NE(text, unknown) << status;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(statuses));
+  EXPECT_STREQ(tarn_status_text(TARN_OK), "success");
+  // tarn_last_error falls back to the same words.
+  Handle handle = Create("qrcode");
+  EXPECT_EQ(tarn_set_int(handle.get(), "NoSuchProperty", 1), TARN_E_UNKNOWNNAME);
+  EXPECT_NE(std::string(tarn_last_error(handle.get())).find("NoSuchProperty"), std::string::npos);
+  EXPECT_EQ(tarn_set_int(handle.get(), "Level", 70000), TARN_E_OVERFLOW);
+  EXPECT_STREQ(tarn_last_error(handle.get()), tarn_status_text(TARN_E_OVERFLOW));
+}
+
+// The listing the tool prints, property by property, with every name one that tarn_get_text reads;
+// the texts stay valid while the handle lives.
+TEST(TarnCapi, PropertyListingIsTheToolsAndNamesReadableProperties) {
+  for (const tarn::library::Symbology& symbology : tarn::library::kSymbologies) {
+    SCOPED_TRACE(symbology.Name);
+    Handle handle = Create(std::string(symbology.Name).c_str());
+    tarn_control* h = handle.get();
+    size_t count = 0;
+    ASSERT_EQ(tarn_property_count(h, &count), TARN_OK);
+    std::vector<tarn::library::PropertyInfo> expected;
+    for (const tarn::library::PropertyInfo& info : tarn::library::ListProperties(symbology.Kind))
+      if (!info.SettingMethod) expected.push_back(info);
+    ASSERT_EQ(count, expected.size());
+    std::vector<tarn_property> infos(count);
+    for (size_t i = 0; i < count; ++i) ASSERT_EQ(tarn_property_info(h, i, &infos[i]), TARN_OK);
+    for (size_t i = 0; i < count; ++i) {
+      const tarn_property& info = infos[i];
+      EXPECT_EQ(info.name, expected[i].Name);
+      EXPECT_EQ(info.type, expected[i].Type);
+      EXPECT_EQ(info.values, expected[i].Values);
+      EXPECT_EQ(info.unit, expected[i].Unit);
+      EXPECT_EQ(info.initial, expected[i].Initial);
+      EXPECT_EQ(info.meaning, expected[i].Meaning);
+      size_t length = 0;
+      EXPECT_EQ(tarn_get_text(h, info.name, nullptr, 0, &length), TARN_OK) << info.name;
+    }
+    tarn_property past{};
+    EXPECT_EQ(tarn_property_info(h, count, &past), TARN_E_INVALIDARG);
+    EXPECT_EQ(past.name, nullptr);
+    EXPECT_EQ(tarn_property_info(h, 0, nullptr), TARN_E_POINTER);
+  }
+  size_t count = 0;
+  EXPECT_EQ(tarn_property_count(nullptr, &count), TARN_E_POINTER);
+  Handle handle = Create("datamatrix");
+  EXPECT_EQ(tarn_property_count(handle.get(), nullptr), TARN_E_POINTER);
 }
 
 TEST(TarnCapi, NullArgumentsAnswerTheInvalidPointerStatus) {

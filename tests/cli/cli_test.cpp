@@ -218,6 +218,88 @@ TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
     EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 
+// What a user types to find their way: the version, each command's help, the lists. Each answers on
+// standard output with exit 0 and nothing on stderr; a malformed request is a usage error.
+TEST(TarnTool, DiscoveryCommandsAnswerOnStandardOutput) {
+  struct Case {
+    std::string arguments;
+    std::string begins;  // the start of standard output; the exit status is 2 when empty
+  };
+  for (const Case& c : {
+           Case{"--version", "tarn " TARN_PROJECT_VERSION "\n"},
+           Case{"pattern --help", "Usage: tarn pattern "},
+           Case{"codewords --help", "Usage: tarn codewords "},
+           Case{"save --help", "Usage: tarn save "},
+           Case{"batch --help", "Usage: tarn batch "},
+           Case{"properties --help", "Usage: tarn properties "},
+           Case{"registry --help", "Usage: tarn registry "},
+           Case{"demo --help", "Usage: tarn demo "},
+           Case{"list --help", "Usage: tarn list"},
+           // Anywhere on a command line that would otherwise be a usage error.
+           Case{"save qrcode -o x.png --help", "Usage: tarn save "},
+           Case{"pattern -h", "Usage: tarn pattern "},
+           Case{"list", "Symbologies:\n  datamatrix "},
+           Case{"properties qrcode --list", "Properties of qrcode (--set NAME=VALUE):\nBarColor "},
+           Case{"properties linear --list", "Properties of linear (--set NAME=VALUE):\nBarColor "},
+           Case{"frobnicate --help", ""},
+           Case{"list datamatrix", ""},
+           Case{"properties nosuch --list", ""},
+           Case{"properties qrcode --list --set Level=1", ""},
+           Case{"properties --list", ""},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    if (c.begins.empty()) {
+      EXPECT_EQ(run.ExitStatus, 2) << c.arguments;
+      EXPECT_EQ(run.Out, "") << c.arguments;
+      continue;
+    }
+    EXPECT_EQ(run.ExitStatus, 0) << c.arguments << run.Err;
+    EXPECT_EQ(run.Out.substr(0, c.begins.size()), c.begins) << c.arguments;
+    EXPECT_EQ(run.Err, "") << c.arguments;
+  }
+  EXPECT_EQ(Tarn("--version").Out, "tarn " TARN_PROJECT_VERSION "\n");
+}
+
+// A command's help shows the same usage line as the overview, so the two cannot drift apart.
+TEST(TarnTool, EachCommandsUsageIsTheOverviewsLine) {
+  const std::string overview = Tarn("--help").Out;
+  for (const char* command : {"pattern", "codewords", "save", "batch", "properties", "registry", "demo", "list"}) {
+    const std::string help = Tarn(std::string(command) + " --help").Out;
+    const std::string usage = help.substr(7, help.find('\n') - 7);  // after "Usage: "
+    EXPECT_NE(overview.find("  " + usage + "\n"), std::string::npos) << usage;
+  }
+}
+
+TEST(TarnTool, ListNamesEveryLinearEntryByNumber) {
+  const std::string out = Tarn("list").Out;
+  size_t lines = 0;
+  for (int number = 1; number <= 91; ++number) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "\n%4d  ", number);
+    lines += out.find(prefix) != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 91u);
+  for (const char* entry : {"\n   9  Code 39\n", "\n  14  EAN 13\n", "\n  82  USPS PLANET\n", "\n  91  Micro QRCode\n"})
+    EXPECT_NE(out.find(entry), std::string::npos) << entry;
+  EXPECT_NE(out.find("bmp, wmf, emf, png, svg, eps"), std::string::npos);
+}
+
+TEST(TarnTool, PropertyListGivesTypeUnitValuesAndInitialValue) {
+  const std::string out = Tarn("properties datamatrix --list").Out;
+  for (const char* line : {
+           "\nModuleSize            number (cm) above 0; initial 0.07\n",
+           "\nMode                  integer 0-4: Auto, Ascii, C40, Text, Base256; initial 0\n",
+           "\nPreferredFormat       integer 0-30: Auto, 10*10, ..., 16*48; initial 0\n",
+           "\nData                  text up to ",
+           "BackColor             colour (0x00BBGGRR) ",
+       })
+    EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  // Properties the control lacks are not listed; methods --set calls are, after the properties.
+  EXPECT_EQ(out.find("\nVersion "), std::string::npos);
+  const std::string linear = Tarn("properties linear --list").Out;
+  EXPECT_LT(linear.find("\nSymbology "), linear.find("\nSetMicroQrOptions     method Version 0-4, Level 0-3\n"));
+}
+
 TEST(TarnTool, EmptyHexMessageIsTheEmptyMessage) {
   const ToolRun run = Tarn("codewords datamatrix --hex ''");
   EXPECT_EQ(run.ExitStatus, 0);

@@ -59,8 +59,12 @@ typedef enum tarn_format {
   TARN_FORMAT_EPS = 6   /* the metafiles' drawing, Encapsulated PostScript */
 } tarn_format;
 
-/* "1.0.0". */
+/* The library's version, "MAJOR.MINOR.PATCH" as the macros above give it ("1.0.0"). */
 TARN_API const char* tarn_version(void);
+
+/* A fixed text for a status, in words ("success" for TARN_OK); a value that is none of the
+ * statuses above gets a generic text. Never NULL; the text is static and must not be freed. */
+TARN_API const char* tarn_status_text(tarn_status status);
 
 /* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417", "hexmark" or "linear" (the
  * names of the tarn tool). NULL for an unknown name or when memory is exhausted. */
@@ -128,6 +132,24 @@ TARN_API tarn_status tarn_save_file(tarn_control* control, int format, const cha
  * answers of tarn_save_file; on any failure *data is NULL and *size 0. */
 TARN_API tarn_status tarn_save_memory(tarn_control* control, int format, void** data, size_t* size);
 TARN_API void tarn_free(void* data);
+
+/* ---- The properties of the control (what `tarn properties SYMBOLOGY --list` prints) ---- */
+/* One property the control's interface writes with tarn_set_int, tarn_set_float or tarn_set_text.
+ * Every text is UTF-8, never NULL ("" when a field does not apply), and stays valid until
+ * tarn_destroy. */
+typedef struct tarn_property {
+  const char* name;    /* the interface name: "ModuleSize" */
+  const char* type;    /* "colour", "text", "boolean", "integer" or "number" */
+  const char* values;  /* the values it takes, in words: "0-3: 0 degree, 90 degrees, ..." */
+  const char* unit;    /* "cm", "0x00BBGGRR" (colours) or "" */
+  const char* initial; /* a fresh control's value as text: 0.07, 0x00FFFFFF, "12" (text quoted) */
+  const char* meaning; /* one line */
+} tarn_property;
+
+/* The number of properties, in the interface's order; index 0 to count - 1 for tarn_property_info. */
+TARN_API tarn_status tarn_property_count(tarn_control* control, size_t* count);
+/* Fills *info with the property at index; TARN_E_INVALIDARG for an index past the last. */
+TARN_API tarn_status tarn_property_info(tarn_control* control, size_t index, tarn_property* info);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,109 @@
+#include "cli/help.h"
+
+#include <algorithm>
+
+#include "library/symbologies.h"
+
+namespace tarn::cli {
+namespace {
+
+struct Command {
+  std::string_view Name;
+  std::string_view Usage;  // the line `tarn --help` shows for the command
+  std::string_view Text;
+};
+
+// The options every symbol request takes.
+constexpr std::string_view kRequestOptions = R"(
+Options:
+  --properties FILE       Loads a property bag file ("Key = Value" lines, '#' comments) first.
+  --set NAME=VALUE        Writes a property by its interface name (repeatable); booleans -1 / 0,
+                          colours decimal or 0x-hex (0x00BBGGRR). Methods that only set options
+                          take comma-separated arguments. See tarn properties SYMBOLOGY --list.
+  --structured-append ID/COUNT
+                          Symbol ID of COUNT (datamatrix, hexmark).
+  --hex HEX               The message as raw bytes in hex; it ends at the first 00 byte.
+  MESSAGE                 UTF-8 text, converted like a write of Data; "-" reads the bytes of
+                          standard input unconverted.
+)";
+
+constexpr std::string_view kDrawingOptions = R"(  --size WxH              The drawing box in pixels; without it the box fits the symbol and its
+                          quiet zone.
+  --dpi N                 The screen's resolution (96). Above 200, or with a box over 1000
+                          pixels both ways, modules are drawn 15 times as large (as for a printer).
+  --format FMT            bmp, wmf, emf, png, svg or eps, whatever the file name.
+)";
+
+constexpr Command kCommands[] = {
+    {"pattern", "tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)",
+     "Prints the module pattern that GetPatternData returns: one line per row, top row first,\n"
+     "\"1\" for a dark module and \"0\" for a light one.\n"},
+    {"codewords", "tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)",
+     "Prints the final codeword sequence (data, then error correction) of the symbol that a paint\n"
+     "or an export draws, decimal, space separated.\n"},
+    {"save",
+     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)",
+     "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format):\n"
+     ".bmp and .wmf as SaveAsBMP and SaveAsWMF, .emf as CopyToClipboard places it, .png from the\n"
+     "bitmap's drawing, .svg and .eps from the metafiles'.\n"},
+    {"batch", "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE",
+     "Writes one file per line of FILE (\"-\": standard input): \"OUTPUT<TAB>MESSAGE\" lines, or with\n"
+     "--csv (or a FILE ending in .csv) CSV whose header names the columns output, message or hex,\n"
+     "and property names. A failed line is reported as \"tarn: line N: reason\" and the others run.\n"
+     "  --csv                   Reads FILE as CSV.\n"
+     "  --jobs N                N worker threads (default: one per core).\n"},
+    {"properties",
+     "tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)",
+     "Writes the control's persisted state after the options: --write-bag as \"Key = Value\" lines\n"
+     "(the form --properties reads), --write-stream as the bytes of its stream save.\n"
+     "tarn properties SYMBOLOGY --list prints every property --set writes: its type, unit, values,\n"
+     "initial value and meaning.\n"},
+    {"registry", "tarn registry  CONTROL --module PATH [--unregister]",
+     "Prints the registry script of a control library (CONTROL: a SYMBOLOGY, a library name such as\n"
+     "Tessera, or a ProgID) as registry editor text for the module at PATH; --unregister prints\n"
+     "what unregistration removes.\n"},
+    {"demo", "tarn demo [DIR]",
+     "Prints a sample symbol, then writes png, bmp, wmf and svg files of every symbology into DIR\n"
+     "(default \"out\").\n"},
+    {"list", "tarn list",
+     "Prints the symbologies, the 91 entries of the linear control's Symbology and the image\n"
+     "formats.\n"},
+};
+
+bool TakesRequestOptions(std::string_view command) {
+  return command == "pattern" || command == "codewords" || command == "save" || command == "batch" ||
+         command == "properties";
+}
+
+std::string SymbologyChoices() {
+  std::string text;
+  for (const library::Symbology& symbology : library::kSymbologies) {
+    if (!text.empty()) text += ", ";
+    text += symbology.Name;
+  }
+  return text;
+}
+
+bool TakesDrawingOptions(std::string_view command) { return command == "save" || command == "batch"; }
+
+}  // namespace
+
+std::string VersionText() { return "tarn " TARN_PROJECT_VERSION "\n"; }
+
+bool AsksForHelp(const std::vector<std::string_view>& args) {
+  return std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h");
+}
+
+std::optional<std::string> CommandHelp(std::string_view name) {
+  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [name](const Command& c) { return c.Name == name; });
+  if (command == std::end(kCommands)) return std::nullopt;
+  std::string text = "Usage: " + std::string(command->Usage) + "\n\n" + std::string(command->Text);
+  if (TakesRequestOptions(name)) text += kRequestOptions;
+  if (TakesDrawingOptions(name)) text += kDrawingOptions;
+  if (TakesRequestOptions(name) || name == "registry")
+    text += "\nSYMBOLOGY: " + SymbologyChoices() + " (tarn list).\n";
+  return text;
+}
+
+}  // namespace tarn::cli
