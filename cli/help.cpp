@@ -32,6 +32,9 @@ constexpr std::string_view kDrawingOptions = R"(  --size WxH              The dr
   --dpi N                 The screen's resolution (96). Above 200, or with a box over 1000
                           pixels both ways, modules are drawn 15 times as large (as for a printer).
   --format FMT            bmp, wmf, emf, png, svg or eps, whatever the file name.
+  --force                 A save that fails (no symbol, a --size box smaller than the symbol, a
+                          setting that draws no module) writes nothing; with --force it writes
+                          the drawing as the controls' SaveAsBMP does. The exit status stays 1.
 )";
 
 constexpr Command kCommands[] = {
@@ -42,11 +45,12 @@ constexpr Command kCommands[] = {
      "Prints the final codeword sequence (data, then error correction) of the symbol that a paint\n"
      "or an export draws, decimal, space separated.\n"},
     {"save",
-     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)",
+     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] -o FILE (--hex HEX | MESSAGE)",
      "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format):\n"
      ".bmp and .wmf as SaveAsBMP and SaveAsWMF, .emf as CopyToClipboard places it, .png from the\n"
      "bitmap's drawing, .svg and .eps from the metafiles'.\n"},
-    {"batch", "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE",
+    {"batch",
+     "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE",
      "Writes one file per line of FILE (\"-\": standard input): \"OUTPUT<TAB>MESSAGE\" lines, or with\n"
      "--csv (or a FILE ending in .csv) CSV whose header names the columns output, message or hex,\n"
      "and property names. A failed line is reported as \"tarn: line N: reason\" and the others run.\n"
@@ -87,6 +91,15 @@ std::string SymbologyChoices() {
 bool TakesDrawingOptions(std::string_view command) { return command == "save" || command == "batch"; }
 
 }  // namespace
+
+std::string UsageLines() {
+  std::string text;
+  for (const Command& command : kCommands) {
+    text += "  " + std::string(command.Usage) + "\n";
+    if (command.Name == "properties") text += "  tarn properties SYMBOLOGY --list\n";
+  }
+  return text + "  tarn --help | --version\n  tarn COMMAND --help\n";
+}
 
 std::string VersionText() { return "tarn " TARN_PROJECT_VERSION "\n"; }
 

@@ -14,6 +14,9 @@ std::string VersionText();
 // as its value, and a MESSAGE cannot start with "--"), or "-h" first.
 bool AsksForHelp(const std::vector<std::string_view>& args);
 
+// The usage line of every command, as `tarn --help` begins.
+std::string UsageLines();
+
 // The usage and the options of one command; nothing for an unknown command.
 std::optional<std::string> CommandHelp(std::string_view command);
 

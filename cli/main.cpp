@@ -63,20 +63,7 @@ std::string JoinedSymbologies() {
 
 void PrintHelp() {
   Put(stdout, std::string(
-      R"(Usage:
-  tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
-  tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
-  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] -o FILE
-                 (--hex HEX | MESSAGE)
-  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE
-  tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
-  tarn properties SYMBOLOGY --list
-  tarn registry  CONTROL --module PATH [--unregister]
-  tarn demo [DIR]
-  tarn list
-  tarn --help | --version
-  tarn COMMAND --help
-
+      "Usage:\n" + UsageLines() + R"(
 Commands:
   pattern    Prints the module pattern that GetPatternData returns: one line per row,
              top row first, "1" for a dark module and "0" for a light one.

@@ -70,7 +70,7 @@ int32_t TextLimit(const ControlRules& rules, MemberId id) {
 }
 
 std::string PropertyValues(const SymbolControl& control, const MemberRow& row, const automation::MemberNote* note) {
-  if (const auto entries = automation::PredefinedEntries(control.Kind(), row.Dispid); !entries.empty())
+  if (const auto entries = automation::PredefinedEntries(control.Rules(), row.Dispid); !entries.empty())
     return ListValues(entries);
   const ArgType type = row.Signature().Value;
   if (type == ArgType::Bool) return "-1 true, 0 false";
