@@ -33,15 +33,13 @@ std::string Number(double value) {
 
 }  // namespace
 
-SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
-    : horizontalDpi_(reference.HorizontalResolution()), verticalDpi_(reference.VerticalResolution()) {
+SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference) : VectorRecorder(reference) {
   const std::string w = std::to_string(std::max(width, 0)), h = std::to_string(std::max(height, 0));
   head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
           "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
 }
 
-void SvgRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
-  if (width <= 0 || height <= 0) return;
+void SvgRecorder::Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
   // One element per module: appended piece by piece, without temporary strings.
   auto number = [this](int64_t value) {
     char digits[24];
@@ -61,21 +59,9 @@ void SvgRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height,
   body_ += "\"/>\n";
 }
 
-void SvgRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  Rect(left, top, int64_t{right} - left, int64_t{bottom} - top, colour);
-}
-
-void SvgRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
-
-void SvgRecorder::LineTo(int32_t x, int32_t y) {
-  const Point from = current_;
-  current_ = Point{x, y};
-  if (const std::optional<PixelRun> pixels = AxisLinePixels(from, current_)) {
-    Rect(pixels->Left, pixels->Top, pixels->Width, pixels->Height, pen_);
-  } else {
-    body_ += "<line x1=\"" + Number(from.X + 0.5) + "\" y1=\"" + Number(from.Y + 0.5) + "\" x2=\"" + Number(x + 0.5) +
-             "\" y2=\"" + Number(y + 0.5) + "\" stroke=\"" + Hex(pen_) + "\" stroke-width=\"1\"/>\n";
-  }
+void SvgRecorder::Line(Point from, Point to, uint32_t colour) {
+  body_ += "<line x1=\"" + Number(from.X + 0.5) + "\" y1=\"" + Number(from.Y + 0.5) + "\" x2=\"" + Number(to.X + 0.5) +
+           "\" y2=\"" + Number(to.Y + 0.5) + "\" stroke=\"" + Hex(colour) + "\" stroke-width=\"1\"/>\n";
 }
 
 void SvgRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
@@ -94,8 +80,6 @@ void SvgRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour
   body_ += "\" fill=\"" + Hex(fillColour) + "\" stroke=\"" + Hex(outlineColour) +
            "\" stroke-width=\"1\" fill-rule=\"evenodd\"/>\n";
 }
-
-void SvgRecorder::SetPixel(int32_t x, int32_t y, uint32_t colour) { Rect(x, y, 1, 1, colour); }
 
 std::string SvgRecorder::Finish() { return head_ + body_ + "</svg>\n"; }
 
