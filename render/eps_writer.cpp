@@ -56,8 +56,7 @@ void EpsRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t 
   body_ += path + "stroke\n";
 }
 
-void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
-  if (points.empty()) return;
+void EpsRecorder::Polygon(std::span<const Point> points, uint32_t colour) {
   std::string path = "newpath";
   // Appended piece by piece: a chain of operator+ starting from a literal makes GCC 12 warn
   // falsely (-Wrestrict).
@@ -69,10 +68,8 @@ void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour
     path += i == 0 ? " moveto" : " lineto";
   }
   path += " closepath ";
-  UseColour(fillColour);
-  body_ += path + "eofill\n";
-  UseColour(outlineColour);
-  body_ += path + "stroke\n";
+  UseColour(colour);
+  body_ += path + "gsave eofill grestore stroke\n";
 }
 
 std::string EpsRecorder::Finish() {

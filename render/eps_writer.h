@@ -21,14 +21,14 @@ class EpsRecorder final : public VectorRecorder {
   // The complete EPS document; the recorder must not be drawn on afterwards.
   std::string Finish();
 
-  // Ellipses and polygons become PostScript paths.
+  // Ellipses become PostScript paths.
   void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                    uint32_t outlineColour) override;
-  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
 
  private:
   void Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) override;
   void Line(Point from, Point to, uint32_t colour) override;
+  void Polygon(std::span<const Point> points, uint32_t colour) override;
   // Emits a colour change only when the colour differs from the one in force: a symbol's
   // thousands of modules share one colour.
   void UseColour(uint32_t colour);

@@ -1,8 +1,10 @@
 #pragma once
-// An SVG picture of the drawing, for the command-line tool: a DrawSurface that writes one SVG
-// element per operation in drawing order.
+// An SVG picture of the drawing, for the command-line tool: a DrawSurface that writes its
+// operations in drawing order, consecutive rectangles of one colour as one path (a symbol's
+// modules: horizontal runs merged, then runs of equal rows stacked into one rectangle).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/device.h"
 #include "core/status.h"
@@ -20,15 +22,22 @@ class SvgRecorder final : public VectorRecorder {
   // The complete SVG document; the recorder must not be drawn on afterwards.
   std::string Finish();
 
-  // Ellipses and polygons become their SVG shapes.
+  // Ellipses become their SVG shapes.
   void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                    uint32_t outlineColour) override;
-  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
 
  private:
   void Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) override;
   void Line(Point from, Point to, uint32_t colour) override;
+  void Polygon(std::span<const Point> points, uint32_t colour) override;
+  // Writes the rectangles gathered so far as one path.
+  void FlushRectangles();
 
+  struct Box {
+    int64_t Left, Top, Width, Height;
+  };
+  std::vector<Box> boxes_;  // rectangles of boxColour_ not yet written
+  uint32_t boxColour_ = 0;
   std::string body_;
   std::string head_;
 };

@@ -2,7 +2,12 @@
 // The part the vector recorders (SVG, EPS) share: fills, pixels and horizontal or vertical lines
 // become rectangles on whole pixels, the same pixels a raster would set, so that a picture and a
 // bitmap of one drawing agree; other lines go to the recorder as lines between pixel centres.
+// A polygon is one shape in its fill colour out to the outer edge of its outline: a picture is
+// scaled by its viewer, and an outline in another colour, which on a raster only trims the
+// boundary pixels, covers most of a module a few pixels wide (Hexmark's hexagons, whose outline
+// is the back colour) and leaves specks no reader finds.
 #include <cstdint>
+#include <span>
 
 #include "core/device.h"
 #include "render/draw_surface.h"
@@ -19,6 +24,9 @@ class VectorRecorder : public DrawSurface {
   void LineTo(int32_t x, int32_t y) final;
   void SetPenColour(uint32_t colour) final { pen_ = colour; }
   void SetPixel(int32_t x, int32_t y, uint32_t colour) final { PixelRectangle(x, y, 1, 1, colour); }
+  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t) final {
+    if (!points.empty()) Polygon(points, fillColour);
+  }
 
  protected:
   explicit VectorRecorder(const Device& reference)
@@ -29,6 +37,9 @@ class VectorRecorder : public DrawSurface {
   // A one-pixel line through the centres of the pixels at `from` and `to`, neither horizontal
   // nor vertical.
   virtual void Line(Point from, Point to, uint32_t colour) = 0;
+  // The polygon through the centres of the pixels at `points` (even-odd rule), filled and
+  // outlined one pixel wide in `colour`.
+  virtual void Polygon(std::span<const Point> points, uint32_t colour) = 0;
 
  private:
   void PixelRectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour);
