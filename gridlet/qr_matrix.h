@@ -1,10 +1,11 @@
 #pragma once
-// Last stage of the QR Code encoder: the module matrix, the eight masks and the penalty score that
-// picks one of them.
+// Last stage of the QR Code encoder: the module matrix, the eight masks and the choice of one of
+// them by its penalty score (gridlet/qr_penalty.h).
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "gridlet/qr_penalty.h"
 #include "gridlet/qr_tables.h"
 
 namespace tarn::gridlet {
@@ -22,15 +23,6 @@ struct QrMatrix {
 
   uint8_t& At(int32_t row, int32_t column) { return Dark[row * Size + column]; }
   uint8_t At(int32_t row, int32_t column) const { return Dark[row * Size + column]; }
-};
-
-// A matrix packed into rows of bits for fast scoring: bit (column % 64) of word (column / 64) of
-// a row is the module at that column, 1 = dark; bits past Size are 0.
-inline constexpr int32_t kRowWords = (kMaxSize + 63) / 64;
-using QrBitRow = std::array<uint64_t, kRowWords>;
-struct QrBitMatrix {
-  int32_t Size = 0;
-  std::array<QrBitRow, kMaxSize> Rows;
 };
 
 // The function map F of a version: which modules carry codeword or remainder bits (and are
@@ -74,34 +66,6 @@ void WriteFormatInformation(int32_t level, int32_t mask, QrMatrix& matrix);
 
 // Inverts every module that carries data where the condition of the mask number (0-7) holds.
 void ApplyMask(QrMatrix& matrix, const QrFunctionMap& map, int32_t mask);
-
-// The four penalty terms of a masked matrix; ScoreMask is their sum.
-struct QrPenalties {
-  uint64_t Runs = 0;        // N1: 3 + (L - 5) for each run of L >= 5 modules in a row or column
-  uint64_t Blocks = 0;      // N2: one-colour rectangles whose top-left module is a function module
-  uint64_t FinderLike = 0;  // N3: 40 per 1:1:3:1:1 dark-light sequence in a row or column
-  uint64_t Balance = 0;     // N4: 10 per whole 5 % step of the dark share away from 50 %
-  uint64_t Total() const { return Runs + Blocks + FinderLike + Balance; }
-};
-
-// Working storage of the scoring, reused between scorings so that scoring allocates nothing.
-// Large: keep it on the heap or inside a long-lived object.
-struct QrScoreScratch {
-  // Block penalty: for each bottom-right corner already reached by a rectangle in this scoring,
-  // the smallest top row among those rectangles (kNoRow when none); reset after every scoring.
-  // Only the first ReadyCorners entries are set: a larger version sets the rest first.
-  static constexpr int16_t kNoRow = INT16_MAX;
-  std::array<int16_t, kMaxCells> TopRowOfCorner;
-  int32_t ReadyCorners = 0;
-  std::array<uint16_t, kMaxCells> TouchedCorners;
-  std::array<uint8_t, kMaxSize> RightEdges;
-  // The matrix being scored, packed, and packed transposed (its rows are the matrix's columns).
-  QrBitMatrix Packed;
-  QrBitMatrix PackedTransposed;
-};
-
-QrPenalties ScorePenalties(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch);
-uint64_t ScoreMask(const QrMatrix& matrix, const QrFunctionMap& map, QrScoreScratch& scratch);
 
 // Everything ChooseMask works in: the unmasked matrix and its map, their packed forms (also
 // transposed, for scoring the rows), the scoring scratch and the result. Large: keep it on the

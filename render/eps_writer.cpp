@@ -22,10 +22,7 @@ double Points(int32_t pixels, int32_t dpi) { return std::max(pixels, 0) * 72.0 /
 }  // namespace
 
 EpsRecorder::EpsRecorder(int32_t width, int32_t height, const Device& reference)
-    : width_(width),
-      height_(height),
-      horizontalDpi_(reference.HorizontalResolution()),
-      verticalDpi_(reference.VerticalResolution()) {}
+    : VectorRecorder(reference), width_(width), height_(height) {}
 
 void EpsRecorder::UseColour(uint32_t colour) {
   if (colour_ == colour) return;
@@ -34,29 +31,16 @@ void EpsRecorder::UseColour(uint32_t colour) {
            Number(((colour >> 16) & 0xFF) / 255.0) + " C\n";
 }
 
-void EpsRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
-  if (width <= 0 || height <= 0) return;
+void EpsRecorder::Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
   UseColour(colour);
   body_ += std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
            std::to_string(height) + " R\n";
 }
 
-void EpsRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  Rect(left, top, int64_t{right} - left, int64_t{bottom} - top, colour);
-}
-
-void EpsRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
-
-void EpsRecorder::LineTo(int32_t x, int32_t y) {
-  const Point from = current_;
-  current_ = Point{x, y};
-  if (const std::optional<PixelRun> pixels = AxisLinePixels(from, current_)) {
-    Rect(pixels->Left, pixels->Top, pixels->Width, pixels->Height, pen_);
-  } else {
-    UseColour(pen_);
-    body_ += Number(from.X + 0.5) + " " + Number(from.Y + 0.5) + " " + Number(x + 0.5) + " " + Number(y + 0.5) +
-             " L\n";
-  }
+void EpsRecorder::Line(Point from, Point to, uint32_t colour) {
+  UseColour(colour);
+  body_ += Number(from.X + 0.5) + " " + Number(from.Y + 0.5) + " " + Number(to.X + 0.5) + " " + Number(to.Y + 0.5) +
+           " L\n";
 }
 
 void EpsRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
@@ -72,8 +56,7 @@ void EpsRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t 
   body_ += path + "stroke\n";
 }
 
-void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
-  if (points.empty()) return;
+void EpsRecorder::Polygon(std::span<const Point> points, uint32_t colour) {
   std::string path = "newpath";
   // Appended piece by piece: a chain of operator+ starting from a literal makes GCC 12 warn
   // falsely (-Wrestrict).
@@ -85,16 +68,12 @@ void EpsRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour
     path += i == 0 ? " moveto" : " lineto";
   }
   path += " closepath ";
-  UseColour(fillColour);
-  body_ += path + "eofill\n";
-  UseColour(outlineColour);
-  body_ += path + "stroke\n";
+  UseColour(colour);
+  body_ += path + "gsave eofill grestore stroke\n";
 }
 
-void EpsRecorder::SetPixel(int32_t x, int32_t y, uint32_t colour) { Rect(x, y, 1, 1, colour); }
-
 std::string EpsRecorder::Finish() {
-  const double width = Points(width_, horizontalDpi_), height = Points(height_, verticalDpi_);
+  const double width = Points(width_, HorizontalResolution()), height = Points(height_, VerticalResolution());
   // Drawing coordinates are pixels with y downwards: the page transformation scales pixels to
   // points and turns the y axis, so every operation below is written in the surface's own units.
   std::string document = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tarn\n%%BoundingBox: 0 0 " +
@@ -107,8 +86,8 @@ std::string EpsRecorder::Finish() {
   document += "/L { newpath moveto lineto stroke } bind def\n";
   document += "/E { matrix currentmatrix 5 1 roll newpath 4 2 roll translate scale 0 0 1 0 360 arc closepath "
               "setmatrix } bind def\n";
-  document += "0 " + Number(height) + " translate 72 " + std::to_string(UsableDpi(horizontalDpi_)) + " div -72 " +
-              std::to_string(UsableDpi(verticalDpi_)) + " div scale\n1 setlinewidth 0 setlinecap\n";
+  document += "0 " + Number(height) + " translate 72 " + std::to_string(UsableDpi(HorizontalResolution())) + " div -72 " +
+              std::to_string(UsableDpi(VerticalResolution())) + " div scale\n1 setlinewidth 0 setlinecap\n";
   document += body_;
   document += "end\nrestore\nshowpage\n%%EOF\n";
   return document;

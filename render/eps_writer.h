@@ -8,10 +8,11 @@
 
 #include "core/device.h"
 #include "render/draw_surface.h"
+#include "render/vector_recorder.h"
 
 namespace tarn {
 
-class EpsRecorder final : public DrawSurface {
+class EpsRecorder final : public VectorRecorder {
  public:
   // A width x height pixel canvas at the resolutions of `reference`; the bounding box is its size
   // in points (1/72 inch) at those resolutions, so the picture prints at the size it has on screen.
@@ -20,34 +21,22 @@ class EpsRecorder final : public DrawSurface {
   // The complete EPS document; the recorder must not be drawn on afterwards.
   std::string Finish();
 
-  int32_t HorizontalResolution() const override { return horizontalDpi_; }
-  int32_t VerticalResolution() const override { return verticalDpi_; }
-
-  // Fills, pixels and horizontal or vertical lines become filled rectangles on whole pixels (the
-  // pixels a raster would set); other lines, ellipses and polygons become PostScript paths.
-  void FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) override;
-  void MoveTo(int32_t x, int32_t y) override;
-  void LineTo(int32_t x, int32_t y) override;
-  void SetPenColour(uint32_t colour) override { pen_ = colour; }
+  // Ellipses become PostScript paths.
   void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                    uint32_t outlineColour) override;
-  void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
-  void SetPixel(int32_t x, int32_t y, uint32_t colour) override;
 
  private:
-  void Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour);
+  void Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) override;
+  void Line(Point from, Point to, uint32_t colour) override;
+  void Polygon(std::span<const Point> points, uint32_t colour) override;
   // Emits a colour change only when the colour differs from the one in force: a symbol's
   // thousands of modules share one colour.
   void UseColour(uint32_t colour);
 
   int32_t width_;
   int32_t height_;
-  int32_t horizontalDpi_;
-  int32_t verticalDpi_;
   std::string body_;
   std::optional<uint32_t> colour_;
-  uint32_t pen_ = 0x000000;
-  Point current_{};
 };
 
 }  // namespace tarn

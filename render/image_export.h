@@ -12,10 +12,9 @@
 #include "core/device.h"
 #include "core/drawing_box.h"
 #include "core/status.h"
+#include "render/bmp_writer.h"
 #include "render/draw_surface.h"
 #include "render/function_ref.h"
-#include "render/raster_rules.h"
-#include "render/raster_surface.h"
 
 namespace tarn {
 
@@ -26,17 +25,6 @@ using DrawRoutine = FunctionRef<bool(DrawSurface&)>;
 // Result convention of the exports: kOk when the symbol was drawn and delivered; kNothingDone when
 // no symbol fits (the file or metafile of the box size is still delivered, holding what the draw
 // routine drew, which is nothing); a negative status when nothing could be delivered (see each).
-
-// ---- BMP ----
-
-// 1 when barColor is black and backColor white (red, green and blue bytes; the fourth byte is not
-// looked at), 4 in every other case.
-int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor);
-
-// The complete BMP file of `raster` at 1 bpp (table black, white) or 4 bpp (the fixed 16-colour
-// table), each pixel mapped to the nearest table entry. Empty when the raster is empty or the
-// file would not fit the format's 32-bit sizes.
-std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
 
 // The platform's own metafile device for SaveAsWmf, where a build has one: it runs the draw
 // routine over the whole box (origin (0, 0)) and sets `drew` to its result. Bitmaps have no such
@@ -51,50 +39,7 @@ class ExportDevices {
   virtual std::vector<uint8_t> RecordMetafile(int32_t width, int32_t height, DrawRoutine draw, bool& drew) = 0;
 };
 
-// The packed rows of a BMP file: each pixel's table entry at 1 or 4 bits, rows bottom row first
-// and padded to 32 bits, behind the file's headers. Colours map to the nearest table entry as
-// EncodeBmp maps them.
-class PackedPixels {
- public:
-  // Empty (0 x 0, no file) when the sides are 0 or less or the file would not fit the format.
-  PackedPixels(int32_t width, int32_t height, int bitsPerPixel);
-
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  void Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour);
-  // The band's dark modules on each row y0 <= y < y1: their bits are gathered in a mask row once
-  // and put into each row through it.
-  void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
-  void Set(int32_t x, int32_t y, uint32_t colour);
-  // The complete file; empty when the raster is empty.
-  const std::vector<uint8_t>& File() const { return file_; }
-
- private:
-  uint8_t Entry(uint32_t colour);
-  // Puts `pattern` into the bits of pixels x0 <= x < x1 of a packed row.
-  void PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern) const;
-  uint8_t* Row(int32_t y) { return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
-
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  int bitsPerPixel_;
-  size_t pixelOffset_ = 0;
-  size_t rowBytes_ = 0;
-  std::vector<uint8_t> file_;
-  std::vector<uint8_t> mask_;  // scratch of FillBand: one row, written whole where a band reaches
-  uint32_t lastColour_ = 0;
-  uint8_t lastEntry_ = 0;
-  bool hasLast_ = false;
-};
-
-// Draws straight into a BMP file's packed rows by the raster's pixel rules: the file is
-// EncodeBmp of the same drawing on a RasterSurface, without the 32-bit raster.
-class BmpSurface final : public RasterRules<PackedPixels> {
- public:
-  BmpSurface(int32_t width, int32_t height, int bitsPerPixel, int32_t horizontalDpi, int32_t verticalDpi)
-      : RasterRules(PackedPixels(width, height, bitsPerPixel), horizontalDpi, verticalDpi) {}
-  const std::vector<uint8_t>& File() const { return store_.File(); }
-};
+// ---- BMP ----
 
 // Draws into a width x height raster at the screen's resolutions (white where nothing is drawn)
 // and writes it as a BMP file of BmpBitsPerPixel(barColor, backColor). Returns kOk, kNothingDone,

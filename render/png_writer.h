@@ -1,5 +1,7 @@
 #pragma once
-// PNG output of a raster (8-bit RGB), for the command-line tool. Kept in its own library because
+// PNG output of a raster, for the command-line tool and the C library: black and white as 1-bit
+// grey, up to 256 colours as a palette at the smallest depth that holds them (1, 2, 4 or 8 bits),
+// more as 8-bit RGB; the resolution goes into a pHYs chunk. Kept in its own library because
 // it needs libpng; the rest of the rendering uses the standard library only.
 #include <cstdint>
 #include <string>
@@ -38,7 +40,7 @@ class PngSurface final : public RasterRules<RgbPixels> {
   const RgbPixels& Pixels() const { return store_; }
 };
 
-// The PNG file of `raster`; empty when the raster is empty or libpng fails.
+// The PNG file of `raster` at its resolution; empty when the raster is empty or libpng fails.
 std::vector<uint8_t> EncodePng(const RasterSurface& raster);
 std::vector<uint8_t> EncodePng(const PngSurface& surface);
 

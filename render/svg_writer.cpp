@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <tuple>
+#include <vector>
 
 #include "render/file_output.h"
 
@@ -33,53 +35,90 @@ std::string Number(double value) {
 
 }  // namespace
 
-SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
-    : horizontalDpi_(reference.HorizontalResolution()), verticalDpi_(reference.VerticalResolution()) {
+SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference) : VectorRecorder(reference) {
   const std::string w = std::to_string(std::max(width, 0)), h = std::to_string(std::max(height, 0));
   head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
           "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
 }
 
-void SvgRecorder::Rect(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
-  if (width <= 0 || height <= 0) return;
-  // One element per module: appended piece by piece, without temporary strings.
+void SvgRecorder::Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
+  if (!boxes_.empty() && colour != boxColour_) FlushRectangles();
+  boxColour_ = colour;
+  boxes_.push_back(Box{left, top, width, height});
+}
+
+namespace {
+
+// Joins rectangles that abut or overlap along one axis and agree on the other: their union is
+// the rectangle returned. `along` picks the axis (true: horizontal neighbours on one band).
+template <bool Horizontal, typename Box>
+std::vector<Box> MergeAlong(std::vector<Box> boxes) {
+  auto key = [](const Box& b) {
+    return Horizontal ? std::tuple{b.Top, b.Height, b.Left} : std::tuple{b.Left, b.Width, b.Top};
+  };
+  std::sort(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) { return key(a) < key(b); });
+  std::vector<Box> merged;
+  for (const Box& b : boxes) {
+    if (!merged.empty()) {
+      Box& last = merged.back();
+      if (Horizontal && last.Top == b.Top && last.Height == b.Height && b.Left <= last.Left + last.Width) {
+        last.Width = std::max(last.Left + last.Width, b.Left + b.Width) - last.Left;
+        continue;
+      }
+      if (!Horizontal && last.Left == b.Left && last.Width == b.Width && b.Top <= last.Top + last.Height) {
+        last.Height = std::max(last.Top + last.Height, b.Top + b.Height) - last.Top;
+        continue;
+      }
+    }
+    merged.push_back(b);
+  }
+  return merged;
+}
+
+}  // namespace
+
+// The rectangles of one colour cover the same pixels in any order, so they are merged into
+// fewer, larger ones on whole pixels (edges shared exactly, no seams between runs) and written
+// as the subpaths of one path, top to bottom.
+void SvgRecorder::FlushRectangles() {
+  if (boxes_.empty()) return;
+  std::vector<Box> merged = MergeAlong<false>(MergeAlong<true>(std::move(boxes_)));
+  boxes_.clear();
+  std::sort(merged.begin(), merged.end(),
+            [](const Box& a, const Box& b) { return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left); });
   auto number = [this](int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     body_.append(digits, end);
   };
-  body_ += "<rect x=\"";
-  number(left);
-  body_ += "\" y=\"";
-  number(top);
-  body_ += "\" width=\"";
-  number(width);
-  body_ += "\" height=\"";
-  number(height);
-  body_ += "\" fill=\"";
-  body_ += Hex(colour);
+  body_ += "<path fill=\"";
+  body_ += Hex(boxColour_);
+  body_ += "\" d=\"";
+  for (const Box& b : merged) {
+    body_ += 'M';
+    number(b.Left);
+    body_ += ' ';
+    number(b.Top);
+    body_ += 'h';
+    number(b.Width);
+    body_ += 'v';
+    number(b.Height);
+    body_ += 'h';
+    number(-b.Width);
+    body_ += 'z';
+  }
   body_ += "\"/>\n";
 }
 
-void SvgRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  Rect(left, top, int64_t{right} - left, int64_t{bottom} - top, colour);
-}
-
-void SvgRecorder::MoveTo(int32_t x, int32_t y) { current_ = Point{x, y}; }
-
-void SvgRecorder::LineTo(int32_t x, int32_t y) {
-  const Point from = current_;
-  current_ = Point{x, y};
-  if (const std::optional<PixelRun> pixels = AxisLinePixels(from, current_)) {
-    Rect(pixels->Left, pixels->Top, pixels->Width, pixels->Height, pen_);
-  } else {
-    body_ += "<line x1=\"" + Number(from.X + 0.5) + "\" y1=\"" + Number(from.Y + 0.5) + "\" x2=\"" + Number(x + 0.5) +
-             "\" y2=\"" + Number(y + 0.5) + "\" stroke=\"" + Hex(pen_) + "\" stroke-width=\"1\"/>\n";
-  }
+void SvgRecorder::Line(Point from, Point to, uint32_t colour) {
+  FlushRectangles();
+  body_ += "<line x1=\"" + Number(from.X + 0.5) + "\" y1=\"" + Number(from.Y + 0.5) + "\" x2=\"" + Number(to.X + 0.5) +
+           "\" y2=\"" + Number(to.Y + 0.5) + "\" stroke=\"" + Hex(colour) + "\" stroke-width=\"1\"/>\n";
 }
 
 void SvgRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                               uint32_t outlineColour) {
+  FlushRectangles();
   const double l = left, t = top, r = right, b = bottom;
   // The outline is centred on the boundary pixels, half a pixel inside the rectangle.
   body_ += "<ellipse cx=\"" + Number((l + r) / 2) + "\" cy=\"" + Number((t + b) / 2) + "\" rx=\"" +
@@ -87,17 +126,18 @@ void SvgRecorder::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t 
            Hex(fillColour) + "\" stroke=\"" + Hex(outlineColour) + "\" stroke-width=\"1\"/>\n";
 }
 
-void SvgRecorder::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
-  if (points.empty()) return;
+void SvgRecorder::Polygon(std::span<const Point> points, uint32_t colour) {
+  FlushRectangles();
   body_ += "<polygon points=\"";
   for (const Point& p : points) body_ += Number(p.X + 0.5) + "," + Number(p.Y + 0.5) + " ";
-  body_ += "\" fill=\"" + Hex(fillColour) + "\" stroke=\"" + Hex(outlineColour) +
+  body_ += "\" fill=\"" + Hex(colour) + "\" stroke=\"" + Hex(colour) +
            "\" stroke-width=\"1\" fill-rule=\"evenodd\"/>\n";
 }
 
-void SvgRecorder::SetPixel(int32_t x, int32_t y, uint32_t colour) { Rect(x, y, 1, 1, colour); }
-
-std::string SvgRecorder::Finish() { return head_ + body_ + "</svg>\n"; }
+std::string SvgRecorder::Finish() {
+  FlushRectangles();
+  return head_ + body_ + "</svg>\n";
+}
 
 Status WriteSvg(const std::string& path, int32_t width, int32_t height, const Device& screen,
                 FunctionRef<bool(DrawSurface&)> draw) {

@@ -2,11 +2,15 @@
 // fits it, upright and turned, at the default and a printer-like screen resolution.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/code_page.h"
+#include "library/image_files.h"
 #include "library/symbologies.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
@@ -86,6 +90,86 @@ INSTANTIATE_TEST_SUITE_P(
       return param_info.param.Symbology + "_" + std::to_string(param_info.param.Orientation) + "_" +
              std::to_string(param_info.param.Dpi);
     });
+
+// An 8-bit PGM (P5) file as a grey image; empty when it is not one.
+testing::GrayImage ReadPgm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> std::ws;
+  // Ghostscript writes a comment line after the magic number.
+  for (std::string comment; in.peek() == '#';) std::getline(in, comment);
+  in >> width >> height >> maximum;
+  in.get();
+  testing::GrayImage image;
+  if (magic != "P5" || width <= 0 || height <= 0 || maximum != 255) return image;
+  image.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (!in.read(reinterpret_cast<char*>(image.Pixels.data()), static_cast<std::streamsize>(image.Pixels.size())))
+    return testing::GrayImage{};
+  image.Width = width;
+  image.Height = height;
+  return image;
+}
+
+bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The files of `tarn save` at their default box, rendered at their own size by the programs
+// people open them with, read back by zxing-cpp: vector shapes must keep the modules' size (the
+// hexagons, the bars of a PDF417 row without seams) and PNG's packed depths must decode.
+TEST(RenderedFileDecode, DefaultFilesReadBackThroughTheirRenderers) {
+  struct RenderCase {
+    const char* Symbology;
+    const char* Format;  // zxing's name
+    library::ImageFormat File;
+    const char* Extension;
+  };
+  const RenderCase kCases[] = {
+      {"hexmark", "MaxiCode", library::ImageFormat::Svg, "svg"},
+      {"hexmark", "MaxiCode", library::ImageFormat::Eps, "eps"},
+      {"hexmark", "MaxiCode", library::ImageFormat::Png, "png"},
+      {"pdf417", "PDF417", library::ImageFormat::Svg, "svg"},
+      {"pdf417", "PDF417", library::ImageFormat::Eps, "eps"},
+      {"qrcode", "QRCode", library::ImageFormat::Svg, "svg"},
+      {"qrcode", "QRCode", library::ImageFormat::Png, "png"},
+      {"datamatrix", "DataMatrix", library::ImageFormat::Png, "png"},
+  };
+  const bool rsvg = HaveTool("rsvg-convert"), magick = HaveTool("convert"), ghostscript = HaveTool("gs");
+  const std::string dir = ::testing::TempDir();
+  const std::string message = "Tarn 0123456789";
+  for (const RenderCase& c : kCases) {
+    const std::string what = std::string(c.Symbology) + "." + c.Extension;
+    std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
+    ASSERT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
+    const library::Image image = library::DrawImage(*control, c.File, std::nullopt);
+    ASSERT_EQ(image.Drawn, kOk) << what;
+    const std::string file = dir + "/rendered." + c.Extension, pgm = dir + "/rendered.pgm";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.Bytes.data()),
+                                                static_cast<std::streamsize>(image.Bytes.size()));
+    std::string command;
+    if (c.File == library::ImageFormat::Eps && ghostscript) {
+      command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r96 -sDEVICE=pgmraw -sOutputFile=" + pgm + " " + file;
+    } else if (c.File == library::ImageFormat::Svg && rsvg) {
+      command = "rsvg-convert " + file + " | convert png:- -background white -flatten -depth 8 " + pgm;
+    } else if (c.File == library::ImageFormat::Svg && magick) {
+      // ImageMagick 6's own SVG renderer darkens the canvas's top row and left column whatever the
+      // document holds (a plain white rectangle too); that frame is taken off before reading.
+      command = "convert " + file + " -shave 1x1 -bordercolor white -border 1 -colorspace gray -depth 8 " + pgm;
+    } else if (c.File == library::ImageFormat::Png && magick) {
+      command = "convert " + file + " -colorspace gray -depth 8 " + pgm;
+    } else {
+      std::cout << "[  SKIPPED ] " << what << ": no renderer installed\n";
+      continue;
+    }
+    ASSERT_EQ(std::system((command + " 2>/dev/null").c_str()), 0) << command;
+    const testing::GrayImage grey = ReadPgm(pgm);
+    ASSERT_GT(grey.Width, 0) << what;
+    const auto decoded = testing::DecodeWithZxing(grey, c.Format);
+    ASSERT_TRUE(decoded) << what << " rendered by: " << command;
+    EXPECT_EQ(decoded->Bytes, message) << what;
+  }
+}
 
 // Function codewords and structured append as the exports draw them, read back by zxing-cpp.
 struct Exported {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -106,16 +107,32 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// SVG fills are paths of "MxyhWvHh-Wz" rectangles, one path per run of one colour.
 std::vector<Fill> SvgFills(const std::string& svg) {
   std::vector<Fill> fills;
   for (const std::string& line : Lines(svg)) {
-    long x = 0, y = 0, width = 0, height = 0;
     char colour[7] = {};
-    if (std::sscanf(line.c_str(), "<rect x=\"%ld\" y=\"%ld\" width=\"%ld\" height=\"%ld\" fill=\"#%6[0-9A-F]\"/>", &x,
-                    &y, &width, &height, colour) == 5)
+    int used = 0;
+    if (std::sscanf(line.c_str(), "<path fill=\"#%6[0-9A-F]\" d=\"%n", colour, &used) != 1 || used == 0) continue;
+    const char* at = line.c_str() + used;
+    long x = 0, y = 0, width = 0, height = 0, back = 0;
+    int step = 0;
+    while (std::sscanf(at, "M%ld %ldh%ldv%ldh%ldz%n", &x, &y, &width, &height, &back, &step) == 5 && back == -width) {
       fills.emplace_back(x, y, width, height, colour);
+      at += step;
+    }
+    EXPECT_EQ(std::string(at), "\"/>") << line;
   }
   return fills;
+}
+
+// The colour of every pixel the fills cover, later fills over earlier ones.
+std::map<std::pair<long, long>, std::string> Painted(const std::vector<Fill>& fills) {
+  std::map<std::pair<long, long>, std::string> pixels;
+  for (const auto& [x, y, width, height, colour] : fills)
+    for (long row = y; row < y + height; ++row)
+      for (long column = x; column < x + width; ++column) pixels[{column, row}] = colour;
+  return pixels;
 }
 
 // EPS fills are "x y width height R" lines under the colour of the last "r g b C" line.
@@ -145,7 +162,9 @@ TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
     const std::string eps = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
     const std::vector<Fill> fills = SvgFills(svg);
     EXPECT_GT(fills.size(), 20u) << symbology;
-    EXPECT_EQ(EpsFills(eps), fills) << symbology;
+    // The SVG merges runs of modules into larger rectangles; both cover the same pixels.
+    EXPECT_EQ(Painted(EpsFills(eps)), Painted(fills)) << symbology;
+    EXPECT_LT(fills.size(), EpsFills(eps).size()) << symbology;
 
     // The page is the box at the screen's resolution: 72 points per 120 pixels.
     const tarn::DrawingBox& box = fixture.control->State().Box;

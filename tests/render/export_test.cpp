@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,76 @@ TEST(PngExport, LibpngReadsBackTheRaster) {
   EXPECT_EQ(WritePng(path, RasterSurface(0, 0)), kFailed);
 }
 
+// The chunks of a PNG file by type: the data of the first chunk of each type.
+std::map<std::string, std::vector<uint8_t>> PngChunks(const std::vector<uint8_t>& file) {
+  std::map<std::string, std::vector<uint8_t>> chunks;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+    const std::string type(file.begin() + static_cast<ptrdiff_t>(at + 4), file.begin() + static_cast<ptrdiff_t>(at + 8));
+    const auto data = file.begin() + static_cast<ptrdiff_t>(at + 8);
+    chunks.try_emplace(type, data, data + static_cast<ptrdiff_t>(length));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+  return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// Each image is stored at the smallest depth its colours fit, and reads back pixel for pixel: a
+// stripe per colour, a few pixels wide so that a stripe starts inside a packed byte.
+TEST(PngExport, ColoursChooseTheDepthAndReadBackExactly) {
+  struct Case {
+    const char* What;
+    std::vector<uint32_t> Colours;  // drawn on white
+    int ColourType, BitDepth;       // IHDR: 0 grey, 2 RGB, 3 palette
+    size_t PaletteEntries;
+  };
+  auto many = [](uint32_t count) {
+    std::vector<uint32_t> colours;
+    for (uint32_t k = 1; k <= count; ++k) colours.push_back(k * 0x010305);
+    return colours;
+  };
+  const Case kCases[] = {
+      {"black on white", {0x000000}, 0, 1, 0},
+      {"white only", {}, 0, 1, 0},
+      {"black only, a top byte ignored", {0xFF000000}, 0, 1, 0},
+      {"red on white", {0x0000FF}, 3, 1, 2},
+      {"grey on white (not exact in 1-bit grey)", {0x808080}, 3, 1, 2},
+      {"three colours", {0x000000, 0x0000FF}, 3, 2, 3},
+      {"five colours", many(4), 3, 4, 5},
+      {"seventeen colours", many(16), 3, 8, 17},
+      {"256 colours", many(255), 3, 8, 256},
+      {"257 colours", many(256), 2, 8, 0},
+  };
+  for (const Case& c : kCases) {
+    const int32_t width = std::max<int32_t>(3 * static_cast<int32_t>(c.Colours.size()) + 5, 11), height = 7;
+    RasterSurface raster(width, height, 300, 150);
+    for (size_t k = 0; k < c.Colours.size(); ++k) {
+      const auto left = static_cast<int32_t>(3 * k + 1);
+      raster.FillRectangle(left, 1, left + 3, height - 1 - static_cast<int32_t>(k % 2), c.Colours[k]);
+    }
+    const std::string path = testing::ScratchDirectory() + "/depth.png";
+    ASSERT_EQ(WritePng(path, raster), kOk) << c.What;
+    const std::vector<uint8_t> file = ReadFileBytes(path);
+    const auto chunks = PngChunks(file);
+    ASSERT_TRUE(chunks.contains("IHDR") && chunks.contains("pHYs")) << c.What;
+    EXPECT_EQ(chunks.at("IHDR")[8], c.BitDepth) << c.What;
+    EXPECT_EQ(chunks.at("IHDR")[9], c.ColourType) << c.What;
+    EXPECT_EQ(chunks.contains("PLTE") ? chunks.at("PLTE").size() / 3 : 0, c.PaletteEntries) << c.What;
+    // 300 and 150 dpi in pixels per metre, unit 1 (the metre).
+    EXPECT_EQ(BigEndian32(chunks.at("pHYs"), 0), 11811u) << c.What;
+    EXPECT_EQ(BigEndian32(chunks.at("pHYs"), 4), 5906u) << c.What;
+    EXPECT_EQ(chunks.at("pHYs")[8], 1) << c.What;
+    const auto image = testing::ReadPng(path);
+    ASSERT_TRUE(image.has_value()) << c.What;
+    std::vector<uint32_t> drawn = raster.Pixels();
+    for (uint32_t& pixel : drawn) pixel &= 0xFFFFFF;
+    EXPECT_EQ(image->Pixels, drawn) << c.What;
+  }
+}
+
 // Every primitive, partly off the surface, in colours on and off the tables: rectangles that start
 // and end inside a byte, lines along and across the axes, ellipses, a hexagon, single pixels.
 void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
@@ -417,19 +488,34 @@ TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
   }
 }
 
-TEST(SvgExport, HasOneRectanglePerFillAndPixelExactLines) {
+// One path per colour, its rectangles on whole pixels, covering exactly the pixels a raster of
+// the same drawing sets: runs merge without gaps or overlaps into other colours.
+TEST(SvgExport, OnePathPerColourCoversTheRastersPixels) {
+  const SymbolDraw draw{100, 100, kBlack, kWhite, true, 0, kBorderSolid};
   const std::string path = testing::ScratchDirectory() + "/symbol.svg";
-  ASSERT_EQ(WriteSvg(path, 100, 100, kScreen, SymbolDraw{100, 100, kBlack, kWhite, true, 0, kBorderSolid}), kOk);
+  ASSERT_EQ(WriteSvg(path, 100, 100, kScreen, draw), kOk);
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   const std::string svg(bytes.begin(), bytes.end());
   EXPECT_NE(svg.find("width=\"100\" height=\"100\""), std::string::npos);
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/>"), std::string::npos);
-  // The solid border's right edge: x = 99 from y = 0 to 99.
-  EXPECT_NE(svg.find("<rect x=\"99\" y=\"0\" width=\"1\" height=\"100\" fill=\"#000000\"/>"), std::string::npos);
-  const OwnedPattern pattern = FinderPattern();
-  size_t rects = 0;
-  for (size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) ++rects;
-  EXPECT_EQ(rects, 1 + static_cast<size_t>(std::count(pattern.Cells.begin(), pattern.Cells.end(), 1)) + 4);
+  EXPECT_NE(svg.find("<path fill=\"#FFFFFF\" d=\"M0 0h100v100h-100z\"/>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("<rect"), std::string::npos);
+  std::vector<uint32_t> painted(100 * 100, 0x123456);
+  size_t paths = 0;
+  for (size_t at = svg.find("<path fill=\"#"); at != std::string::npos; at = svg.find("<path fill=\"#", at + 1)) {
+    ++paths;
+    const uint32_t rgb = static_cast<uint32_t>(std::stoul(svg.substr(at + 13, 6), nullptr, 16));
+    const uint32_t colour = (rgb >> 16) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    const char* p = svg.c_str() + svg.find("d=\"", at) + 3;
+    long x = 0, y = 0, w = 0, h = 0, back = 0;
+    int step = 0;
+    for (; std::sscanf(p, "M%ld %ldh%ldv%ldh%ldz%n", &x, &y, &w, &h, &back, &step) == 5; p += step) {
+      ASSERT_EQ(back, -w);
+      for (long row = y; row < y + h; ++row)
+        for (long column = x; column < x + w; ++column) painted[static_cast<size_t>(row * 100 + column)] = colour;
+    }
+  }
+  EXPECT_EQ(paths, 2u);
+  EXPECT_EQ(painted, draw.Raster().Pixels());
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
