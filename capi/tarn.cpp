@@ -13,10 +13,12 @@
 
 #include "automation/automation_status.h"
 #include "automation/control_shell.h"
+#include "automation/member_table.h"
 #include "automation/variant.h"
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
+#include "library/colour_text.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/property_listing.h"
@@ -126,6 +128,14 @@ struct tarn_control {
     return status;
   }
 
+  // Whether name is a colour property of the control.
+  bool IsColour(const char* name) const {
+    if (name == nullptr) return false;
+    const tarn::automation::MemberRow* row =
+        tarn::automation::FindMember(control->Kind(), name, tarn::automation::MemberKind::Put);
+    return row != nullptr && row->Signature().Value == tarn::automation::ArgType::Colour;
+  }
+
   tarn_status Put(const char* name, tarn::automation::Variant value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
@@ -227,6 +237,11 @@ tarn_status tarn_set_float(tarn_control* control, const char* name, double value
 tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8) {
   return OnHandle(control, [&](tarn_control& c) {
     if (utf8 == nullptr) return TARN_E_POINTER;
+    // A colour also reads as #RRGGBB, which no late-bound conversion takes.
+    if (c.IsColour(name)) {
+      if (const std::optional<uint32_t> colour = tarn::library::ParseColour(utf8))
+        return c.Put(name, tarn::automation::Variant::UI4(*colour));
+    }
     return c.Put(name, tarn::automation::Variant::Text(tarn::Utf8ToUtf16(utf8)));
   });
 }

@@ -246,6 +246,10 @@ class Worker {
       const std::string error = WriteProperty(control, name, value);
       if (!error.empty()) return error;
     }
+    if (job.Text) {
+      if (const std::string lost = library::UnconvertibleCharacter(*job.Text); !lost.empty())
+        return "the message's " + lost;
+    }
     const Status taken = job.Bytes  ? library::PutMessageBytes(control, *job.Bytes)
                          : job.Text ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
                                     : kOk;

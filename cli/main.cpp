@@ -228,6 +228,8 @@ int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool
 // Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes.
 int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
   if (options.TextMessage) {
+    if (const std::string lost = library::UnconvertibleCharacter(*options.TextMessage); !lost.empty())
+      return UsageError("MESSAGE " + lost + "; give the message's bytes with --hex");
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
       return Failure("the control does not take a message this long");
   } else if (options.HexMessage) {

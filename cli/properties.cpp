@@ -9,6 +9,8 @@
 #include "automation/control_shell.h"
 #include "automation/member_table.h"
 #include "core/code_page.h"
+#include "library/colour_text.h"
+#include "library/message_bytes.h"
 
 namespace tarn::cli {
 namespace {
@@ -21,12 +23,6 @@ bool ParseInteger(std::string_view text, T& value, int base = 10) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
   return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool ParseColour(std::string_view text, uint32_t& value) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    return ParseInteger(text.substr(2), value, 16);
-  return ParseInteger(text, value);
 }
 
 // strtof rather than from_chars: it also takes a leading '+', blanks and hex floats, which
@@ -48,11 +44,15 @@ struct ParsedValue {
 
 ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view text) {
   switch (type) {
-    case ArgType::Text: return {Variant::Text(Utf8ToUtf16(text)), {}};
+    case ArgType::Text:
+      if (const std::string lost = library::UnconvertibleCharacter(text); !lost.empty())
+        return {std::nullopt, name + ": " + lost};
+      return {Variant::Text(Utf8ToUtf16(text)), {}};
     case ArgType::Colour: {
-      uint32_t colour = 0;
-      if (!ParseColour(text, colour)) return {std::nullopt, "a colour is decimal or 0x-hex: " + std::string(text)};
-      return {Variant::UI4(colour), {}};
+      const std::optional<uint32_t> colour = library::ParseColour(text);
+      if (!colour)
+        return {std::nullopt, "a colour is 0x00BBGGRR in decimal or 0x-hex, or #RRGGBB: " + std::string(text)};
+      return {Variant::UI4(*colour), {}};
     }
     case ArgType::Short: {
       int16_t number = 0;

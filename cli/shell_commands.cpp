@@ -11,6 +11,7 @@
 #include "automation/registry_script.h"
 #include "cli/message_input.h"
 #include "core/code_page.h"
+#include "library/colour_text.h"
 #include "library/symbologies.h"
 
 namespace tarn::cli {
@@ -41,10 +42,20 @@ class ReadRecordingBag final : public automation::PropertyBag {
 
   Status Read(std::string_view name, automation::VarType type, automation::Variant* value) override {
     lastKey_ = name;
-    lastStatus_ = bag_.Read(name, type, value);
+    const automation::Variant* stored = bag_.Find(name);
+    if (stored != nullptr) read_.push_back(stored);
+    lastStatus_ = ReadValue(name, stored, type, value);
     return lastStatus_;
   }
   Status Write(std::string_view name, const automation::Variant& value) override { return bag_.Write(name, value); }
+
+  // The keys of the file that no read asked for: no property of this control.
+  std::vector<std::string> UnreadKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, stored] : bag_.Entries())
+      if (std::find(read_.begin(), read_.end(), &stored) == read_.end()) keys.push_back(key);
+    return keys;
+  }
 
   // Why the load stopped at the last key: its value read but did not fit (a text longer than the
   // property keeps), or it did not convert to the key's type (only the extent fails a load so).
@@ -56,7 +67,20 @@ class ReadRecordingBag final : public automation::PropertyBag {
   }
 
  private:
+  // A colour may also be given as #RRGGBB, which the bag's own conversion does not read.
+  Status ReadValue(std::string_view name, const automation::Variant* stored, automation::VarType type,
+                   automation::Variant* value) const {
+    if (stored != nullptr && name.ends_with("Color")) {
+      if (const auto text = stored->TextOrNull(); text && text->starts_with(u"#")) {
+        if (const std::optional<uint32_t> colour = library::ParseColour(Utf16ToUtf8(*text)))
+          return automation::ChangeType(automation::Variant::UI4(*colour), type, value);
+      }
+    }
+    return bag_.Read(name, type, value);
+  }
+
   automation::MemoryPropertyBag& bag_;
+  std::vector<const automation::Variant*> read_;
   std::string lastKey_;
   Status lastStatus_ = kOk;
 };
@@ -73,6 +97,9 @@ std::string LoadPropertiesFile(Control& control, const std::string& path, automa
   shell.SetExtent(extent);
   ReadRecordingBag recording(*bag);
   if (automation::LoadFromPropertyBag(shell, recording) != kOk) return path + ": " + recording.FailedKeyReason();
+  for (const std::string& key : recording.UnreadKeys())
+    std::fputs(("tarn: warning: " + path + ": '" + key + "' is no property of this control; it is ignored\n").c_str(),
+               stderr);
   extent = shell.GetExtent();
   return "";
 }

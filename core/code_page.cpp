@@ -123,6 +123,18 @@ std::string ToAnsi(std::u16string_view text, CodePage page) {
   return out;
 }
 
+size_t FirstUnmappable(std::u16string_view text, CodePage page) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool pair = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    const bool maps = page == CodePage::Utf8 ? pair || !(IsHighSurrogate(unit) || IsLowSurrogate(unit))
+                                             : unit == u'?' || EncodeWindows1252(unit) != '?';
+    if (!maps) return i;
+    if (pair) ++i;
+  }
+  return std::u16string_view::npos;
+}
+
 std::u16string FromAnsi(std::string_view bytes, CodePage page) {
   if (page == CodePage::Utf8) return Utf8ToUtf16(bytes);
   std::u16string out;

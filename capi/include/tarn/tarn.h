@@ -79,7 +79,8 @@ TARN_API const char* tarn_last_error(const tarn_control* control);
 /* ---- Properties by interface name (ASCII case ignored): Data, BarColor, BackColor, Orientation,
  * ModuleSize, Mode, PreferredFormat, Version, Level, Columns, HandleTilde, ... as the control's
  * automation interface has them. Values convert as late-bound calls convert them: booleans are
- * -1 / 0, colours 0x00BBGGRR, text converts to numbers ("&H" hexadecimal, "True" / "False"). */
+ * -1 / 0, colours 0x00BBGGRR, text converts to numbers ("&H" hexadecimal, "True" / "False");
+ * tarn_set_text also takes a colour as "#RRGGBB" (red first). */
 TARN_API tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value);
 TARN_API tarn_status tarn_set_float(tarn_control* control, const char* name, double value);
 TARN_API tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8);
