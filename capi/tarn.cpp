@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/file_output.h"
 
@@ -79,6 +80,7 @@ struct tarn_control {
   tarn::automation::ControlShell shell;
   tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
   tarn::library::BoxSize box;
+  int32_t scale = 0;  // pixels per module, or 0
   std::string error;
 
   // Runs one entry point: clears the error, answers an exhausted allocator with its status, and
@@ -139,7 +141,7 @@ struct tarn_control {
   tarn_status Image(tarn_format format, const char* path, tarn::library::Image& image) {
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    image = tarn::library::DrawImage(*control, *chosen, box);
+    image = tarn::library::DrawImage(*control, *chosen, box, scale);
     if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
     drawnFormat = *chosen;
     return TARN_OK;
@@ -150,7 +152,7 @@ struct tarn_control {
   // takes a blank label for a barcode.
   tarn_status Outcome(const tarn::library::Image& image) {
     if (image.Drawn != TARN_OK) return Fail(TARN_NOTHING_DONE, tarn::library::PaintCodewords(*control).Reason);
-    std::string blank = tarn::library::BlankingSetting(*control, drawnFormat, image);
+    std::string blank = tarn::library::BlankingSetting(*control, drawnFormat, image, scale);
     if (!blank.empty()) return Fail(TARN_NOTHING_DONE, std::move(blank));
     return TARN_OK;
   }
@@ -319,6 +321,7 @@ tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi) {
 tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height) {
   return OnHandle(control, [&](tarn_control& c) {
     c.box.emplace(width, height);
+    c.scale = 0;
     return c.control->SetSize(width, height);
   });
 }
@@ -326,6 +329,18 @@ tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height) 
 tarn_status tarn_fit_size(tarn_control* control) {
   return OnHandle(control, [&](tarn_control& c) {
     c.box.reset();
+    c.scale = 0;
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_set_scale(tarn_control* control, int32_t n) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (n != 0 && !tarn::library::IsPixelScale(n))
+      return c.Fail(TARN_E_INVALIDARG, "the scale is 1 to " + std::to_string(tarn::library::kMostPixelsPerModule) +
+                                           " pixels a module, or 0 for none");
+    c.scale = n;
+    if (n != 0) c.box.reset();
     return TARN_OK;
   });
 }

@@ -250,13 +250,13 @@ class Worker {
                          : job.Text ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
-    const library::Image image = library::DrawImage(control, *format, settings_.Box);
+    const library::Image image = library::DrawImage(control, *format, settings_.Box, settings_.Scale);
     if (image.Drawn == kFailed) return image.Refusal + "; " + job.Output + " is not written";
     if (WriteOutput(job.Output, image.Bytes) != kOk) return "cannot write " + job.Output;
     if (image.Drawn != kOk) {
       return library::PaintCodewords(control).Reason + "; " + job.Output + " holds the empty box";
     }
-    if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
+    if (const std::string blank = library::BlankingSetting(control, *format, image, settings_.Scale); !blank.empty())
       return blank + "; " + job.Output + " holds no module";
     return {};
   }

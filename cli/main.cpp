@@ -25,6 +25,7 @@
 #include "core/code_page.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/file_output.h"
 #include "render/symbol_control.h"
@@ -65,8 +66,8 @@ void PrintHelp() {
       R"(Usage:
   tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
   tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)
-  tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)
-  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE
+  tarn save      SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] -o FILE (--hex HEX | MESSAGE)
+  tarn batch     SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--csv] [--jobs N] FILE
   tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)
   tarn registry  CONTROL --module PATH [--unregister]
   tarn demo [DIR]
@@ -81,8 +82,10 @@ Commands:
              the controls' SaveAsBMP and SaveAsWMF, .emf as the enhanced metafile
              CopyToClipboard places, .png from the BMP's drawing, .svg and .eps from the
              metafiles'. --size WxH is the drawing box (SetSize); without it the box just
-             fits the symbol plus the standard quiet zone. --dpi N is the screen's
-             resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
+             fits the symbol plus the standard quiet zone. --scale N draws N pixels a
+             module (a narrow bar; Hexmark: between hexagon centres) in that fitted box
+             instead of the size properties; --dpi is then only the file's stated
+             resolution. --dpi N is the screen's resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
              extension; "-o -" writes the file to standard output (needs --format).
   batch      Writes one file per line of FILE ("-": standard input), with all cores
              (--jobs N: N threads): "OUTPUT<TAB>MESSAGE" lines, or with --csv (or a FILE
@@ -292,9 +295,10 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-// The drawing options `save` and `batch` share: --size, --dpi and --format.
+// The drawing options `save` and `batch` share: --size, --scale, --dpi and --format.
 struct DrawingChoice {
   library::BoxSize Box;
+  int32_t Scale = 0;  // pixels per module; 0: by the size properties
   int32_t Dpi = kDefaultScreenResolution;
   std::optional<library::ImageFormat> Format;
 };
@@ -307,6 +311,9 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
     int32_t width = 0, height = 0;
     if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
     choice.Box.emplace(width, height);
+  } else if (args[i] == "--scale") {
+    if (!hasValue || !ParseWhole(args[++i], choice.Scale) || !library::IsPixelScale(choice.Scale))
+      return UsageError("--scale needs pixels per module, 1 to " + std::to_string(library::kMostPixelsPerModule));
   } else if (args[i] == "--dpi") {
     int32_t dpi = 0;
     if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
@@ -318,6 +325,7 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
   } else {
     return std::nullopt;
   }
+  if (choice.Box && choice.Scale != 0) return UsageError("give either --size or --scale, not both");
   return 0;
 }
 
@@ -345,14 +353,14 @@ int RunSave(const std::vector<std::string_view>& args) {
   if (int status = BuildRequest(rest, request)) return status;
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
-  const library::Image image = library::DrawImage(control, *format, choice.Box);
+  const library::Image image = library::DrawImage(control, *format, choice.Box, choice.Scale);
   if (image.Drawn == kFailed) return Failure(image.Refusal + "; " + output + " is not written");
   if (WriteOutput(output, image.Bytes) != kOk) return Failure("cannot write " + output);
   if (image.Drawn == kNothingDone) {
     const library::PaintedCodewords painted = library::PaintCodewords(control);
     return Failure(painted.Reason + "; " + output + " holds the empty box");
   }
-  if (const std::string blank = library::BlankingSetting(control, *format, image); !blank.empty())
+  if (const std::string blank = library::BlankingSetting(control, *format, image, choice.Scale); !blank.empty())
     return Failure(blank + "; " + output + " holds no module");
   return 0;
 }
@@ -403,6 +411,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Prototype = request.Symbol->State();
   settings.Dpi = choice.Dpi;
   settings.Box = choice.Box;
+  settings.Scale = choice.Scale;
   settings.Format = choice.Format;
   settings.Progress = isatty(STDERR_FILENO) != 0;
   std::string text;

@@ -41,7 +41,11 @@ struct Image {
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
 // SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
 // drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
-Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
+// pixelsPerModule (1 to kMostPixelsPerModule of library/pixel_scale.h; 0 for none) draws that
+// many pixels a module in a box fitted to the symbol, in place of `box` and of the size
+// properties, which are put back afterwards; the screen's resolution is then only what the file
+// states.
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule = 0);
 
 // Whether a drawing of this format holds at least one module of the symbol. A symbol can fit and
 // still draw nothing: modules of 0 pixels or less (a ModuleSize of 0, negative or NaN, a very low
@@ -49,7 +53,8 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
 // answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
 // value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
 // state as it was. `image` is what DrawImage drew of this state in this format: when it saw a
-// module, nothing is drawn again.
-std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
+// module, nothing is drawn again; pixelsPerModule is the one it was drawn with.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image,
+                            int32_t pixelsPerModule = 0);
 
 }  // namespace tarn::library
