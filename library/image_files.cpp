@@ -251,11 +251,17 @@ Image DrawInBox(SymbolControl& control, ImageFormat format) {
 
 Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
   if (pixelsPerModule > 0) {
+    // The caller's properties come back on every way out, an exhausted allocator's too.
     const SizeProperties given = SizePropertiesOf(control.State());
-    FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
-    Image image = DrawInBox(control, format);
-    RestoreSizeProperties(control.MutableState(), given);
-    return image;
+    try {
+      FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
+      Image image = DrawInBox(control, format);
+      RestoreSizeProperties(control.MutableState(), given);
+      return image;
+    } catch (...) {
+      RestoreSizeProperties(control.MutableState(), given);
+      throw;
+    }
   }
   if (box) {
     static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
