@@ -22,6 +22,7 @@
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/property_listing.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/file_output.h"
 
@@ -89,6 +90,7 @@ struct tarn_control {
   tarn::automation::ControlShell shell;
   tarn::FixedDevice screen{tarn::kDefaultScreenResolution, tarn::kDefaultScreenResolution};
   tarn::library::BoxSize box;
+  int32_t scale = 0;  // pixels per module, or 0
   std::string error;
 
   // Runs one entry point: clears the error, answers an exhausted allocator with its status, and
@@ -159,7 +161,7 @@ struct tarn_control {
       return Fail(TARN_E_INVALIDARG, "format " + std::to_string(format) + " is no tarn_format value (0 to 6)");
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    image = tarn::library::DrawImage(*control, *chosen, box);
+    image = tarn::library::DrawImage(*control, *chosen, box, scale);
     if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
     drawnFormat = *chosen;
     return TARN_OK;
@@ -169,7 +171,7 @@ struct tarn_control {
   // that left the symbol without a single module is TARN_NOTHING_DONE with the reason, and its
   // bytes are not delivered, so a caller never takes a blank or cropped label for a barcode.
   tarn_status Outcome(const tarn::library::Image& image) {
-    std::string fault = tarn::library::ImageFault(*control, drawnFormat, image, box);
+    std::string fault = tarn::library::ImageFault(*control, drawnFormat, image, box, scale);
     if (!fault.empty()) return Fail(TARN_NOTHING_DONE, std::move(fault));
     return TARN_OK;
   }
@@ -360,6 +362,7 @@ tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi) {
 tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height) {
   return OnHandle(control, [&](tarn_control& c) {
     c.box.emplace(width, height);
+    c.scale = 0;
     return c.control->SetSize(width, height);
   });
 }
@@ -367,6 +370,18 @@ tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height) 
 tarn_status tarn_fit_size(tarn_control* control) {
   return OnHandle(control, [&](tarn_control& c) {
     c.box.reset();
+    c.scale = 0;
+    return TARN_OK;
+  });
+}
+
+tarn_status tarn_set_scale(tarn_control* control, int32_t n) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (n != 0 && !tarn::library::IsPixelScale(n))
+      return c.Fail(TARN_E_INVALIDARG, "the scale is 1 to " + std::to_string(tarn::library::kMostPixelsPerModule) +
+                                           " pixels a module, or 0 for none");
+    c.scale = n;
+    if (n != 0) c.box.reset();
     return TARN_OK;
   });
 }

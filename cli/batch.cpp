@@ -254,8 +254,8 @@ class Worker {
                          : job.Text ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
                                     : kOk;
     if (taken != kOk) return "the control does not take a message this long";
-    const library::Image image = library::DrawImage(control, *format, settings_.Box);
-    return SaveImage(control, *format, image, settings_.Box, job.Output, settings_.Force);
+    const library::Image image = library::DrawImage(control, *format, settings_.Box, settings_.Scale);
+    return SaveImage(control, *format, image, {settings_.Box, settings_.Scale}, job.Output, settings_.Force);
   }
 
  private:

@@ -17,6 +17,8 @@ struct BatchSettings {
   ControlState Prototype;
   int32_t Dpi = 96;
   library::BoxSize Box;
+  // Pixels per module (--scale); 0 sizes by the properties.
+  int32_t Scale = 0;
   // Every file in this format; without it each output's extension names its format.
   std::optional<library::ImageFormat> Format;
   // Write each line's drawing even when it is no barcode to print (`--force`).

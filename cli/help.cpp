@@ -29,6 +29,9 @@ Options:
 
 constexpr std::string_view kDrawingOptions = R"(  --size WxH              The drawing box in pixels; without it the box fits the symbol and its
                           quiet zone.
+  --scale N               Exactly N pixels a module (a narrow bar of pdf417 and linear; hexmark:
+                          the distance of hexagon centres), the box fitted; not with --size.
+                          --dpi then only sets the resolution the file states.
   --dpi N                 The screen's resolution (96). Above 200, or with a box over 1000
                           pixels both ways, modules are drawn 15 times as large (as for a printer).
   --format FMT            bmp, wmf, emf, png, svg or eps, whatever the file name.
@@ -45,12 +48,12 @@ constexpr Command kCommands[] = {
      "Prints the final codeword sequence (data, then error correction) of the symbol that a paint\n"
      "or an export draws, decimal, space separated.\n"},
     {"save",
-     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] -o FILE (--hex HEX | MESSAGE)",
+     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] -o FILE (--hex HEX | MESSAGE)",
      "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format):\n"
      ".bmp and .wmf as SaveAsBMP and SaveAsWMF, .emf as CopyToClipboard places it, .png from the\n"
      "bitmap's drawing, .svg and .eps from the metafiles'.\n"},
     {"batch",
-     "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE",
+     "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE",
      "Writes one file per line of FILE (\"-\": standard input): \"OUTPUT<TAB>MESSAGE\" lines, or with\n"
      "--csv (or a FILE ending in .csv) CSV whose header names the columns output, message or hex,\n"
      "and property names. A failed line is reported as \"tarn: line N: reason\" and the others run.\n"

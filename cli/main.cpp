@@ -27,6 +27,7 @@
 #include "core/code_page.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/symbol_control.h"
 
@@ -73,8 +74,10 @@ Commands:
              the controls' SaveAsBMP and SaveAsWMF, .emf as the enhanced metafile
              CopyToClipboard places, .png from the BMP's drawing, .svg and .eps from the
              metafiles'. --size WxH is the drawing box (SetSize); without it the box just
-             fits the symbol plus the standard quiet zone. --dpi N is the screen's
-             resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
+             fits the symbol plus the standard quiet zone. --scale N draws N pixels a
+             module (a narrow bar; Hexmark: between hexagon centres) in that fitted box
+             instead of the size properties; --dpi is then only the file's stated
+             resolution. --dpi N is the screen's resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
              extension; "-o -" writes the file to standard output (needs --format).
              A save that fails (no symbol, a --size box smaller than the symbol, a
              setting that draws no module) writes nothing; --force writes the drawing
@@ -291,9 +294,10 @@ int RunCodewords(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-// The drawing options `save` and `batch` share: --size, --dpi and --format.
+// The drawing options `save` and `batch` share: --size, --scale, --dpi and --format.
 struct DrawingChoice {
   library::BoxSize Box;
+  int32_t Scale = 0;  // pixels per module; 0: by the size properties
   int32_t Dpi = kDefaultScreenResolution;
   std::optional<library::ImageFormat> Format;
   // Write the drawing even when it is no barcode to print (see SaveImage).
@@ -308,6 +312,9 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
     int32_t width = 0, height = 0;
     if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
     choice.Box.emplace(width, height);
+  } else if (args[i] == "--scale") {
+    if (!hasValue || !ParseWhole(args[++i], choice.Scale) || !library::IsPixelScale(choice.Scale))
+      return UsageError("--scale needs pixels per module, 1 to " + std::to_string(library::kMostPixelsPerModule));
   } else if (args[i] == "--dpi") {
     int32_t dpi = 0;
     if (!hasValue || !ParseWhole(args[++i], dpi) || dpi <= 0 || dpi > 100000)
@@ -321,6 +328,7 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
   } else {
     return std::nullopt;
   }
+  if (choice.Box && choice.Scale != 0) return UsageError("give either --size or --scale, not both");
   return 0;
 }
 
@@ -348,8 +356,9 @@ int RunSave(const std::vector<std::string_view>& args) {
   if (int status = BuildRequest(rest, request)) return status;
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
-  const library::Image image = library::DrawImage(control, *format, choice.Box);
-  if (const std::string failed = SaveImage(control, *format, image, choice.Box, output, choice.Force); !failed.empty())
+  const library::Image image = library::DrawImage(control, *format, choice.Box, choice.Scale);
+  if (const std::string failed = SaveImage(control, *format, image, {choice.Box, choice.Scale}, output, choice.Force);
+      !failed.empty())
     return Failure(failed);
   return 0;
 }
@@ -400,6 +409,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Prototype = request.Symbol->State();
   settings.Dpi = choice.Dpi;
   settings.Box = choice.Box;
+  settings.Scale = choice.Scale;
   settings.Format = choice.Format;
   settings.Force = choice.Force;
   settings.Progress = isatty(STDERR_FILENO) != 0;

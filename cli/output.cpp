@@ -21,8 +21,8 @@ std::string WriteOutput(const std::string& path, std::span<const uint8_t> bytes)
 }
 
 std::string SaveImage(SymbolControl& control, library::ImageFormat format, const library::Image& image,
-                      const library::BoxSize& box, const std::string& output, bool force) {
-  const std::string fault = library::ImageFault(control, format, image, box);
+                      const ImageRequest& request, const std::string& output, bool force) {
+  const std::string fault = library::ImageFault(control, format, image, request.Box, request.PixelsPerModule);
   if (!fault.empty() && (!force || image.Bytes.empty())) return fault + "; " + output + " is not written";
   if (std::string failed = WriteOutput(output, image.Bytes); !failed.empty()) return failed;
   return fault.empty() ? fault : fault + "; " + output + " is written as drawn";

@@ -51,8 +51,12 @@ int32_t HexResolution(HexResolutionRule rule, const Device& target, const Device
 }
 
 HexGeometry ComputeHexGeometry(int32_t resolution, float ratio) {
+  return HexGeometryOfScaledResolution(ScaledResolution(std::max(resolution, 0), ratio));
+}
+
+HexGeometry HexGeometryOfScaledResolution(int32_t scaled) {
   HexGeometry g;
-  g.S = ScaledResolution(std::max(resolution, 0), ratio);
+  g.S = std::clamp(scaled, 0, kMaxHexScaledResolution);
   if (g.S == 0) return g;
   const double a = g.S / 25.0;
   g.A = a;
@@ -73,6 +77,25 @@ HexGeometry ComputeHexGeometry(int32_t resolution, float ratio) {
   g.Cy = g.H / 2 + 16 * g.P;
   g.Gap = Nearest(0.12 * a);
   return g;
+}
+
+int32_t ScaledResolutionForPitch(int32_t pitch) {
+  if (pitch <= 0) return 0;
+  // The nominal module width is 25.5 / 29 of A = S / 25; the nearest S that gives the pitch
+  // keeps the gaps and the bullseye closest to their nominal proportions.
+  const int32_t nominal = Nearest(29.0 * 25.0 * pitch / 25.5);
+  for (int32_t step = 0; step <= nominal; ++step) {
+    for (const int32_t scaled : {nominal - step, nominal + step}) {
+      if (scaled > 0 && scaled <= kMaxHexScaledResolution && HexGeometryOfScaledResolution(scaled).W == pitch)
+        return scaled;
+    }
+  }
+  return 0;
+}
+
+float RatioForScaledResolution(int32_t scaled, int32_t resolution) {
+  if (scaled <= 0 || resolution <= 0) return 0.0f;
+  return static_cast<float>((scaled + 0.5) / (1.4 * resolution));
 }
 
 Point TurnAboutBullseye(Point point, const HexGeometry& g, int16_t orientation) {

@@ -50,6 +50,14 @@ struct HexGeometry {
 // Geometry for resolution R (>= 0) and Ratio; S = 0 (R = 0, or a Ratio that is not a positive
 // number) gives the empty geometry.
 HexGeometry ComputeHexGeometry(int32_t resolution, float ratio);
+// The geometry of a scaled resolution S itself (0 to kMaxHexScaledResolution).
+HexGeometry HexGeometryOfScaledResolution(int32_t scaled);
+// The scaled resolution S nearest the nominal proportions whose module width (the column pitch)
+// is `pitch` pixels; 0 when no S up to kMaxHexScaledResolution draws that pitch.
+int32_t ScaledResolutionForPitch(int32_t pitch);
+// The Ratio that makes `resolution` (> 0) scale to `scaled`: half a step above it, so that the
+// single-precision Ratio still truncates to that S; 0 for a scaled or resolution of 0 or less.
+float RatioForScaledResolution(int32_t scaled, int32_t resolution);
 
 // Turns a point in symbol coordinates about the bullseye centre: 1 = a quarter turn clockwise
 // on a y-down surface, 2 = half turn, 3 = counter-clockwise; orientation must be 0..3.

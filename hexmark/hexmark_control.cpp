@@ -50,6 +50,12 @@ SymbolExtent Hexmark::ExportExtent(const EncodeResult& /*symbol: every symbol ha
   return SymbolExtent{size.Width, size.Height, size.Width / kHexColumns};
 }
 
+float Hexmark::RatioForPitch(int32_t pitch, const DrawingBox& box, bool asBitmap) const {
+  const int32_t resolution =
+      HexResolution(HexRuleFor(ExportRule(asBitmap)), Screen(), Screen(), State().Orientation, box);
+  return RatioForScaledResolution(ScaledResolutionForPitch(pitch), resolution);
+}
+
 Status Hexmark::GetActualSize(InterfaceBool screenIsTarget, const Device* target, int32_t* width, int32_t* height) {
   if (width == nullptr || height == nullptr) return kInvalidPointer;
   if (!Regenerate(EntryPoint::ActualSize)) {

@@ -7,6 +7,7 @@
 
 #include "automation/member_table.h"
 #include "core/control_rules.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/drawing_budget.h"
 #include "render/eps_writer.h"
@@ -175,10 +176,11 @@ Image DrawDocument(SymbolControl& control) {
 
 // Draws the control's state as the export would, in black on white, and tells whether a module
 // reached the box.
-bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitmap) {
+bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitmap, int32_t pixelsPerModule) {
   control.MutableState() = state;
   control.MutableState().BarColor = 0x000000;
   control.MutableState().BackColor = 0xFFFFFF;
+  if (pixelsPerModule > 0) ApplyPixelScale(control, pixelsPerModule, state.Box, asBitmap);
   ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, 0x000000);
   return control.DrawExport(counter, asBitmap) == kOk && counter.DrewModules();
 }
@@ -236,12 +238,10 @@ std::string FormatNames() {
   return names;
 }
 
-Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) {
-  if (box) {
-    static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
-  } else {
-    FitBoxToSymbol(control, IsBitmap(format));
-  }
+namespace {
+
+// DrawImage once the box is set.
+Image DrawInBox(SymbolControl& control, ImageFormat format) {
   // Refused before anything is drawn or allocated.
   const DrawingBox& size = control.State().Box;
   const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
@@ -264,14 +264,38 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box) 
   return Image{kFailed, {}, "no such format"};
 }
 
-std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image) {
+}  // namespace
+
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
+  if (pixelsPerModule > 0) {
+    // The caller's properties come back on every way out, an exhausted allocator's too.
+    const SizeProperties given = SizePropertiesOf(control.State());
+    try {
+      FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
+      Image image = DrawInBox(control, format);
+      RestoreSizeProperties(control.MutableState(), given);
+      return image;
+    } catch (...) {
+      RestoreSizeProperties(control.MutableState(), given);
+      throw;
+    }
+  }
+  if (box) {
+    static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
+  } else {
+    FitBoxToSymbol(control, IsBitmap(format));
+  }
+  return DrawInBox(control, format);
+}
+
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image, int32_t pixelsPerModule) {
   if (image.ModulesSeen == true) return {};
   const ControlState drawn = control.State();
   const bool asBitmap = IsBitmap(format);
   // A drawing that could not be watched is drawn again in black on white. One that was watched
   // is judged as it was drawn: a second drawing could differ, as a size of 0 keeps the pixels the
   // first one computed.
-  if (!image.ModulesSeen && DrawsModules(control, drawn, asBitmap)) {
+  if (!image.ModulesSeen && DrawsModules(control, drawn, asBitmap, pixelsPerModule)) {
     control.MutableState() = drawn;
     return {};
   }
@@ -292,7 +316,7 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
           trial.*field = initial.*field;
         },
         candidate.Value);
-    if (!differs || !DrawsModules(control, trial, asBitmap)) continue;
+    if (!differs || !DrawsModules(control, trial, asBitmap, pixelsPerModule)) continue;
     reason = std::string(member->Name()) + " " + given + " draws no module";
     break;
   }
@@ -301,12 +325,13 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
   return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
 }
 
-std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box) {
+std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box,
+                       int32_t pixelsPerModule) {
   if (image.Drawn == kFailed) return image.Refusal;
   if (image.Drawn != kOk) return PaintCodewords(control).Reason;
-  if (std::string blank = BlankingSetting(control, format, image); !blank.empty()) return blank;
+  if (std::string blank = BlankingSetting(control, format, image, pixelsPerModule); !blank.empty()) return blank;
   // A fitted box holds the symbol by its making; a box of the caller's size may crop it.
-  if (!box) return {};
+  if (!box || pixelsPerModule > 0) return {};
   const auto size = OverflowingSymbol(control, IsBitmap(format));
   if (!size) return {};
   const DrawingBox& drawn = control.State().Box;

@@ -42,23 +42,31 @@ struct Image {
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
 // SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
 // drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
-Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box);
+// pixelsPerModule (1 to kMostPixelsPerModule of library/pixel_scale.h; 0 for none) draws that
+// many pixels a module in a box fitted to the symbol, in place of `box` and of the size
+// properties, which are put back afterwards; the screen's resolution is then only what the file
+// states.
+Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule = 0);
 
 // Whether a drawing of this format holds at least one module of the symbol. A symbol can fit and
 // still draw nothing: modules of 0 pixels or less (a ModuleSize of 0, negative or NaN, a very low
 // resolution), an Orientation beyond 0-3, a Hexmark Ratio far outside its range. The controls
 // answer as their rules say; the tool reports it. Returns "" when modules are drawn, else which
 // value blanked the symbol, as a sentence: "Orientation 5 draws no module". Leaves the control's
-// state as it was. `image` is what DrawImage drew of this state in this format: when its drawing
-// was watched (ModulesSeen), that answer stands and only the reason is looked for.
-std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image);
+// state as it was. `image` is what DrawImage drew of this state in this format, with
+// pixelsPerModule: when its drawing was watched (ModulesSeen), that answer stands and only the
+// reason is looked for.
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image,
+                            int32_t pixelsPerModule = 0);
 
 // Why an image DrawImage drew of the control's state is no barcode to print, as a sentence: the
 // box has no file of this format (the image's Refusal), no symbol fits (the encoder's reason), the
 // symbol is larger than a box of the caller's size, so the drawing crops it ("the symbol of 1035 x
 // 1035 pixels does not fit the box of 1001 x 1001"), or a setting leaves the symbol without a
-// module (BlankingSetting). "" for a good image. `box` is what DrawImage was given. Leaves the
+// module (BlankingSetting). "" for a good image. `box` and pixelsPerModule are what DrawImage was
+// given (a scaled image's box is fitted). Leaves the
 // control's state as it was.
-std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box);
+std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box,
+                       int32_t pixelsPerModule = 0);
 
 }  // namespace tarn::library

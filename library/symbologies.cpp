@@ -7,6 +7,7 @@
 #include "core/paint_scale.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
+#include "library/pixel_scale.h"
 #include "linear/linear_control.h"
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
@@ -79,18 +80,20 @@ DrawingBox TurnedBox(int64_t width, int64_t height, int16_t orientation) {
 
 }  // namespace
 
-void FitBoxToSymbol(SymbolControl& control, bool asBitmap) {
+void FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule) {
   const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
   if (!symbol) return;
   const int64_t quiet = 2 * static_cast<int64_t>(control.Rules().QuietZoneModules);
   const int16_t orientation = control.State().Orientation;
   auto fit = [&](const DrawingBox& trial) {
+    if (pixelsPerModule > 0) ApplyPixelScale(control, pixelsPerModule, trial, asBitmap);
     const SymbolExtent extent = control.ExportExtent(symbol, trial, asBitmap);
     return TurnedBox(extent.Width + quiet * extent.ModulePixels, extent.Height + quiet * extent.ModulePixels,
                      orientation);
   };
   // A box that large makes the paint path draw with the factor 15: fit again at that size (a rule
-  // without the factor gives the same box again).
+  // without the factor, or a pixel scale, which is written anew for that box, gives the same box
+  // again).
   DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
   if (IsLargeBox(box)) box = fit(box);
   static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken

@@ -52,7 +52,9 @@ std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std:
 
 // Sets the DrawingBox to just fit the symbol as the exports draw it on the control's screen (by
 // the bitmap export's rule when asBitmap), plus the symbology's quiet zone on every side. Leaves
-// the box alone when no symbol fits.
-void FitBoxToSymbol(SymbolControl& control, bool asBitmap);
+// the box alone when no symbol fits. With pixelsPerModule (1 to kMostPixelsPerModule of
+// library/pixel_scale.h) the size properties are first written to draw that many pixels a
+// module (ApplyPixelScale) in the box fitted; 0 draws by the properties as they are.
+void FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule = 0);
 
 }  // namespace tarn::library

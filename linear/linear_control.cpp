@@ -51,6 +51,12 @@ linear::LinearScale Linear::PaintScaleFor(const Device& target, const DrawingBox
   return linear::ScaleFor(state.NarrowPixels, screenAxis, PaintScale(targetAxis, box), state.NarrowBarWidth);
 }
 
+float Linear::NarrowBarWidthForPixels(int32_t pixels, const DrawingBox& box) const {
+  const int32_t screenAxis = AxisResolution(Screen(), State().Orientation);
+  const double resolution = static_cast<double>(screenAxis) * PaintScale(screenAxis, box);
+  return resolution > 0.0 ? static_cast<float>(pixels * 2.54 / resolution) : 0.0f;
+}
+
 // Render and GetActualSize use the device's own resolution; a device that reports none is
 // measured as the screen.
 linear::LinearScale Linear::DeviceScale(const Device& device) const {

@@ -455,3 +455,51 @@ TEST(TarnCapi, HandlesOnSeveralThreadsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// tarn_set_scale: N pixels a module in a fitted box, the same bytes as the library draws, the
+// resolution only stated; tarn_set_size and tarn_set_scale turn each other off.
+TEST(TarnCapi, ScaleGivesPixelsPerModule) {
+  Handle handle = Create("datamatrix");
+  tarn_control* h = handle.get();
+  ASSERT_EQ(tarn_set_message_utf8(h, "12"), TARN_OK);
+  ASSERT_EQ(tarn_set_resolution(h, 300), TARN_OK);
+  const std::vector<uint8_t> unscaled = Memory(h, TARN_FORMAT_BMP);
+  ASSERT_EQ(tarn_set_scale(h, 4), TARN_OK);
+  const std::vector<uint8_t> scaled = Memory(h, TARN_FORMAT_BMP);
+  // 10 x 10 modules and a quiet module on each side, 4 pixels each: width and height at 18, 22.
+  ASSERT_GE(scaled.size(), 26u);
+  EXPECT_EQ(scaled[18] | (scaled[19] << 8), 48);
+  EXPECT_EQ(scaled[22] | (scaled[23] << 8), 48);
+
+  // The library's drawing at 96 dpi: the resolution changes no pixel.
+  const tarn::FixedDevice screen(96, 96);
+  std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl("datamatrix");
+  control->SetScreen(&screen);
+  ASSERT_EQ(control->PutData(std::u16string_view(u"12")), tarn::kOk);
+  EXPECT_EQ(tarn::library::DrawImage(*control, tarn::library::ImageFormat::Bmp, std::nullopt, 4).Bytes, scaled);
+
+  // The module size the caller set stays.
+  double moduleSize = 0.0;
+  ASSERT_EQ(tarn_get_float(h, "ModuleSize", &moduleSize), TARN_OK);
+  EXPECT_FLOAT_EQ(static_cast<float>(moduleSize), 0.07f);
+
+  ASSERT_EQ(tarn_set_size(h, 1300, 1300), TARN_OK);
+  const std::vector<uint8_t> sized = Memory(h, TARN_FORMAT_BMP);
+  EXPECT_EQ(sized[18] | (sized[19] << 8), 1300);
+  ASSERT_EQ(tarn_set_scale(h, 2), TARN_OK);
+  EXPECT_EQ(Memory(h, TARN_FORMAT_BMP)[18], 24);
+  ASSERT_EQ(tarn_set_scale(h, 0), TARN_OK);
+  EXPECT_EQ(Memory(h, TARN_FORMAT_BMP), unscaled);  // the box set before went with the scale
+  ASSERT_EQ(tarn_set_scale(h, 3), TARN_OK);
+  ASSERT_EQ(tarn_fit_size(h), TARN_OK);
+  EXPECT_EQ(Memory(h, TARN_FORMAT_BMP), unscaled);
+
+  EXPECT_EQ(tarn_set_scale(h, -1), TARN_E_INVALIDARG);
+  EXPECT_EQ(tarn_set_scale(h, 1001), TARN_E_INVALIDARG);
+  EXPECT_NE(std::string(tarn_last_error(h)).find("1000"), std::string::npos);
+  EXPECT_EQ(tarn_set_scale(nullptr, 2), TARN_E_POINTER);
+}
+
+}  // namespace

@@ -151,6 +151,16 @@ TEST(TarnTool, NumericOptionsTakeWholeNumbersOnly) {
            Case{"--dpi ''", 2},
            Case{"--dpi 0", 2},
            Case{"--dpi 100001", 2},
+           Case{"--scale 3", 0},
+           Case{"--scale 600 --dpi 300", 0},
+           Case{"--scale 1000", 1},  // a box beyond the drawing budget
+           Case{"--scale 0", 2},
+           Case{"--scale -2", 2},
+           Case{"--scale 1001", 2},
+           Case{"--scale 3px", 2},
+           Case{"--scale", 2},
+           Case{"--scale 3 --size 40x30", 2},  // the box either fits N pixels a module or is given
+           Case{"--size 40x30 --scale 3", 2},
            Case{"--structured-append 1/2", 0},
            Case{"--structured-append 1/", 2},
            Case{"--structured-append /2", 2},
@@ -640,6 +650,56 @@ TEST(TarnTool, OutputsGoThroughLinksAndIntoFifosAndDevices) {
             std::string::npos)
       << missing.Err;
   fs::remove_all(dir);
+}
+
+// The width and height a PNG file states (its IHDR chunk, big-endian).
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+// --scale N: N pixels a module in a box that fits the symbol and its quiet zone, in `save` and
+// in every line of `batch`; --dpi then changes no pixel.
+TEST(TarnTool, ScaleSizesImagesInPixelsPerModule) {
+  const std::string dir = ::testing::TempDir() + "tarn_cli_scale_";
+  struct Case {
+    std::string Command;  // the output is dir + "x.png" (save) or dir + "b.png" (batch)
+    std::string Output;
+    uint32_t Width, Height;
+  };
+  const std::string batchInput = dir + "lines.txt";
+  FILE* lines = fopen(batchInput.c_str(), "w");
+  ASSERT_NE(lines, nullptr);
+  fputs((dir + "b.png\t12\n").c_str(), lines);
+  fclose(lines);
+  for (const Case& c : {
+           // Data Matrix 10 x 10, a quiet module on each side; QR Code version 1 with 4.
+           Case{"save datamatrix --scale 3 -o " + dir + "x.png 12", "x.png", 36, 36},
+           Case{"save datamatrix --scale 3 --dpi 300 -o " + dir + "x.png 12", "x.png", 36, 36},
+           Case{"save qrcode --scale 2 --set ModuleSize=1.5 -o " + dir + "x.png 12", "x.png", 58, 58},
+           Case{"save qrcode --scale 8 --set Version=40 -o " + dir + "x.png 12", "x.png", 1480, 1480},
+           // Hexmark: 30 columns and a quiet module each side; turned, the sides change places.
+           Case{"save hexmark --scale 4 --set Orientation=1 -o " + dir + "x.png 12", "x.png", 0, 128},
+           Case{"batch datamatrix --scale 2 --dpi 600 " + batchInput, "b.png", 24, 24},
+       }) {
+    const ToolRun run = Tarn(c.Command);
+    ASSERT_EQ(run.ExitStatus, 0) << c.Command << run.Err;
+    const auto [width, height] = PngSize(ReadFile(dir + c.Output));
+    if (c.Width != 0) {
+      EXPECT_EQ(width, c.Width) << c.Command;
+    }
+    EXPECT_EQ(height, c.Height) << c.Command;
+  }
+  // The stated resolution still reaches the metafile's header (its units per inch).
+  ASSERT_EQ(Tarn("save pdf417 --scale 2 --dpi 300 -o " + dir + "a.wmf 12").ExitStatus, 0);
+  ASSERT_EQ(Tarn("save pdf417 --scale 2 -o " + dir + "b.wmf 12").ExitStatus, 0);
+  const std::string at300 = ReadFile(dir + "a.wmf"), at96 = ReadFile(dir + "b.wmf");
+  EXPECT_EQ(static_cast<unsigned char>(at300.at(14)) | (static_cast<unsigned char>(at300.at(15)) << 8), 300);
+  EXPECT_EQ(at300.substr(22), at96.substr(22));
 }
 
 }  // namespace

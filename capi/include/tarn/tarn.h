@@ -122,6 +122,14 @@ TARN_API tarn_status tarn_set_resolution(tarn_control* control, int32_t dpi);
  * a box that just fits the symbol plus its quiet zone, as `tarn save` without --size does. */
 TARN_API tarn_status tarn_set_size(tarn_control* control, int32_t width, int32_t height);
 TARN_API tarn_status tarn_fit_size(tarn_control* control);
+/* Images with n pixels a module (a narrow bar of PDF417 and the linear symbols; Hexmark: the
+ * distance between neighbouring hexagon centres), 1 to 1000, in a box that just fits the symbol
+ * plus its quiet zone, whatever the symbol's size; the size properties (ModuleSize,
+ * NarrowBarWidth, Ratio) are not read for them and keep their values. The resolution of
+ * tarn_set_resolution is then only what the file states. n 0 turns it off again, as
+ * tarn_set_size and tarn_fit_size do; tarn_set_scale turns a tarn_set_size box off. Other n:
+ * TARN_E_INVALIDARG, nothing changed. */
+TARN_API tarn_status tarn_set_scale(tarn_control* control, int32_t n);
 /* Writes the image file in format, a tarn_format value (taken as an int, so any other value is
  * TARN_E_INVALIDARG); the old file is replaced only once the new one is complete. A symbolic link
  * is followed and kept; a FIFO or device is written in place. A save that fails writes nothing:
