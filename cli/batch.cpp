@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -224,6 +226,28 @@ std::optional<std::vector<Job>> ReadCsv(std::string_view input, ControlKind kind
   return jobs;
 }
 
+// ---- Outputs ----
+
+// Fails the lines whose output no file can take: a name with a NUL byte (the system would cut the
+// name there), "-" (the files of all lines would run together on standard output), and a name an
+// earlier line writes already (the later line fails, so each file holds one line's symbol).
+void RefuseUnwritableOutputs(std::vector<Job>& jobs) {
+  std::unordered_map<std::string, size_t> firstLine;
+  firstLine.reserve(jobs.size());
+  for (Job& job : jobs) {
+    if (!job.Error.empty() || job.Output.empty()) continue;
+    if (job.Output.find('\0') != std::string::npos) {
+      job.Error = "the output name holds a NUL byte, which no file name can hold";
+    } else if (job.Output == "-") {
+      job.Error = "'-' is no batch output: each line writes a file of its own";
+    } else {
+      const auto [first, added] =
+          firstLine.try_emplace(std::filesystem::path(job.Output).lexically_normal().string(), job.Line);
+      if (!added) job.Error = "output also written by line " + std::to_string(first->second);
+    }
+  }
+}
+
 // ---- Running the jobs ----
 
 // One worker's control, set back to the prototype state before every job (the encoders keep
@@ -325,6 +349,7 @@ int RunBatch(const BatchSettings& settings, std::string_view input, std::ostream
   } else {
     jobs = ReadTabSeparated(input);
   }
+  RefuseUnwritableOutputs(jobs);
   const std::vector<std::string> failures = RunJobs(settings, jobs, errors);
   int status = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {

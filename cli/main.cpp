@@ -255,6 +255,13 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
   RequestOptions options;
   if (int status = ParseRequestOptions(std::span(args).subspan(1), options)) return status;
   if (int status = CheckOptionsFitControl(options, control.Kind(), messageRequired)) return status;
+  if (options.StructuredAppend) {
+    // The control would quietly leave structured append off; the user asked for it.
+    const auto [id, count] = *options.StructuredAppend;
+    const int16_t most = control.Rules().MaxStructuredAppendCount;
+    if (count < 2 || count > most || id < 1 || id > count)
+      return UsageError("--structured-append ID/COUNT needs COUNT 2 to " + std::to_string(most) + " and ID 1 to COUNT");
+  }
 
   if (options.PropertiesFile) {
     const std::string error = LoadPropertiesFile(control, *options.PropertiesFile, request.Extent);
@@ -310,7 +317,8 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
   const bool hasValue = i + 1 < args.size();
   if (args[i] == "--size") {
     int32_t width = 0, height = 0;
-    if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
+    if (!hasValue || !ParsePair(args[++i], 'x', width, height) || width <= 0 || height <= 0)
+      return UsageError("--size needs WxH, both above 0");
     choice.Box.emplace(width, height);
   } else if (args[i] == "--scale") {
     if (!hasValue || !ParseWhole(args[++i], choice.Scale) || !library::IsPixelScale(choice.Scale))

@@ -404,6 +404,49 @@ TEST(TarnCapi, SizeAndFileFailuresAreReported) {
   ASSERT_EQ(tarn_fit_size(h), TARN_OK);
   EXPECT_FALSE(Memory(h, TARN_FORMAT_BMP).empty());
   EXPECT_EQ(tarn_set_resolution(h, 0), TARN_E_INVALIDARG);
+  // The system's reason comes with the path.
+  EXPECT_NE(std::string(tarn_last_error(h)).find("resolution"), std::string::npos);
+}
+
+// A format is an int from C: values outside the enumeration are refused with words, never cast.
+TEST(TarnCapi, FormatsOutsideTheEnumerationAreInvalidArguments) {
+  Handle handle = Create("qrcode");
+  tarn_control* h = handle.get();
+  ASSERT_EQ(tarn_set_message_utf8(h, "12"), TARN_OK);
+  for (int format : {-1, 7, 9, 1 << 30}) {
+    void* data = reinterpret_cast<void*>(1);
+    size_t size = 1;
+    EXPECT_EQ(tarn_save_memory(h, format, &data, &size), TARN_E_INVALIDARG) << format;
+    EXPECT_EQ(data, nullptr);
+    EXPECT_NE(std::string(tarn_last_error(h)).find("no tarn_format value"), std::string::npos) << tarn_last_error(h);
+    EXPECT_EQ(tarn_save_file(h, format, ScratchPath("format.png").c_str()), TARN_E_INVALIDARG) << format;
+    EXPECT_FALSE(std::filesystem::exists(ScratchPath("format.png")));
+  }
+}
+
+// The C library's file writes and colours follow the tool's rules: a link is written through and
+// kept, a missing folder is reported with the system's reason, and #RRGGBB is a colour.
+TEST(TarnCapi, FilesAndColoursAsTheToolTakesThem) {
+  Handle handle = Create("datamatrix");
+  tarn_control* h = handle.get();
+  ASSERT_EQ(tarn_set_message_utf8(h, "12"), TARN_OK);
+  ASSERT_EQ(tarn_set_text(h, "BarColor", "#3366CC"), TARN_OK);
+  int32_t colour = 0;
+  ASSERT_EQ(tarn_get_int(h, "BarColor", &colour), TARN_OK);
+  EXPECT_EQ(colour, 0xCC6633);
+  EXPECT_EQ(tarn_set_text(h, "BarColor", "#3366C"), TARN_E_TYPEMISMATCH);
+
+  const std::filesystem::path target = ScratchPath("link_target.bmp"), link = ScratchPath("link.bmp");
+  std::filesystem::remove(link);
+  std::ofstream(target) << "old";
+  std::filesystem::create_symlink(target.filename(), link);
+  ASSERT_EQ(tarn_save_file(h, TARN_FORMAT_AUTO, link.c_str()), TARN_OK) << tarn_last_error(h);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FileBytes(target), Memory(h, TARN_FORMAT_BMP));
+
+  const std::string missing = ScratchPath("no/such/folder/x.png");
+  EXPECT_EQ(tarn_save_file(h, TARN_FORMAT_AUTO, missing.c_str()), TARN_E_WRITEFAULT);
+  EXPECT_STREQ(tarn_last_error(h), ("cannot write " + missing + ": No such file or directory").c_str());
 }
 
 // The tool's "-" (standard output) is its own rule: to a C caller "-" is a file of that name.

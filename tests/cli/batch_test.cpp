@@ -204,6 +204,39 @@ TEST(TarnBatch, CsvColumnsGiveMessagesBytesAndProperties) {
   fs::remove_all(dir);
 }
 
+// Outputs no file can take fail their line, and the others still run: a second line naming the same
+// file (also spelt differently), a name with a NUL byte, and "-".
+TEST(TarnBatch, LinesNamingAnOutputNoFileCanTakeFail) {
+  const fs::path dir = Scratch();
+  const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+  const std::string input = a + "\tfirst\n" +                                         // 1
+                            b + "\tother\n" +                                         // 2
+                            a + "\tsecond\n" +                                        // 3
+                            (dir / "." / "a.png").string() + "\tthird\n" +            // 4
+                            (dir / "x").string() + std::string("\0.png", 5) + "\tnul\n" +  // 5
+                            "-\tout\n";                                              // 6
+  WriteFile(dir / "jobs.tsv", input);
+  const ToolRun run = Tarn("batch qrcode " + (dir / "jobs.tsv").string(), dir);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "tarn: line 3: output also written by line 1\n"
+                     "tarn: line 4: output also written by line 1\n"
+                     "tarn: line 5: the output name holds a NUL byte, which no file name can hold\n"
+                     "tarn: line 6: '-' is no batch output: each line writes a file of its own\n");
+  EXPECT_EQ(ReadFile(a), ExpectedImage("qrcode", a, "first"));
+  EXPECT_EQ(ReadFile(b), ExpectedImage("qrcode", b, "other"));
+  EXPECT_FALSE(fs::exists(dir / "x"));
+
+  // Many lines naming one file take no longer than the file itself: the check is a lookup a line.
+  std::string many = a + "\tonce\n";
+  for (int i = 0; i < 200000; ++i) many += a + "\tagain\n";
+  WriteFile(dir / "many.tsv", many);
+  const ToolRun repeated = Tarn("batch qrcode " + (dir / "many.tsv").string() + " 2>/dev/null", dir);
+  EXPECT_EQ(repeated.ExitStatus, 1);
+  EXPECT_EQ(ReadFile(a), ExpectedImage("qrcode", a, "once"));
+  fs::remove_all(dir);
+}
+
 // Standard input gives the message as bytes, exactly as --hex does; -o - writes the very file.
 TEST(TarnBatch, StandardInputAndOutputRoundTripBytes) {
   const fs::path dir = Scratch();

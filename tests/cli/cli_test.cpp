@@ -141,7 +141,8 @@ TEST(TarnTool, NumericOptionsTakeWholeNumbersOnly) {
   const std::string path = ::testing::TempDir() + "tarn_numeric_options.bmp";
   for (const Case& c : {
            Case{"--size 40x30 --dpi 120", 0},
-           Case{"--size -5x0", 0},  // SetSize takes any box; the control replaces 0 or less by 100
+           Case{"--size -5x0", 2},  // no image has a side of 0 or less
+           Case{"--size 0x30", 2},
            Case{"--size 40x", 2},
            Case{"--size x30", 2},
            Case{"--size 40x30x", 2},
@@ -166,6 +167,12 @@ TEST(TarnTool, NumericOptionsTakeWholeNumbersOnly) {
            Case{"--structured-append /2", 2},
            Case{"--structured-append 1/2/3", 2},
            Case{"--structured-append 1/40000", 2},
+           // Outside the control's range it would quietly draw no structured append.
+           Case{"--structured-append 16/16", 0},
+           Case{"--structured-append 3/2", 2},
+           Case{"--structured-append 0/2", 2},
+           Case{"--structured-append 1/1", 2},
+           Case{"--structured-append 1/17", 2},
        }) {
     const ToolRun run = Tarn("save datamatrix " + c.options + " -o " + path + " 12");
     EXPECT_EQ(run.ExitStatus, c.status) << c.options << run.Err;
@@ -700,6 +707,48 @@ TEST(TarnTool, ScaleSizesImagesInPixelsPerModule) {
   const std::string at300 = ReadFile(dir + "a.wmf"), at96 = ReadFile(dir + "b.wmf");
   EXPECT_EQ(static_cast<unsigned char>(at300.at(14)) | (static_cast<unsigned char>(at300.at(15)) << 8), 300);
   EXPECT_EQ(at300.substr(22), at96.substr(22));
+}
+
+// Text the code page has no byte for is refused by its first character, never stored as '?'.
+TEST(TarnTool, TextTheCodePageLacksIsRefusedByItsFirstCharacter) {
+  struct Case {
+    std::string arguments;
+    std::string cause;
+  };
+  for (const Case& c : {
+           Case{"codewords qrcode '日本語 Ελληνικά'", "MESSAGE character 1 '日' (U+65E5) is not in the code page"},
+           Case{"codewords qrcode 'ab 😀'", "MESSAGE character 4 '😀' (U+1F600)"},
+           Case{"codewords qrcode \"$(printf 'ab\\377')\"", "character 3 '\xEF\xBF\xBD' (U+FFFD)"},  // no UTF-8
+           Case{"codewords pdf417 --set Data='Ω' 12", "Data: character 1 'Ω' (U+03A9)"},
+           Case{"codewords hexmark --set ZipCode='Я' 12", "ZipCode: character 1 'Я' (U+042F)"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << c.arguments;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
+  }
+  // What Windows-1252 holds still converts.
+  EXPECT_EQ(Tarn("codewords qrcode 'Prix: 5 € – ½'").ExitStatus, 0);
+}
+
+// Colours as #RRGGBB (red first) beside the controls' 0x00BBGGRR, in --set and in property files;
+// a property file's unknown key is named in a warning.
+TEST(TarnTool, ColoursAlsoReadAsWebColours) {
+  const std::string dir = ::testing::TempDir();
+  for (const char* colour : {"'#3366CC'", "0xCC6633", "13395507"}) {
+    const ToolRun run = Tarn(std::string("properties qrcode --set BarColor=") + colour + " --write-bag - x");
+    EXPECT_EQ(run.ExitStatus, 0) << colour << run.Err;
+    EXPECT_NE(run.Out.find("BarColor = 13395507\n"), std::string::npos) << colour << run.Out;
+  }
+  for (const char* bad : {"'#3366C'", "'#3366CCX'", "'#GG0000'", "red"})
+    EXPECT_EQ(Tarn(std::string("codewords qrcode --set BarColor=") + bad + " x").ExitStatus, 2) << bad;
+  const std::string bag = dir + "tarn_colour_bag.txt";
+  WriteTextFile(bag, "Data = \"x\"\nBackColor = #FFEE00\nBarColour = 5\n");
+  const ToolRun loaded = Tarn("properties qrcode --properties " + bag + " --write-bag -");
+  EXPECT_EQ(loaded.ExitStatus, 0) << loaded.Err;
+  EXPECT_NE(loaded.Out.find("BackColor = 61183\n"), std::string::npos) << loaded.Out;
+  EXPECT_NE(loaded.Err.find("warning: " + bag + ": 'BarColour' is no property of this control"), std::string::npos)
+      << loaded.Err;
+  remove(bag.c_str());
 }
 
 }  // namespace
