@@ -267,10 +267,10 @@ class Worker {
     SymbolControl& control = *control_;
     control.MutableState() = settings_.Prototype;
     for (const auto& [name, value] : job.Properties) {
-      const std::string error = WriteProperty(control, name, value);
+      const std::string error = WriteProperty(control, name, value, settings_.Force);
       if (!error.empty()) return error;
     }
-    if (job.Text) {
+    if (job.Text && !settings_.Force) {
       if (const std::string lost = library::UnconvertibleCharacter(*job.Text); !lost.empty())
         return "the message's " + lost;
     }

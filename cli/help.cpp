@@ -38,6 +38,9 @@ constexpr std::string_view kDrawingOptions = R"(  --size WxH              The dr
   --force                 A save that fails (no symbol, a --size box smaller than the symbol, a
                           setting that draws no module) writes nothing; with --force it writes
                           the drawing as the controls' SaveAsBMP does. The exit status stays 1.
+                          It also takes what a host may give the controls: text the code page
+                          lacks (stored as '?'), a --size of 0 or less, a structured append
+                          the control turns off.
 )";
 
 constexpr Command kCommands[] = {

@@ -229,9 +229,10 @@ int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool
 }
 
 // Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes.
-int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
+int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control, bool asControls) {
   if (options.TextMessage) {
-    if (const std::string lost = library::UnconvertibleCharacter(*options.TextMessage); !lost.empty())
+    if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(*options.TextMessage);
+        !lost.empty())
       return UsageError("MESSAGE " + lost + "; give the message's bytes with --hex");
     if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
       return Failure("the control does not take a message this long");
@@ -246,7 +247,8 @@ int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control) {
 // status other than 0 when the request cannot be built. The message may be left out when a
 // property file gives the Data, when --set FieldVal gives it, or without messageRequired; the
 // control keeps its Data then.
-int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true) {
+int BuildRequest(const std::vector<std::string_view>& args, Request& request, bool messageRequired = true,
+                 bool asControls = false) {
   if (args.empty()) return UsageError("missing SYMBOLOGY");
   request.Symbol = library::CreateControl(args[0]);
   if (!request.Symbol)
@@ -255,7 +257,7 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
   RequestOptions options;
   if (int status = ParseRequestOptions(std::span(args).subspan(1), options)) return status;
   if (int status = CheckOptionsFitControl(options, control.Kind(), messageRequired)) return status;
-  if (options.StructuredAppend) {
+  if (options.StructuredAppend && !asControls) {
     // The control would quietly leave structured append off; the user asked for it.
     const auto [id, count] = *options.StructuredAppend;
     const int16_t most = control.Rules().MaxStructuredAppendCount;
@@ -268,13 +270,13 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     if (!error.empty()) return Failure(error);
   }
   for (const auto& [name, value] : options.Settings) {
-    const std::string error = WriteProperty(control, name, value);
+    const std::string error = WriteProperty(control, name, value, asControls);
     if (!error.empty()) return UsageError(error);
   }
   if (options.StructuredAppend)
     static_cast<void>(control.SetStructuredAppend(kTrue, options.StructuredAppend->first,
                                                   options.StructuredAppend->second));  // always taken
-  return ApplyMessage(options, control);
+  return ApplyMessage(options, control, asControls);
 }
 
 int RunPattern(const std::vector<std::string_view>& args) {
@@ -317,8 +319,7 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
   const bool hasValue = i + 1 < args.size();
   if (args[i] == "--size") {
     int32_t width = 0, height = 0;
-    if (!hasValue || !ParsePair(args[++i], 'x', width, height) || width <= 0 || height <= 0)
-      return UsageError("--size needs WxH, both above 0");
+    if (!hasValue || !ParsePair(args[++i], 'x', width, height)) return UsageError("--size needs WxH");
     choice.Box.emplace(width, height);
   } else if (args[i] == "--scale") {
     if (!hasValue || !ParseWhole(args[++i], choice.Scale) || !library::IsPixelScale(choice.Scale))
@@ -336,7 +337,15 @@ std::optional<int> TakeDrawingOption(const std::vector<std::string_view>& args, 
   } else {
     return std::nullopt;
   }
+  return 0;
+}
+
+// The drawing options that only make sense together, once all are read. A box of 0 or less has
+// no image; with --force it goes to the control as given, as a host's SetSize does.
+int CheckDrawingChoice(const DrawingChoice& choice) {
   if (choice.Box && choice.Scale != 0) return UsageError("give either --size or --scale, not both");
+  if (choice.Box && !choice.Force && (choice.Box->first <= 0 || choice.Box->second <= 0))
+    return UsageError("--size needs WxH, both above 0");
   return 0;
 }
 
@@ -354,6 +363,7 @@ int RunSave(const std::vector<std::string_view>& args) {
       rest.push_back(args[i]);
     }
   }
+  if (int status = CheckDrawingChoice(choice)) return status;
   if (output.empty()) return UsageError("missing -o FILE");
   const std::optional<library::ImageFormat> format = choice.Format ? choice.Format : library::FormatOfPath(output);
   if (!format)
@@ -361,7 +371,7 @@ int RunSave(const std::vector<std::string_view>& args) {
 
   const FixedDevice screen(choice.Dpi, choice.Dpi);
   Request request;
-  if (int status = BuildRequest(rest, request)) return status;
+  if (int status = BuildRequest(rest, request, true, choice.Force)) return status;
   SymbolControl& control = *request.Symbol;
   control.SetScreen(&screen);
   const library::Image image = library::DrawImage(control, *format, choice.Box, choice.Scale);
@@ -411,8 +421,9 @@ int RunBatch(const std::vector<std::string_view>& args) {
       rest.push_back(args[i]);
     }
   }
+  if (int status = CheckDrawingChoice(choice)) return status;
   Request request;
-  if (int status = BuildRequest(rest, request, false)) return status;
+  if (int status = BuildRequest(rest, request, false, choice.Force)) return status;
   settings.Symbology = std::string(args[0]);
   settings.Prototype = request.Symbol->State();
   settings.Dpi = choice.Dpi;

@@ -42,10 +42,10 @@ struct ParsedValue {
   std::string Error;
 };
 
-ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view text) {
+ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view text, bool asControls = false) {
   switch (type) {
     case ArgType::Text:
-      if (const std::string lost = library::UnconvertibleCharacter(text); !lost.empty())
+      if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(text); !lost.empty())
         return {std::nullopt, name + ": " + lost};
       return {Variant::Text(Utf8ToUtf16(text)), {}};
     case ArgType::Colour: {
@@ -109,7 +109,7 @@ std::string CallSettingMethod(Control& control, const automation::MemberRow& met
 
 }  // namespace
 
-std::string WriteProperty(Control& control, std::string_view name, std::string_view value) {
+std::string WriteProperty(Control& control, std::string_view name, std::string_view value, bool asControls) {
   const automation::MemberRow* put = automation::FindMember(control.Kind(), name, automation::MemberKind::Put);
   if (put == nullptr) {
     if (const automation::MemberRow* method = SettingMethod(control.Kind(), name)) {
@@ -117,7 +117,7 @@ std::string WriteProperty(Control& control, std::string_view name, std::string_v
     }
     return "no property " + std::string(name) + " on this control";
   }
-  ParsedValue parsed = ParseValue(put->Signature().Value, std::string(put->Name()), value);
+  ParsedValue parsed = ParseValue(put->Signature().Value, std::string(put->Name()), value, asControls);
   if (!parsed.Value) return parsed.Error;
   automation::ControlShell shell(control);
   std::array<Variant, 1> arguments{std::move(*parsed.Value)};

@@ -14,7 +14,9 @@ namespace tarn::cli {
 // reason (no such property on this control, malformed value, or a value the control did not take).
 // A method that only sets options (its name starts with "Set"; 16-bit integers or one text) is
 // written the same way, its arguments comma-separated: SetMicroQrOptions=3,2.
-std::string WriteProperty(Control& control, std::string_view name, std::string_view value);
+// Text with a character the code page lacks is refused, unless asControls takes it as a host's
+// write does (the character stored as the code page's default).
+std::string WriteProperty(Control& control, std::string_view name, std::string_view value, bool asControls = false);
 
 // Whether the control's interface has a property (or setting method) of that name that --set can write.
 bool IsPropertyName(ControlKind kind, std::string_view name);

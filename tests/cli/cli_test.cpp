@@ -173,6 +173,9 @@ TEST(TarnTool, NumericOptionsTakeWholeNumbersOnly) {
            Case{"--structured-append 0/2", 2},
            Case{"--structured-append 1/1", 2},
            Case{"--structured-append 1/17", 2},
+           // --force takes them as a host gives them to the control.
+           Case{"--force --size -5x0", 0},
+           Case{"--force --structured-append 3/2", 0},
        }) {
     const ToolRun run = Tarn("save datamatrix " + c.options + " -o " + path + " 12");
     EXPECT_EQ(run.ExitStatus, c.status) << c.options << run.Err;
@@ -726,8 +729,11 @@ TEST(TarnTool, TextTheCodePageLacksIsRefusedByItsFirstCharacter) {
     EXPECT_EQ(run.ExitStatus, 2) << c.arguments;
     EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
   }
-  // What Windows-1252 holds still converts.
+  // What Windows-1252 holds still converts; --force stores the rest as a host's write does.
   EXPECT_EQ(Tarn("codewords qrcode 'Prix: 5 € – ½'").ExitStatus, 0);
+  const std::string path = ::testing::TempDir() + "tarn_forced_text.png";
+  EXPECT_EQ(Tarn("save qrcode --force --set Data='名' -o " + path + " '日本'").ExitStatus, 0);
+  remove(path.c_str());
 }
 
 // Colours as #RRGGBB (red first) beside the controls' 0x00BBGGRR, in --set and in property files;
