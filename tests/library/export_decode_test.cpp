@@ -28,19 +28,6 @@ testing::GrayImage ToGray(const RasterSurface& raster) {
   return image;
 }
 
-// Turns an image a quarter turn counter-clockwise (undoing a clockwise turn).
-testing::GrayImage TurnBack(const testing::GrayImage& image) {
-  testing::GrayImage turned;
-  turned.Width = image.Height;
-  turned.Height = image.Width;
-  turned.Pixels.resize(image.Pixels.size());
-  for (int y = 0; y < image.Height; ++y)
-    for (int x = 0; x < image.Width; ++x)
-      turned.Pixels[static_cast<size_t>(image.Width - 1 - x) * turned.Width + y] =
-          image.Pixels[static_cast<size_t>(y) * image.Width + x];
-  return turned;
-}
-
 struct Case {
   std::string Symbology;
   std::string Format;  // zxing's name
@@ -72,7 +59,7 @@ TEST_P(ExportDecodeTest, DefaultBoxDecodes) {
   ASSERT_EQ(control->DrawExport(raster, true), kOk);
   testing::GrayImage image = ToGray(raster);
   // The hexagonal symbol turns clockwise at Orientation 1 and the decoder reads it upright only.
-  if (c.Symbology == "hexmark" && c.Orientation == 1) image = TurnBack(image);
+  if (c.Symbology == "hexmark" && c.Orientation == 1) image = testing::TurnedBack(image);
   const auto decoded = testing::DecodeWithZxing(image, c.Format);
   ASSERT_TRUE(decoded) << box.Width << " x " << box.Height;
   EXPECT_EQ(decoded->Bytes, message);

@@ -60,16 +60,7 @@ testing::GrayImage Gray(const testing::Image& image) {
 // The image given a quarter turn counter-clockwise for Orientation 1 (upright for a symbol turned
 // clockwise).
 testing::GrayImage Upright(const testing::GrayImage& image, int16_t orientation) {
-  if (orientation == 0) return image;
-  testing::GrayImage turned;
-  turned.Width = image.Height;
-  turned.Height = image.Width;
-  turned.Pixels.resize(image.Pixels.size());
-  for (int y = 0; y < image.Height; ++y)
-    for (int x = 0; x < image.Width; ++x)
-      turned.Pixels[static_cast<size_t>(image.Width - 1 - x) * static_cast<size_t>(turned.Width) + static_cast<size_t>(y)] =
-          image.Pixels[static_cast<size_t>(y) * static_cast<size_t>(image.Width) + static_cast<size_t>(x)];
-  return turned;
+  return orientation == 0 ? image : testing::TurnedBack(image);
 }
 
 // The image inside a white margin: the readers want more light around a symbol than its own

@@ -82,4 +82,16 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+GrayImage TurnedBack(const GrayImage& image) {
+  GrayImage turned;
+  turned.Width = image.Height;
+  turned.Height = image.Width;
+  turned.Pixels.resize(image.Pixels.size());
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      turned.Pixels[static_cast<size_t>(image.Width - 1 - x) * static_cast<size_t>(turned.Width) + static_cast<size_t>(y)] =
+          image.Pixels[static_cast<size_t>(y) * static_cast<size_t>(image.Width) + static_cast<size_t>(x)];
+  return turned;
+}
+
 }  // namespace tarn::testing

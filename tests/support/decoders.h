@@ -16,6 +16,9 @@ struct GrayImage {
   std::vector<uint8_t> Pixels;
 };
 
+// The image given a quarter turn counter-clockwise (undoing a clockwise one).
+GrayImage TurnedBack(const GrayImage& image);
+
 // Draws a pattern with square modules of modulePixels and a light quiet zone of quietModules.
 GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels = 4, int quietModules = 4);
 // The same with rows rowModules modules high (PDF417 rows), the quiet zone quietModules wide on
