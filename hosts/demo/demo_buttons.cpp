@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "hosts/demo/demo_control.h"
 #include "hosts/demo/demo_window.h"
 #include "hosts/logic/pattern_print.h"
 #include "hosts/logic/widget_ids.h"
@@ -15,10 +16,6 @@ namespace {
 
 using namespace demo;
 
-constexpr DISPID kData = 1, kNarrowBarWidth = 4, kY2XRatio = 8, kHandleTilde = 20, kCopyToClipboard = 13,
-                 kSaveAsWMF = 14, kImageData = 16, kRender = 17, kSetSize = 18, kGetActualSize = 23,
-                 kGetPatternData = 24;
-constexpr wchar_t kProgId[] = L"Stackline.PDF417";
 constexpr wchar_t kPrintCaption[] = L"Sample PDF417 barcode";
 constexpr wchar_t kJobName[] = L"Tarn PDF417 Demo";
 // The bytes 0 and 1: the smallest byte-compacted symbol, which the clipboard and WMF buttons show.

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "hosts/demo/demo_control.h"
 #include "hosts/logic/widget_ids.h"
 #include "hosts/windows/widgets.h"
 
@@ -12,13 +13,8 @@ namespace {
 using namespace demo;
 
 constexpr wchar_t kWindowClass[] = L"TarnDemoWindow";
-constexpr wchar_t kProgId[] = L"Stackline.PDF417";
 constexpr int kClientWidth = 760, kClientHeight = 470;
 constexpr RECT kControlPlace{385, 20, 750, 250};
-
-// The members the window calls, by DISPID.
-constexpr DISPID kData = 1, kNarrowBarWidth = 4, kOrientation = 5, kErrorCorrectionLevel = 6, kMode = 7,
-                 kY2XRatio = 8, kColumns = 9, kRows = 10, kTruncateSymbol = 11, kHandleTilde = 20;
 
 constexpr int kLabelX = 22, kFieldX = 170, kFieldWidth = 190, kRowHeight = 28, kTop = 34;
 constexpr int RowY(int row) { return kTop + row * kRowHeight; }

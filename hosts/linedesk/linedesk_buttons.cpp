@@ -1,6 +1,7 @@
 // The linear demo's seven buttons: the clipboard, the two file exports (the BMP one through a
 // second control created by ProgID and driven by member names) and three ways of printing, which
 // leave fixed margins of 300 x 350 pixels around the symbol instead of the white-space boxes.
+#include "hosts/linedesk/linedesk_control.h"
 #include "hosts/linedesk/linedesk_window.h"
 #include "hosts/logic/widget_ids.h"
 #include "hosts/windows/host_buttons.h"
@@ -12,9 +13,6 @@ namespace {
 
 using namespace linedesk;
 
-constexpr DISPID kCopyToClipboard = 31, kSaveAsWMF = 32, kImageData = 34, kRender = 38, kSetSize = 39,
-                 kGetActualSize = 42;
-constexpr wchar_t kProgId[] = L"Barcode.TarnBarcode";
 constexpr LONG kPrintMarginWidth = 300, kPrintMarginHeight = 350;
 constexpr wchar_t kJobName[] = L"Tarn Barcode Demo";
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hosts/linedesk/linedesk_control.h"
 #include "hosts/logic/widget_ids.h"
 #include "hosts/windows/widgets.h"
 
@@ -11,14 +12,8 @@ namespace {
 using namespace linedesk;
 
 constexpr wchar_t kWindowClass[] = L"TarnLinedeskWindow";
-constexpr wchar_t kProgId[] = L"Barcode.TarnBarcode";
 constexpr int kClientWidth = 760, kClientHeight = 400;
 constexpr RECT kControlPlace{385, 20, 750, 250};
-
-// The members the window writes, by DISPID.
-constexpr DISPID kBarHeight = 3, kNarrowBarWidth = 4, kAddCheckDigit = 21, kSymbology = 27, kShowText = 29,
-                 kData = 36, kSecondaryMessage = 43, kCodeOneVersion = 44, kMicroPdfColumns = 45,
-                 kMicroQrOptions = 46, kBearerBars = 47;
 
 constexpr int kLabelX = 22, kFieldX = 170, kFieldWidth = 190, kRowHeight = 30, kTop = 34;
 constexpr int RowY(int row) { return kTop + row * kRowHeight; }
@@ -61,13 +56,13 @@ class DispatchLinedeskControl final : public LinedeskControl {
   bool PutBarHeight(float centimetres) override { return Ok(control_.Put(kBarHeight, ArgR4(centimetres))); }
   bool PutNarrowBarWidth(float centimetres) override { return Ok(control_.Put(kNarrowBarWidth, ArgR4(centimetres))); }
   bool SetSecondaryMessage(const std::string& utf8) override {
-    return Ok(control_.Call(kSecondaryMessage, {ArgText(Bstr(Utf16(utf8)))}));
+    return Ok(control_.Call(kSetSecondaryMessage, {ArgText(Bstr(Utf16(utf8)))}));
   }
   bool PutBearerBars(int16_t value) override { return Ok(control_.Put(kBearerBars, ArgI2(value))); }
-  bool SetCodeOneVersion(int16_t version) override { return Ok(control_.Call(kCodeOneVersion, {ArgI2(version)})); }
-  bool SetMicroPdfColumns(int16_t columns) override { return Ok(control_.Call(kMicroPdfColumns, {ArgI2(columns)})); }
+  bool SetCodeOneVersion(int16_t version) override { return Ok(control_.Call(kSetCodeOneVersion, {ArgI2(version)})); }
+  bool SetMicroPdfColumns(int16_t columns) override { return Ok(control_.Call(kSetMicroPdfColumns, {ArgI2(columns)})); }
   bool SetMicroQrOptions(int16_t version, int16_t level) override {
-    return Ok(control_.Call(kMicroQrOptions, {ArgI2(version), ArgI2(level)}));
+    return Ok(control_.Call(kSetMicroQrOptions, {ArgI2(version), ArgI2(level)}));
   }
 
  private:

@@ -17,11 +17,16 @@
 #include "stackline/stackline_control.h"
 #include "tessera/tessera_control.h"
 #include "tests/support/controls.h"
+#include "tests/support/persistence_round_trip.h"
 
 namespace tarn::automation {
 namespace {
 
+using testing::LoadedCopy;
 using testing::MakeControl;
+using testing::RoundTrip;
+using testing::SaveAndLoadBack;
+using testing::SavedStream;
 
 // Arguments that every member takes: by-reference results into the given variables.
 struct CallArguments {
@@ -115,23 +120,11 @@ TEST(ControlsShellTest, StreamsAndBagsOfTheRealControlsRoundTrip) {
     EXPECT_EQ(original->PutData(u"Round trip 1"), kOk);
     EXPECT_EQ(original->PutOrientation(2), kOk);
     EXPECT_EQ(original->PutBackColor(0x00C0FFEE), kOk);
-    MemoryStream stream;
-    ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
-    MemoryPropertyBag bag;
-    ASSERT_EQ(SaveToPropertyBag(originalShell, bag, false), kOk);
-
-    auto fromStream = MakeControl(kind);
-    ControlShell streamShell(*fromStream);
-    stream.Rewind();
-    ASSERT_EQ(LoadFromStream(streamShell, stream), kOk);
-    auto fromBag = MakeControl(kind);
-    ControlShell bagShell(*fromBag);
-    ASSERT_EQ(LoadFromPropertyBag(bagShell, bag), kOk);
-    for (Control* loaded : {static_cast<Control*>(fromStream.get()), static_cast<Control*>(fromBag.get())}) {
-      MemoryStream again;
-      ControlShell shell(*loaded);
-      ASSERT_EQ(SaveToStream(shell, again, false), kOk);
-      EXPECT_EQ(again.Bytes(), stream.Bytes());
+    RoundTrip trip;
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(originalShell, [kind] { return MakeControl(kind); }, trip));
+    for (LoadedCopy* loaded : {&trip.FromStream, &trip.FromBag}) {
+      ASSERT_EQ(loaded->Load, kOk);
+      EXPECT_EQ(SavedStream(*loaded->Shell).Bytes(), trip.Stream.Bytes());
     }
   }
 }
@@ -149,21 +142,12 @@ TEST(ControlsShellTest, MessageFromALongFieldValLoadsBack) {
     std::u16string data;
     EXPECT_EQ(original->GetData(&data), kOk);
     ASSERT_EQ(data.size(), static_cast<size_t>(length));
-    MemoryStream stream;
-    ASSERT_EQ(SaveToStream(originalShell, stream, false), kOk);
-    MemoryPropertyBag bag;
-    ASSERT_EQ(SaveToPropertyBag(originalShell, bag, false), kOk);
-
-    auto fromStream = MakeControl(kind);
-    ControlShell streamShell(*fromStream);
-    stream.Rewind();
-    EXPECT_EQ(LoadFromStream(streamShell, stream), kOk);
-    auto fromBag = MakeControl(kind);
-    ControlShell bagShell(*fromBag);
-    EXPECT_EQ(LoadFromPropertyBag(bagShell, bag), kOk);
-    for (Control* loaded : {static_cast<Control*>(fromStream.get()), static_cast<Control*>(fromBag.get())}) {
+    RoundTrip trip;
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(originalShell, [kind] { return MakeControl(kind); }, trip));
+    for (LoadedCopy* loaded : {&trip.FromStream, &trip.FromBag}) {
+      EXPECT_EQ(loaded->Load, kOk);
       std::u16string loadedData;
-      EXPECT_EQ(loaded->GetData(&loadedData), kOk);
+      EXPECT_EQ(loaded->Control->GetData(&loadedData), kOk);
       EXPECT_EQ(loadedData.size(), data.size());
       EXPECT_TRUE(loadedData == data);
     }

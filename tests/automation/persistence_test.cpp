@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "automation/automation_status.h"
@@ -92,6 +93,21 @@ void Randomise(Control& control, std::mt19937& rng) {
   s.ServiceClass = ToAnsi(RandomText(rng, 20, true));
 }
 
+// The check on 25 hosted controls of each kind with random properties and a random extent, the
+// same ones for the same seed.
+void ForRandomControls(std::mt19937::result_type seed, const std::function<void(ControlKind, Hosted&)>& check) {
+  std::mt19937 rng(seed);
+  for (ControlKind kind : kAllKinds) {
+    SCOPED_TRACE(IdentityOf(kind).Library);
+    for (int trial = 0; trial < 25; ++trial) {
+      Hosted original(kind);
+      Randomise(original.Control, rng);
+      original.Shell.SetExtent({static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())});
+      check(kind, original);
+    }
+  }
+}
+
 // ---- Streams ----
 
 TEST(StreamTest, FreshHexmarkStreamHoldsTheMessageAndThreeEmptyTexts) {
@@ -163,20 +179,13 @@ TEST(StreamTest, WidensSixteenBitFieldsBySignAndReadsAnyNonZeroFlagAsTrue) {
 }
 
 TEST(StreamTest, RoundTripsRandomPropertiesByteForByte) {
-  std::mt19937 rng(20261213);
-  for (ControlKind kind : kAllKinds) {
-    SCOPED_TRACE(IdentityOf(kind).Library);
-    for (int trial = 0; trial < 25; ++trial) {
-      Hosted original(kind);
-      Randomise(original.Control, rng);
-      original.Shell.SetExtent({static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())});
-      const Bytes saved = StreamBytes(original.Shell);
-      Hosted loaded(kind);
-      ASSERT_EQ(LoadBytes(loaded.Shell, saved), kOk);
-      EXPECT_EQ(StreamBytes(loaded.Shell), saved);
-      EXPECT_EQ(loaded.Control.State().Message, original.Control.State().Data);
-    }
-  }
+  ForRandomControls(20261213, [](ControlKind kind, Hosted& original) {
+    const Bytes saved = StreamBytes(original.Shell);
+    Hosted loaded(kind);
+    ASSERT_EQ(LoadBytes(loaded.Shell, saved), kOk);
+    EXPECT_EQ(StreamBytes(loaded.Shell), saved);
+    EXPECT_EQ(loaded.Control.State().Message, original.Control.State().Data);
+  });
 }
 
 TEST(StreamTest, EveryTruncationOfAStreamFailsTheLoad) {
@@ -512,28 +521,21 @@ TEST(PropertyBagTest, AnExtentThatDoesNotConvertFailsTheLoad) {
 }
 
 TEST(PropertyBagTest, RoundTripsRandomPropertiesThroughTheTextForm) {
-  std::mt19937 rng(4242);
-  for (ControlKind kind : kAllKinds) {
-    SCOPED_TRACE(IdentityOf(kind).Library);
-    for (int trial = 0; trial < 25; ++trial) {
-      Hosted original(kind);
-      Randomise(original.Control, rng);
-      original.Shell.SetExtent({static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())});
-      MemoryPropertyBag saved;
-      ASSERT_EQ(SaveToPropertyBag(original.Shell, saved, false), kOk);
-      const std::string text = PropertyBagText(saved);
-      std::string error;
-      auto parsed = ParsePropertyBagText(text, &error);
-      ASSERT_TRUE(parsed.has_value()) << error << "\n" << text;
-      Hosted loaded(kind);
-      ASSERT_EQ(LoadFromPropertyBag(loaded.Shell, *parsed), kOk) << text;
-      MemoryPropertyBag resaved;
-      ASSERT_EQ(SaveToPropertyBag(loaded.Shell, resaved, false), kOk);
-      EXPECT_EQ(PropertyBagText(resaved), text);
-      // The bag carries everything the stream does.
-      EXPECT_EQ(StreamBytes(loaded.Shell), StreamBytes(original.Shell));
-    }
-  }
+  ForRandomControls(4242, [](ControlKind kind, Hosted& original) {
+    MemoryPropertyBag saved;
+    ASSERT_EQ(SaveToPropertyBag(original.Shell, saved, false), kOk);
+    const std::string text = PropertyBagText(saved);
+    std::string error;
+    auto parsed = ParsePropertyBagText(text, &error);
+    ASSERT_TRUE(parsed.has_value()) << error << "\n" << text;
+    Hosted loaded(kind);
+    ASSERT_EQ(LoadFromPropertyBag(loaded.Shell, *parsed), kOk) << text;
+    MemoryPropertyBag resaved;
+    ASSERT_EQ(SaveToPropertyBag(loaded.Shell, resaved, false), kOk);
+    EXPECT_EQ(PropertyBagText(resaved), text);
+    // The bag carries everything the stream does.
+    EXPECT_EQ(StreamBytes(loaded.Shell), StreamBytes(original.Shell));
+  });
 }
 
 // ---- Save mark ----

@@ -9,19 +9,6 @@
 namespace tarn {
 namespace {
 
-TEST(GridletControl, QueriesAnswerTheSideLength) {
-  Gridlet control;
-  EXPECT_EQ(control.PutData(u"HELLO WORLD"), kOk);
-  int32_t rows = 0, columns = 0;
-  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
-  EXPECT_EQ(rows, 21);
-  EXPECT_EQ(columns, 21);
-  int32_t width = 0, height = 0;
-  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
-  EXPECT_EQ(width, 63);
-  EXPECT_EQ(height, 63);
-}
-
 TEST(GridletControl, NumericFieldValBeyondTheDataLimitStillEncodes) {
   Gridlet control;
   EXPECT_EQ(control.PutLevel(0), kOk);

@@ -16,6 +16,7 @@
 #include "render/image_export.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
+#include "tests/support/persistence_round_trip.h"
 
 namespace tarn {
 namespace {
@@ -127,26 +128,18 @@ void ExpectRowsAndColumnsAgree(Control& control) {
 // The state saved to a stream and to a property bag loads into a fresh control of the same kind,
 // which saves exactly the same stream and bag again.
 void ExpectSaveLoadSaveIsStable(std::string_view symbology, automation::ControlShell& shell) {
-  automation::MemoryStream saved;
-  ASSERT_EQ(automation::SaveToStream(shell, saved, false), kOk);
-  automation::MemoryPropertyBag bag;
-  ASSERT_EQ(automation::SaveToPropertyBag(shell, bag, false), kOk);
+  testing::RoundTrip trip;
+  ASSERT_NO_FATAL_FAILURE(
+      testing::SaveAndLoadBack(shell, [symbology] { return library::CreateControl(symbology); }, trip));
 
-  auto streamCopy = library::CreateControl(symbology);
-  automation::ControlShell streamShell(*streamCopy);
-  automation::MemoryStream loading(saved.Bytes());
-  ASSERT_EQ(automation::LoadFromStream(streamShell, loading), kOk);
-  automation::MemoryStream again;
-  ASSERT_EQ(automation::SaveToStream(streamShell, again, false), kOk);
-  EXPECT_EQ(again.Bytes(), saved.Bytes()) << "stream";
+  ASSERT_EQ(trip.FromStream.Load, kOk);
+  EXPECT_EQ(testing::SavedStream(*trip.FromStream.Shell).Bytes(), trip.Stream.Bytes()) << "stream";
 
-  auto bagCopy = library::CreateControl(symbology);
-  automation::ControlShell bagShell(*bagCopy);
-  ASSERT_EQ(automation::LoadFromPropertyBag(bagShell, bag), kOk);
+  ASSERT_EQ(trip.FromBag.Load, kOk);
   automation::MemoryPropertyBag bagAgain;
-  ASSERT_EQ(automation::SaveToPropertyBag(bagShell, bagAgain, false), kOk);
-  EXPECT_EQ(automation::PropertyBagText(bagAgain), automation::PropertyBagText(bag)) << "bag";
-  EXPECT_TRUE(bagAgain.Entries() == bag.Entries()) << "bag";
+  ASSERT_EQ(automation::SaveToPropertyBag(*trip.FromBag.Shell, bagAgain, false), kOk);
+  EXPECT_EQ(automation::PropertyBagText(bagAgain), automation::PropertyBagText(trip.Bag)) << "bag";
+  EXPECT_TRUE(bagAgain.Entries() == trip.Bag.Entries()) << "bag";
 }
 
 // A member's answer to a random request: done, nothing done (no symbol, a text too long), or a

@@ -1,6 +1,7 @@
-// What the four controls share as drawing controls, and what each answers when no symbol fits,
-// driven from one table: exports draw at the origin whatever a Render left in the box, the screen
-// stands in for a target only for ScreenIsTarget -1, a paint's bounds count by their distance.
+// What the four controls share as drawing controls, what the queries of a fresh one answer, and
+// what each answers when no symbol fits, driven from tables: exports draw at the origin whatever a
+// Render left in the box, the screen stands in for a target only for ScreenIsTarget -1, a paint's
+// bounds count by their distance.
 #include "render/symbol_control.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,85 @@ TEST(SymbolControl, PaintWithReversedBoundsDrawsLikeNormalBounds) {
     EXPECT_GT(std::count(reversedRaster.Pixels().begin(), reversedRaster.Pixels().end(), 0u), 100) << "no symbol drawn";
   }
 }
+
+// ---- A fresh control's geometry ----
+
+// Bits of the pattern, from an offset into the whole pattern (row after row).
+struct PatternBits {
+  int32_t Offset;
+  const char16_t* Bits;
+};
+
+struct FreshGeometryCase {
+  const char* Name;
+  ControlKind Kind;
+  const char16_t* Data;  // nullptr: the control's initial message
+  int32_t Rows, Columns;  // GetActualRC
+  int32_t Width, Height;  // GetActualSize on the screen
+  int16_t PatternRows, PatternColumns;
+  PatternBits First, Second;
+};
+
+const FreshGeometryCase kFreshGeometryCases[] = {
+    // "12" in the smallest square symbol: the top row alternates, the bottom row is solid.
+    {"DataMatrixInitialMessage", ControlKind::DataMatrix, nullptr, 10, 10, 30, 30, 10, 10,
+     {0, u"1010101010"}, {90, u"1111111111"}},
+    // Version 1: the finder patterns and their separators stand at both ends of the top row.
+    {"QrHelloWorld", ControlKind::QrCode, u"HELLO WORLD", 21, 21, 63, 63, 21, 21,
+     {0, u"11111110"}, {13, u"01111111"}},
+    // Four rows of three data columns: the top row opens with the start pattern and ends with the stop pattern.
+    {"Pdf417InitialMessage", ControlKind::Pdf417, nullptr, 4, 3, 363, 36, 4, 120,
+     {0, u"11111111010101000"}, {102, u"111111101000101001"}},
+};
+
+void PrintTo(const FreshGeometryCase& c, std::ostream* out) { *out << c.Name; }
+
+class FreshGeometry : public ::testing::TestWithParam<FreshGeometryCase> {};
+
+// The queries of a control that only had its message written answer its symbol's size, and
+// GetPatternData fills a buffer only when the size given covers the whole pattern.
+TEST_P(FreshGeometry, QueriesAnswerTheSymbolOfTheMessage) {
+  const FreshGeometryCase& c = GetParam();
+  auto control = MakeControl(c.Kind);
+  if (c.Data != nullptr) {
+    EXPECT_EQ(control->PutData(c.Data), kOk);
+  }
+  int32_t rows = 0, columns = 0;
+  EXPECT_EQ(control->GetActualRC(&rows, &columns), kOk);
+  EXPECT_EQ(rows, c.Rows);
+  EXPECT_EQ(columns, c.Columns);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(control->GetActualSize(kTrue, nullptr, &width, &height), kOk);
+  EXPECT_EQ(width, c.Width);
+  EXPECT_EQ(height, c.Height);
+
+  const int32_t total = c.PatternRows * c.PatternColumns;
+  int32_t size = 0;
+  int16_t patternRows = 0, patternColumns = 0;
+  InterfaceBool result = 0;
+  EXPECT_EQ(control->GetPatternData(nullptr, &size, &patternRows, &patternColumns, &result), kOk);
+  EXPECT_EQ(size, total);
+  EXPECT_EQ(patternRows, c.PatternRows);
+  EXPECT_EQ(patternColumns, c.PatternColumns);
+
+  std::vector<uint16_t> buffer(static_cast<size_t>(total), 7);
+  size = 0;
+  result = kTrue;
+  EXPECT_EQ(control->GetPatternData(buffer.data(), &size, &patternRows, &patternColumns, &result), kOk);
+  EXPECT_EQ(size, total);
+  EXPECT_EQ(result, kFalse);
+  EXPECT_EQ(buffer[0], 7);  // a buffer too small is not touched
+  EXPECT_EQ(control->GetPatternData(buffer.data(), &size, &patternRows, &patternColumns, &result), kOk);
+  EXPECT_EQ(result, kTrue);
+  for (const PatternBits& bits : {c.First, c.Second}) {
+    const std::u16string expected(bits.Bits);
+    const auto from = buffer.begin() + bits.Offset;
+    EXPECT_EQ(std::u16string(from, from + static_cast<ptrdiff_t>(expected.size())), expected) << bits.Offset;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, FreshGeometry, ::testing::ValuesIn(kFreshGeometryCases),
+                         [](const auto& tested) { return std::string(tested.param.Name); });
 
 // ---- When no symbol fits ----
 

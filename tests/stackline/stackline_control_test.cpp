@@ -11,30 +11,6 @@
 namespace tarn {
 namespace {
 
-TEST(StacklineControl, FreshControlAnswersFourRowsOfThreeColumns) {
-  Stackline control;
-  int32_t rows = 0, columns = 0;
-  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
-  EXPECT_EQ(rows, 4);
-  EXPECT_EQ(columns, 3);
-  int32_t width = 0, height = 0;
-  EXPECT_EQ(control.GetActualSize(kTrue, nullptr, &width, &height), kOk);
-  EXPECT_EQ(width, 363);
-  EXPECT_EQ(height, 36);
-  int32_t size = 0;
-  int16_t r = 0, c = 0;
-  InterfaceBool result = 0;
-  EXPECT_EQ(control.GetPatternData(nullptr, &size, &r, &c, &result), kOk);
-  EXPECT_EQ(size, 480);
-  EXPECT_EQ(r, 4);
-  EXPECT_EQ(c, 120);
-  std::vector<uint16_t> buffer(480);
-  EXPECT_EQ(control.GetPatternData(buffer.data(), &size, &r, &c, &result), kOk);
-  EXPECT_EQ(result, kTrue);
-  EXPECT_EQ(std::u16string(buffer.begin(), buffer.begin() + 17), u"11111111010101000");
-  EXPECT_EQ(std::u16string(buffer.begin() + 102, buffer.begin() + 120), u"111111101000101001");
-}
-
 TEST(StacklineControl, NeverBuildsMoreThanNinetyRows) {
   Stackline tall;
   EXPECT_EQ(tall.PutRows(200), kOk);

@@ -54,26 +54,6 @@ class CountingSurface final : public DrawSurface {
   int32_t vertical_;
 };
 
-TEST(TesseraControl, FreshControlAnswersTheTenByTenSymbolOf12) {
-  Tessera control;
-  int32_t rows = 0, columns = 0;
-  EXPECT_EQ(control.GetActualRC(&rows, &columns), kOk);
-  EXPECT_EQ(rows, 10);
-  EXPECT_EQ(columns, 10);
-  std::vector<uint16_t> buffer(100, 7);
-  int32_t size = 0;
-  int16_t r = 0, c = 0;
-  InterfaceBool result = 1;
-  EXPECT_EQ(control.GetPatternData(buffer.data(), &size, &r, &c, &result), kOk);
-  EXPECT_EQ(size, 100);
-  EXPECT_EQ(result, kFalse);
-  EXPECT_EQ(buffer[0], 7);
-  EXPECT_EQ(control.GetPatternData(buffer.data(), &size, &r, &c, &result), kOk);
-  EXPECT_EQ(result, kTrue);
-  EXPECT_EQ(std::u16string(buffer.begin(), buffer.begin() + 10), u"1010101010");
-  EXPECT_EQ(std::u16string(buffer.end() - 10, buffer.end()), u"1111111111");
-}
-
 TEST(TesseraControl, EntryPointsEncodeByTheirOwnRules) {
   Tessera control;
   EXPECT_EQ(control.PutMode(4), kOk);  // Base256 "12": 12 x 12 for the queries, at least 18 x 18 when painted

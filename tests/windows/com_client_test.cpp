@@ -44,16 +44,6 @@ std::string ExpectedFile(const ControlIdentity& id, const char* extension) {
   return ExpectedDirectory() + "/" + std::string(id.Library) + extension;
 }
 
-void ForEachControl(void (*body)(const ControlIdentity&)) {
-  for (const ControlIdentity& id : kIdentities) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "[" + std::string(...).
-    std::string context = "[";
-    context.append(id.Library).append("]");
-    Runner::Instance().SetContext(std::move(context));
-    body(id);
-  }
-}
-
 VARIANT Platform(const Variant& value) { return ToPlatformArgument(value); }
 
 Variant Shell(const VARIANT& value) {
@@ -65,9 +55,9 @@ Variant Shell(const VARIANT& value) {
 // The settings run_wine_tests.sh gives the tool for the persistence comparisons.
 constexpr const wchar_t* kMessage = L"Tarn 2026";
 void ApplyToolSettings(IDispatch* object) {
-  CallLate(object, DispidOf(object, L"Orientation"), DISPATCH_PROPERTYPUT, {Platform(Variant::I2(1))});
-  CallLate(object, DispidOf(object, L"BarColor"), DISPATCH_PROPERTYPUT, {Platform(Variant::UI4(0x102030))});
-  CallLate(object, DispidOf(object, L"Data"), DISPATCH_PROPERTYPUT, {Platform(Variant::Text(u"Tarn 2026"))});
+  PutByName(object, L"Orientation", Variant::I2(1));
+  PutByName(object, L"BarColor", Variant::UI4(0x102030));
+  PutByName(object, L"Data", Variant::Text(u"Tarn 2026"));
 }
 
 // A value of each type for the property sweep.
@@ -633,13 +623,13 @@ void DriveThroughIdlHeader(const ControlIdentity& id) {
 }
 
 WIN_TEST(IdlHeadersReachTheSameMembers) {
-  Runner::Instance().SetContext("[Tessera]");
+  SetControlContext(automation::IdentityOf(ControlKind::DataMatrix));
   DriveThroughIdlHeader<ITarnTessera>(automation::IdentityOf(ControlKind::DataMatrix));
-  Runner::Instance().SetContext("[Gridlet]");
+  SetControlContext(automation::IdentityOf(ControlKind::QrCode));
   DriveThroughIdlHeader<IQRCode>(automation::IdentityOf(ControlKind::QrCode));
-  Runner::Instance().SetContext("[Stackline]");
+  SetControlContext(automation::IdentityOf(ControlKind::Pdf417));
   DriveThroughIdlHeader<IPDF417>(automation::IdentityOf(ControlKind::Pdf417));
-  Runner::Instance().SetContext("[Hexmark]");
+  SetControlContext(automation::IdentityOf(ControlKind::Hexmark));
   DriveThroughIdlHeader<ITarnHexmark>(automation::IdentityOf(ControlKind::Hexmark));
 }
 
@@ -728,18 +718,13 @@ WIN_TEST(ScriptVariablesByReferenceAreCoercedAndWrittenBack) {
 WIN_TEST(StatusOneIsReturnedAsOne) {
   // A message no QR Code symbol holds: the query did nothing, late-bound and through the table.
   const ControlIdentity& id = automation::IdentityOf(ControlKind::QrCode);
-  Runner::Instance().SetContext("[Gridlet]");
+  SetControlContext(id);
   ComPtr<IDispatch> object = CreateControl(id);
-  CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-                    {Platform(Variant::Text(std::u16string(3500, u'\u00e9')))}),
-           S_OK);
+  CHECK_EQ(PutByName(object.Get(), L"Data", Variant::Text(std::u16string(3500, u'\u00e9'))), S_OK);
   LONG rows = 0, columns = 0;
-  VARIANT rowsRef{}, columnsRef{};
-  rowsRef.vt = columnsRef.vt = VT_BYREF | VT_I4;
-  rowsRef.plVal = &rows;
-  columnsRef.plVal = &columns;
-  CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"GetActualRC"), DISPATCH_METHOD, {rowsRef, columnsRef}),
-           S_FALSE);
+  CHECK_EQ(
+      CallLate(object.Get(), DispidOf(object.Get(), L"GetActualRC"), DISPATCH_METHOD, {I4Ref(&rows), I4Ref(&columns)}),
+      S_FALSE);
   ComPtr<IQRCode> control = object.As<IQRCode>(ToPlatform(id.Iid));
   CHECK_EQ(control->GetActualRC(&rows, &columns), S_FALSE);
   CHECK_EQ(control->GetActualRC(nullptr, &columns), E_POINTER);
@@ -765,8 +750,8 @@ WIN_TEST(StatusOneIsReturnedAsOne) {
 // under a Cyrillic thread locale (code page 1251) "Ж" is the byte 0xC6, which Windows-1252 reads
 // as "Æ".
 WIN_TEST(TextTakesTheThreadsCodePage) {
-  Runner::Instance().SetContext("[Tessera]");
   const ControlIdentity& id = automation::IdentityOf(ControlKind::DataMatrix);
+  SetControlContext(id);
   ComPtr<IDispatch> object = CreateControl(id);
   const LCID previous = GetThreadLocale();
   SetThreadLocale(MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), SORT_DEFAULT));
@@ -1041,8 +1026,7 @@ WIN_TEST(StreamLoadAsksTheSitesAmbientUserMode) {
       CHECK_EQ(embedded->SetClientSite(c.Site), S_OK);
       // The tool's settings with another message, so that a load that read the fields shows.
       ApplyToolSettings(object.Get());
-      CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-               {Platform(Variant::Text(u"Other"))});
+      PutByName(object.Get(), L"Data", Variant::Text(u"Other"));
       ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>(IID_IPersistStreamInit);
       StreamWithoutStatistics stream(*c.Bytes);
       CHECK_EQ(persist->Load(&stream), S_OK);
@@ -1208,13 +1192,9 @@ WIN_TEST(GetActualSizeUsesTheResolutionOfARealDevice) {
     HDC memory = CreateCompatibleDC(nullptr);
     const DISPID getActualSize = DispidOf(object.Get(), L"GetActualSize");
     LONG width = 0, height = 0;
-    VARIANT widthRef{}, heightRef{};
-    widthRef.vt = heightRef.vt = VT_BYREF | VT_I4;
-    widthRef.plVal = &width;
-    heightRef.plVal = &height;
     const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(memory));
     CHECK_EQ(CallLate(object.Get(), getActualSize, DISPATCH_METHOD,
-                      {Platform(Variant::Bool(false)), Platform(Variant::I4(handle)), widthRef, heightRef}),
+                      {Platform(Variant::Bool(false)), Platform(Variant::I4(handle)), I4Ref(&width), I4Ref(&height)}),
              S_OK);
     Reference reference(id.Kind);
     const FixedDevice device(GetDeviceCaps(memory, LOGPIXELSX), GetDeviceCaps(memory, LOGPIXELSY));
@@ -1225,7 +1205,7 @@ WIN_TEST(GetActualSizeUsesTheResolutionOfARealDevice) {
     CHECK(width > 0);
     // A handle that names no device is the missing target of the portable control.
     CHECK_EQ(CallLate(object.Get(), getActualSize, DISPATCH_METHOD,
-                      {Platform(Variant::Bool(false)), Platform(Variant::I4(12345)), widthRef, heightRef}),
+                      {Platform(Variant::Bool(false)), Platform(Variant::I4(12345)), I4Ref(&width), I4Ref(&height)}),
              reference.Control->GetActualSize(0, nullptr, &expectedWidth, &expectedHeight));
     CHECK_EQ(width, expectedWidth);
     CHECK_EQ(height, expectedHeight);
@@ -1235,7 +1215,8 @@ WIN_TEST(GetActualSizeUsesTheResolutionOfARealDevice) {
     HDC screen = GetDC(nullptr);
     const LONG screenHandle = static_cast<LONG>(reinterpret_cast<intptr_t>(screen));
     CHECK_EQ(CallLate(object.Get(), getActualSize, DISPATCH_METHOD,
-                      {Platform(Variant::Bool(false)), Platform(Variant::I4(screenHandle)), widthRef, heightRef}),
+                      {Platform(Variant::Bool(false)), Platform(Variant::I4(screenHandle)), I4Ref(&width),
+                       I4Ref(&height)}),
              S_OK);
     const FixedDevice screenDevice(GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY));
     (void)reference.Control->GetActualSize(0, &screenDevice, &expectedWidth, &expectedHeight);
@@ -1252,8 +1233,7 @@ WIN_TEST(RenderDrawsOnARealDeviceContext) {
     constexpr int kSide = 160;
     ComPtr<IDispatch> object = CreateControl(id);
     ApplyToolSettings(object.Get());
-    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-             {Platform(Variant::I4(kSide)), Platform(Variant::I4(kSide))});
+    CallByName(object.Get(), L"SetSize", {Variant::I4(kSide), Variant::I4(kSide)});
     BITMAPINFO info{};
     info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;

@@ -37,6 +37,30 @@ ComPtr<IDispatch> CreateControl(const automation::ControlIdentity& identity) {
   return object;
 }
 
+ComPtr<IDispatch> CreateWithMessage(const automation::ControlIdentity& identity, const std::u16string& message,
+                                    int32_t width, int32_t height) {
+  ComPtr<IDispatch> object = CreateControl(identity);
+  if (!object) return object;
+  using automation::Variant;
+  PutByName(object.Get(), L"Data", Variant::Text(message));
+  if (width > 0) CallByName(object.Get(), L"SetSize", {Variant::I4(width), Variant::I4(height)});
+  return object;
+}
+
+void SetControlContext(const automation::ControlIdentity& identity) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "[" + std::string(...).
+  std::string context = "[";
+  context.append(identity.Library).append("]");
+  Runner::Instance().SetContext(std::move(context));
+}
+
+void ForEachControl(const std::function<void(const automation::ControlIdentity&)>& body) {
+  for (const automation::ControlIdentity& identity : kIdentities) {
+    SetControlContext(identity);
+    body(identity);
+  }
+}
+
 namespace {
 
 std::unique_ptr<SymbolControl> PortableControl(ControlKind kind) {
@@ -94,6 +118,24 @@ VARIANT ToPlatformArgument(const automation::Variant& value) {
   } else {
     automation::com::ToPlatformVariant(value, &arg);
   }
+  return arg;
+}
+
+HRESULT PutByName(IDispatch* object, const wchar_t* name, const automation::Variant& value) {
+  return CallLate(object, DispidOf(object, name), DISPATCH_PROPERTYPUT, {ToPlatformArgument(value)});
+}
+
+HRESULT CallByName(IDispatch* object, const wchar_t* name, std::initializer_list<automation::Variant> args) {
+  std::vector<VARIANT> platform;
+  for (const automation::Variant& arg : args) platform.push_back(ToPlatformArgument(arg));
+  return CallLate(object, DispidOf(object, name), DISPATCH_METHOD, std::move(platform));
+}
+
+VARIANT I4Ref(LONG* target) {
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_BYREF | VT_I4;
+  arg.plVal = target;
   return arg;
 }
 

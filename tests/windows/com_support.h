@@ -1,12 +1,15 @@
 #pragma once
-// What the C++ client tests share: reference counting, late-bound calls, the portable control the
-// COM results are compared with, and a property bag and notification sink of the client's own.
+// What the C++ client tests share: reference counting, creating the controls and naming the one
+// under test, late-bound calls, the portable control the COM results are compared with, and a
+// property bag and notification sink of the client's own.
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
 #include <windows.h>
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -73,6 +76,16 @@ std::wstring Wide(std::string_view utf8);
 // The control by CLSID (the way a host that read a document creates it).
 ComPtr<IDispatch> CreateControl(const automation::ControlIdentity& identity);
 
+// The control by CLSID with its message put and, for a width above 0, its box set, both
+// late-bound: where most cases start from.
+ComPtr<IDispatch> CreateWithMessage(const automation::ControlIdentity& identity, const std::u16string& message,
+                                    int32_t width = 0, int32_t height = 0);
+
+// Failures name the control under test ("[Tessera]"); ForEachControl runs the body for each of
+// kIdentities under its name.
+void SetControlContext(const automation::ControlIdentity& identity);
+void ForEachControl(const std::function<void(const automation::ControlIdentity&)>& body);
+
 // The portable control with its shell: the results the COM objects must match.
 struct Reference {
   explicit Reference(ControlKind kind);
@@ -96,6 +109,14 @@ HRESULT CallLate(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIA
 // The platform value of a shell value that is not by reference; by-reference I2, I4 and BOOL become
 // by-reference VARIANTs pointing at the same variables.
 VARIANT ToPlatformArgument(const automation::Variant& value);
+
+// Late-bound by member name, as a script host calls: a put, and a method with its arguments in
+// call order.
+HRESULT PutByName(IDispatch* object, const wchar_t* name, const automation::Variant& value);
+HRESULT CallByName(IDispatch* object, const wchar_t* name, std::initializer_list<automation::Variant> args);
+
+// A by-reference VT_I4 argument over the caller's variable (a query's result).
+VARIANT I4Ref(LONG* target);
 
 // An in-memory property bag that keeps VARIANTs in write order and converts on read as form
 // designers' bags do.

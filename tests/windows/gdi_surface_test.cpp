@@ -98,11 +98,8 @@ WIN_TEST(PixelUnitsGiveTheHostItsMappingBack) {
 // mapping as it found it.
 WIN_TEST(RenderDrawsInPixelsOnAScaledHostDevice) {
   constexpr int kSide = 120;
-  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::DataMatrix));
-  CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-           {Argument(Variant::Text(u"Tarn 2026"))});
-  CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-           {Argument(Variant::I4(kSide)), Argument(Variant::I4(kSide))});
+  ComPtr<IDispatch> object =
+      CreateWithMessage(automation::IdentityOf(ControlKind::DataMatrix), u"Tarn 2026", kSide, kSide);
   DibCanvas canvas(kSide, kSide);
   SetMapMode(canvas.Dc(), MM_ANISOTROPIC);
   SetWindowExtEx(canvas.Dc(), 200, 200, nullptr);

@@ -69,12 +69,9 @@ double RunMiddle(const DibCanvas& canvas, int x, int y, int dx, int dy) {
 }
 
 WIN_TEST(HexmarkDrawnByGdiHasTheDefinedGeometry) {
-  Runner::Instance().SetContext("[Hexmark]");
-  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::Hexmark));
-  CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-           {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-  CallLate(object.Get(), DispidOf(object.Get(), L"Ratio"), DISPATCH_PROPERTYPUT,
-           {ToPlatformArgument(Variant::Text(u"2"))});
+  SetControlContext(automation::IdentityOf(ControlKind::Hexmark));
+  ComPtr<IDispatch> object = CreateWithMessage(automation::IdentityOf(ControlKind::Hexmark), u"Tarn 2026");
+  PutByName(object.Get(), L"Ratio", Variant::Text(u"2"));
   DibCanvas canvas(kBox, kBox);
   const RECTL bounds{0, 0, kBox, kBox};
   CHECK_EQ(object.As<IViewObject>(IID_IViewObject)

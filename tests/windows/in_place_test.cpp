@@ -24,18 +24,6 @@ using automation::ControlIdentity;
 using automation::Variant;
 using TestContainer = hosts::Container;
 
-void ForEachControl(void (*body)(const ControlIdentity&)) {
-  for (const ControlIdentity& id : kIdentities) {
-    std::string context = "[";
-    Runner::Instance().SetContext(context.append(id.Library).append("]"));
-    body(id);
-  }
-}
-
-void Put(IDispatch* object, const wchar_t* name, const Variant& value) {
-  CallLate(object, DispidOf(object, name), DISPATCH_PROPERTYPUT, {ToPlatformArgument(value)});
-}
-
 // The control's window as a screen shot would show it.
 void Capture(HWND window, const DibCanvas& canvas) {
   RECT client{};
@@ -89,7 +77,7 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     TestContainer container(450, 300);
     ComPtr<IDispatch> object = CreateControl(id);
     CHECK_EQ(container.Place(object.Get(), RECT{10, 20, 410, 180}), S_OK);
-    Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+    PutByName(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
     container.Paint();
     HWND window = ControlWindow(object.Get());
     CHECK(window != nullptr);
@@ -106,7 +94,7 @@ WIN_TEST(PlacedControlPaintsItsWindowMovesAndRepaints) {
     CheckWindowShows(id, window, 240, 200, 0x000000);
 
     // A property write invalidates the window; the next paint shows the new colour.
-    Put(object.Get(), L"BarColor", Variant::UI4(0x0000C0));
+    PutByName(object.Get(), L"BarColor", Variant::UI4(0x0000C0));
     container.Paint();
     CheckWindowShows(id, window, 240, 200, 0x0000C0);
 
@@ -130,7 +118,7 @@ WIN_TEST(WindowCapturesAreKeptForDecoding) {
     TestContainer container(kWidth + 20, kHeight + 20);
     ComPtr<IDispatch> object = CreateControl(id);
     CHECK_EQ(container.Place(object.Get(), RECT{10, 10, 10 + kWidth, 10 + kHeight}), S_OK);
-    Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+    PutByName(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
     container.Paint();
     CheckWindowShows(id, ControlWindow(object.Get()), kWidth, kHeight, 0x000000, true);
   });
@@ -146,8 +134,8 @@ WIN_TEST(ControlSavedByTheContainerReloadsToTheSameSymbol) {
       TestContainer container(300, 200);
       ComPtr<IDispatch> object = CreateControl(id);
       CHECK_EQ(container.Place(object.Get(), RECT{0, 0, 180, 140}), S_OK);
-      Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
-      Put(object.Get(), L"BarColor", Variant::UI4(0x600000));
+      PutByName(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+      PutByName(object.Get(), L"BarColor", Variant::UI4(0x600000));
       CHECK_EQ(object.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(document.Get(), TRUE), S_OK);
     }
     document->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
@@ -330,8 +318,7 @@ WIN_TEST(ExtentStatusAndCloseAnswerAsAnEmbeddedObject) {
 
 WIN_TEST(DataObjectGivesBothMetafilesAndTellsOfChanges) {
   ForEachControl([](const ControlIdentity& id) {
-    ComPtr<IDispatch> object = CreateControl(id);
-    Put(object.Get(), L"Data", Variant::Text(u"Tarn 2026"));
+    ComPtr<IDispatch> object = CreateWithMessage(id, u"Tarn 2026");
     ComPtr<IDataObject> data = object.As<IDataObject>(IID_IDataObject);
     ComPtr<IEnumFORMATETC> formats;
     CHECK_EQ(data->EnumFormatEtc(DATADIR_GET, formats.Out()), S_OK);
@@ -368,7 +355,7 @@ WIN_TEST(DataObjectGivesBothMetafilesAndTellsOfChanges) {
     AdviseSink sink;
     DWORD connection = 0;
     CHECK_EQ(data->DAdvise(&enhanced, ADVF_NODATA, &sink, &connection), S_OK);
-    Put(object.Get(), L"Data", Variant::Text(u"Tarn 2027"));
+    PutByName(object.Get(), L"Data", Variant::Text(u"Tarn 2027"));
     CHECK(sink.DataChanges >= 1);
     CHECK_EQ(data->DUnadvise(connection), S_OK);
   });
@@ -394,7 +381,7 @@ WIN_TEST(QuickActivationTakesTheSitesInOneCall) {
     object.As<IOleObject>(IID_IOleObject)->GetClientSite(site.Out());
     CHECK(site.Get() == static_cast<IOleClientSite*>(&container));
     site.Reset();
-    Put(object.Get(), L"BackColor", Variant::UI4(0xF0F0F0));
+    PutByName(object.Get(), L"BackColor", Variant::UI4(0xF0F0F0));
     CHECK_EQ(viewSink.ViewChanges, 1);
     object.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
   });

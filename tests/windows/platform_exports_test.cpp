@@ -21,13 +21,8 @@ using automation::Variant;
 WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
   constexpr int kWidth = 160, kHeight = 120;
   for (const ControlIdentity& id : kIdentities) {
-    std::string context = "[";
-    Runner::Instance().SetContext(context.append(id.Library).append("]"));
-    ComPtr<IDispatch> object = CreateControl(id);
-    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-             {ToPlatformArgument(Variant::I4(kWidth)), ToPlatformArgument(Variant::I4(kHeight))});
+    SetControlContext(id);
+    ComPtr<IDispatch> object = CreateWithMessage(id, u"Tarn 2026", kWidth, kHeight);
     // Whatever the clipboard held before is replaced.
     if (OpenClipboard(nullptr)) {
       EmptyClipboard();
@@ -66,13 +61,8 @@ WIN_TEST(CopyToClipboardPlacesAnEnhancedMetafileOfTheExportDrawing) {
 WIN_TEST(ImageDataRendersThroughThePlatformPicture) {
   constexpr int kSide = 120;
   for (const ControlIdentity& id : kIdentities) {
-    std::string context = "[";
-    Runner::Instance().SetContext(context.append(id.Library).append("]"));
-    ComPtr<IDispatch> object = CreateControl(id);
-    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-             {ToPlatformArgument(Variant::I4(kSide)), ToPlatformArgument(Variant::I4(kSide))});
+    SetControlContext(id);
+    ComPtr<IDispatch> object = CreateWithMessage(id, u"Tarn 2026", kSide, kSide);
     VARIANT value;
     VariantInit(&value);
     CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"ImageData"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
@@ -122,20 +112,15 @@ WIN_TEST(FileExportsAtTheListedSettings) {
     }
     CHECK(identity != nullptr);
     if (identity == nullptr) continue;
-    ComPtr<IDispatch> object = CreateControl(*identity);
-    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    ComPtr<IDispatch> object = CreateWithMessage(*identity, u"Tarn 2026");
     // Each value goes in as text; the late-bound put converts it to the property's type.
     for (std::string setting; fields >> setting;) {
       const size_t equals = setting.find('=');
       const std::wstring name = Wide(setting.substr(0, equals));
       const std::u16string value(setting.begin() + static_cast<ptrdiff_t>(equals) + 1, setting.end());
-      CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), name.c_str()), DISPATCH_PROPERTYPUT,
-                        {ToPlatformArgument(Variant::Text(value))}),
-               S_OK);
+      CHECK_EQ(PutByName(object.Get(), name.c_str(), Variant::Text(value)), S_OK);
     }
-    CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-             {ToPlatformArgument(Variant::I4(width)), ToPlatformArgument(Variant::I4(height))});
+    CallByName(object.Get(), L"SetSize", {Variant::I4(width), Variant::I4(height)});
     for (const char* extension : {"bmp", "wmf"}) {
       const std::string file = "save-" + number + "." + extension;
       const wchar_t* method = extension[0] == 'b' ? L"SaveAsBMP" : L"SaveAsWMF";

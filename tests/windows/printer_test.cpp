@@ -55,11 +55,8 @@ WIN_TEST(DrawPrintsOnAPrinterDevice) {
   if (printer == nullptr) return;
   CHECK_EQ(GetDeviceCaps(printer, LOGPIXELSX), 600);
   for (const ControlIdentity& id : kIdentities) {
-    std::string context = "[";
-    Runner::Instance().SetContext(context.append(id.Library).append("]"));
-    ComPtr<IDispatch> object = CreateControl(id);
-    CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
+    SetControlContext(id);
+    ComPtr<IDispatch> object = CreateWithMessage(id, u"Tarn 2026");
     ComPtr<IViewObject> view = object.As<IViewObject>(IID_IViewObject);
     PrintPage(printer, L"print-" + Wide(id.Library) + L".ps", [&] {
       const RECTL bounds = CentredOnTheSheet(printer, 2400, 1500);
@@ -84,14 +81,10 @@ WIN_TEST(DrawPrintsOnAPrinterDevice) {
 
     // GetActualSize measures with the printer's own resolution.
     LONG width = 0, height = 0;
-    VARIANT widthRef{}, heightRef{};
-    widthRef.vt = heightRef.vt = VT_BYREF | VT_I4;
-    widthRef.plVal = &width;
-    heightRef.plVal = &height;
     const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(printer));
     CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"GetActualSize"), DISPATCH_METHOD,
-                      {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), widthRef,
-                       heightRef}),
+                      {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), I4Ref(&width),
+                       I4Ref(&height)}),
              S_OK);
     Reference reference(id.Kind);
     (void)reference.Control->PutData(u"Tarn 2026");
@@ -111,11 +104,7 @@ WIN_TEST(RenderPrintsTheHexmarkSymbolAtThePrinterResolution) {
   HDC printer = CreatePrinterDc();
   CHECK(printer != nullptr);
   if (printer == nullptr) return;
-  ComPtr<IDispatch> object = CreateControl(automation::IdentityOf(ControlKind::Hexmark));
-  CallLate(object.Get(), DispidOf(object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-           {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-  CallLate(object.Get(), DispidOf(object.Get(), L"SetSize"), DISPATCH_METHOD,
-           {ToPlatformArgument(Variant::I4(1200)), ToPlatformArgument(Variant::I4(1200))});
+  ComPtr<IDispatch> object = CreateWithMessage(automation::IdentityOf(ControlKind::Hexmark), u"Tarn 2026", 1200, 1200);
   const LONG handle = static_cast<LONG>(reinterpret_cast<intptr_t>(printer));
   const RECTL box = CentredOnTheSheet(printer, 1200, 1200);
   const auto x = static_cast<int16_t>(box.left), y = static_cast<int16_t>(box.top);
@@ -127,13 +116,9 @@ WIN_TEST(RenderPrintsTheHexmarkSymbolAtThePrinterResolution) {
   });
   // What Render drew measures as GetActualSize says for the printer: 870 x 833 pixels.
   LONG width = 0, height = 0;
-  VARIANT widthRef{}, heightRef{};
-  widthRef.vt = heightRef.vt = VT_BYREF | VT_I4;
-  widthRef.plVal = &width;
-  heightRef.plVal = &height;
   CHECK_EQ(CallLate(object.Get(), DispidOf(object.Get(), L"GetActualSize"), DISPATCH_METHOD,
-                    {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), widthRef,
-                     heightRef}),
+                    {ToPlatformArgument(Variant::Bool(false)), ToPlatformArgument(Variant::I4(handle)), I4Ref(&width),
+                     I4Ref(&height)}),
            S_OK);
   CHECK(width == 870 && height == 833);
   DeleteDC(printer);

@@ -18,19 +18,10 @@ using automation::Variant;
 constexpr int kWidth = 200;
 constexpr int kHeight = 150;
 
-void SetContext(const ControlIdentity& id) {
-  std::string context = "[";
-  context.append(id.Library).append("]");
-  Runner::Instance().SetContext(std::move(context));
-}
-
 // A control with a message and a colour, and the portable control with the same settings.
 struct Subject {
-  explicit Subject(const ControlIdentity& id) : Id(id), Object(CreateControl(id)), Portable(id.Kind) {
-    CallLate(Object.Get(), DispidOf(Object.Get(), L"Data"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::Text(u"Tarn 2026"))});
-    CallLate(Object.Get(), DispidOf(Object.Get(), L"BarColor"), DISPATCH_PROPERTYPUT,
-             {ToPlatformArgument(Variant::UI4(0x102030))});
+  explicit Subject(const ControlIdentity& id) : Id(id), Object(CreateWithMessage(id, u"Tarn 2026")), Portable(id.Kind) {
+    PutByName(Object.Get(), L"BarColor", Variant::UI4(0x102030));
     (void)Portable.Control->PutData(u"Tarn 2026");
     (void)Portable.Control->PutBarColor(0x102030);
   }
@@ -49,13 +40,6 @@ struct Subject {
   ComPtr<IDispatch> Object;
   Reference Portable;
 };
-
-void ForEachControl(void (*body)(const ControlIdentity&)) {
-  for (const ControlIdentity& id : kIdentities) {
-    SetContext(id);
-    body(id);
-  }
-}
 
 // The screen resolution the script set up for this run (TARN_SCREEN_DPI, 96 when unset) is the
 // one the controls and the portable references measure with.
