@@ -143,7 +143,7 @@ TEST(ControlsShellTest, MessageFromALongFieldValLoadsBack) {
     EXPECT_EQ(original->GetData(&data), kOk);
     ASSERT_EQ(data.size(), static_cast<size_t>(length));
     RoundTrip trip;
-    ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(originalShell, [kind] { return MakeControl(kind); }, trip));
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadBack(originalShell, [k = kind] { return MakeControl(k); }, trip));
     for (LoadedCopy* loaded : {&trip.FromStream, &trip.FromBag}) {
       EXPECT_EQ(loaded->Load, kOk);
       std::u16string loadedData;
