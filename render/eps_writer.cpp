@@ -22,7 +22,7 @@ double Points(int32_t pixels, int32_t dpi) { return std::max(pixels, 0) * 72.0 /
 }  // namespace
 
 EpsRecorder::EpsRecorder(int32_t width, int32_t height, const Device& reference)
-    : VectorRecorder(reference), width_(width), height_(height) {}
+    : VectorRecorder(width, height, reference), width_(width), height_(height) {}
 
 void EpsRecorder::UseColour(uint32_t colour) {
   if (colour_ == colour) return;

@@ -35,7 +35,8 @@ std::string Number(double value) {
 
 }  // namespace
 
-SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference) : VectorRecorder(reference) {
+SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
+    : VectorRecorder(width, height, reference) {
   const std::string w = std::to_string(std::max(width, 0)), h = std::to_string(std::max(height, 0));
   head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
           "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";

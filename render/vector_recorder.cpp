@@ -1,11 +1,17 @@
 #include "render/vector_recorder.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tarn {
 
 void VectorRecorder::PixelRectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
-  if (width > 0 && height > 0) Rectangle(left, top, width, height, colour);
+  // Cut to the picture, as a raster drops the pixels outside it (a border's line ends one pixel
+  // beyond the box).
+  const int64_t right = std::min<int64_t>(left + width, width_), bottom = std::min<int64_t>(top + height, height_);
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  if (right > left && bottom > top) Rectangle(left, top, right - left, bottom - top, colour);
 }
 
 void VectorRecorder::FillRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {

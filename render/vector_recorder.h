@@ -29,10 +29,12 @@ class VectorRecorder : public DrawSurface {
   }
 
  protected:
-  explicit VectorRecorder(const Device& reference)
-      : horizontalDpi_(reference.HorizontalResolution()), verticalDpi_(reference.VerticalResolution()) {}
+  // The picture is width x height pixels: rectangles are cut to it, as a raster's are.
+  VectorRecorder(int32_t width, int32_t height, const Device& reference)
+      : width_(width), height_(height), horizontalDpi_(reference.HorizontalResolution()),
+        verticalDpi_(reference.VerticalResolution()) {}
 
-  // A rectangle of whole pixels, width and height above 0.
+  // A rectangle of whole pixels inside the picture, width and height above 0.
   virtual void Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) = 0;
   // A one-pixel line through the centres of the pixels at `from` and `to`, neither horizontal
   // nor vertical.
@@ -44,6 +46,8 @@ class VectorRecorder : public DrawSurface {
  private:
   void PixelRectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour);
 
+  int32_t width_;
+  int32_t height_;
   int32_t horizontalDpi_;
   int32_t verticalDpi_;
   uint32_t pen_ = 0x000000;
