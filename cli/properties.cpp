@@ -90,12 +90,13 @@ const automation::MemberRow* SettingMethod(ControlKind kind, std::string_view na
 }
 
 // The arguments of a setting method from "A,B"; a single text argument takes the whole value.
-std::string CallSettingMethod(Control& control, const automation::MemberRow& method, std::string_view value) {
+std::string CallSettingMethod(Control& control, const automation::MemberRow& method, std::string_view value,
+                              bool asControls) {
   const auto params = method.Signature().Params;
   std::vector<Variant> arguments;
   for (size_t i = 0; i < params.size(); ++i) {
     const size_t comma = i + 1 < params.size() ? value.find(',') : std::string_view::npos;
-    ParsedValue parsed = ParseValue(params[i].Type, std::string(method.Name()), value.substr(0, comma));
+    ParsedValue parsed = ParseValue(params[i].Type, std::string(method.Name()), value.substr(0, comma), asControls);
     if (!parsed.Value) return parsed.Error;
     arguments.push_back(std::move(*parsed.Value));
     value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
@@ -113,7 +114,7 @@ std::string WriteProperty(Control& control, std::string_view name, std::string_v
   const automation::MemberRow* put = automation::FindMember(control.Kind(), name, automation::MemberKind::Put);
   if (put == nullptr) {
     if (const automation::MemberRow* method = SettingMethod(control.Kind(), name)) {
-      return CallSettingMethod(control, *method, value);
+      return CallSettingMethod(control, *method, value, asControls);
     }
     return "no property " + std::string(name) + " on this control";
   }

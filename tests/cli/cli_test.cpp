@@ -733,6 +733,8 @@ TEST(TarnTool, TextTheCodePageLacksIsRefusedByItsFirstCharacter) {
   EXPECT_EQ(Tarn("codewords qrcode 'Prix: 5 € – ½'").ExitStatus, 0);
   const std::string path = ::testing::TempDir() + "tarn_forced_text.png";
   EXPECT_EQ(Tarn("save qrcode --force --set Data='名' -o " + path + " '日本'").ExitStatus, 0);
+  EXPECT_EQ(Tarn("save linear --set SetSecondaryMessage='Ω' -o " + path + " 12").ExitStatus, 2);
+  EXPECT_EQ(Tarn("save linear --force --set SetSecondaryMessage='Ω' -o " + path + " 12").ExitStatus, 0);
   remove(path.c_str());
 }
 

@@ -109,14 +109,16 @@ cd "$work" || exit 1
 controls="datamatrix:Tessera qrcode:Gridlet pdf417:Stackline hexmark:Hexmark linear:Barcode"
 settings="--set Orientation=1 --set BarColor=0x102030"
 message="Tarn 2026"
+# The expected files are what the controls write, a symbol cropped by its box included: every
+# `tarn save` here runs with --force.
 for control in $controls; do
   symbology=${control%%:*}
   library=${control##*:}
   "$tarn" properties "$symbology" $settings "$message" --write-stream "expected/$library.stream" >/dev/null
   "$tarn" properties "$symbology" $settings "$message" --write-bag "expected/$library.bag" >/dev/null
   "$tarn" pattern "$symbology" $settings "$message" > "expected/$library.pattern"
-  "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.bmp" "$message" >/dev/null
-  "$tarn" save "$symbology" $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
+  "$tarn" save "$symbology" --force $settings --size 240x160 -o "expected/$library.bmp" "$message" >/dev/null
+  "$tarn" save "$symbology" --force $settings --size 240x160 -o "expected/$library.wmf" "$message" >/dev/null
 done
 
 # The file exports at more settings (orientations, borders, module sizes, colours for 1 and 4 bits
@@ -140,7 +142,7 @@ for entry in $save_cases; do
   settings=$(echo "$entry" | cut -d: -f4 | tr ',' ' ')
   set_options=$(for setting in $settings; do printf -- '--set %s ' "$setting"; done)
   for extension in bmp wmf; do
-    "$tarn" save "$symbology" $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" \
+    "$tarn" save "$symbology" --force $set_options --size "$size" -o "expected/save-$case_number.$extension" "$message" \
       >/dev/null
   done
   echo "$case_number $library ${size%x*} ${size#*x} $settings" >> expected/save-cases.txt
@@ -287,10 +289,10 @@ check "the C++ client listed the 91 entries" sh -c "[ \$(wc -l < entries.txt) -e
 tab=$(printf '\t')
 while IFS="$tab" read -r entry size entry_message secondary; do
   if [ -n "$secondary" ]; then
-    "$tarn" save linear --set Symbology="$entry" $linear_settings --set SetSecondaryMessage="$secondary" \
+    "$tarn" save linear --force --set Symbology="$entry" $linear_settings --set SetSecondaryMessage="$secondary" \
       --size "$size" -o "expected/entry-$entry.bmp" "$entry_message" >/dev/null
   else
-    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/entry-$entry.bmp" \
+    "$tarn" save linear --force --set Symbology="$entry" $linear_settings --size "$size" -o "expected/entry-$entry.bmp" \
       "$entry_message" >/dev/null
   fi
   check "entry $entry drawn through Barcode.dll equals tarn save's" cmp -s "entry-$entry.bmp" "expected/entry-$entry.bmp"
@@ -307,10 +309,10 @@ tr -d '\r' < barcode-script.log | grep '^CASE ' | while read -r _ entry size res
   entry_message=${rest%%|*}
   setting=${rest#*|}
   if [ -n "$setting" ]; then
-    "$tarn" save linear --set Symbology="$entry" $linear_settings --set "$setting" --size "$size" \
+    "$tarn" save linear --force --set Symbology="$entry" $linear_settings --set "$setting" --size "$size" \
       -o "expected/script-$entry.bmp" "$entry_message" >/dev/null
   else
-    "$tarn" save linear --set Symbology="$entry" $linear_settings --size "$size" -o "expected/script-$entry.bmp" \
+    "$tarn" save linear --force --set Symbology="$entry" $linear_settings --size "$size" -o "expected/script-$entry.bmp" \
       "$entry_message" >/dev/null
   fi
   cmp -s "script-$entry.bmp" "expected/script-$entry.bmp" || echo "FAILED: the script's entry $entry differs" 
@@ -318,7 +320,7 @@ done > script-compare.log
 cat script-compare.log
 check "the Barcode script's exports equal tarn save's" sh -c "[ ! -s script-compare.log ] && [ -s script-3.bmp ]"
 fresh_size=$(tr -d '\r' < barcode-script.log | sed -n 's/^FRESH //p')
-"$tarn" save linear --size "$fresh_size" -o expected/script-fresh.bmp 12 >/dev/null
+"$tarn" save linear --force --size "$fresh_size" -o expected/script-fresh.bmp 12 >/dev/null
 check "a fresh instance exports with the control's defaults" cmp -s script-fresh.bmp expected/script-fresh.bmp
 
 # The host programs driven in their windows.
