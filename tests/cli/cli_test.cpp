@@ -619,8 +619,12 @@ TEST(TarnTool, OutputsGoThroughLinksAndIntoFifosAndDevices) {
        }},
       {"character device",
        [](const fs::path& d) {
-         // Like /dev/null; making it needs the right to make devices, else the case is passed over.
+         // Like /dev/null. Making it needs the right to make devices, and a folder mounted nodev
+         // refuses to open it: either way the case is passed over.
          if (mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return std::string();
+         const int probe = open((d / "null").c_str(), O_WRONLY);
+         if (probe < 0) return std::string();
+         close(probe);
          return "save qrcode -o " + (d / "null").string() + " --format png Hi";
        },
        [&](const fs::path& d, const ToolRun& run) {
