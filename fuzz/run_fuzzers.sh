@@ -11,7 +11,7 @@ findings=$build/fuzz-findings
 mkdir -p "$findings"
 status=0
 for harness in fuzz_datamatrix fuzz_qrcode fuzz_pdf417 fuzz_hexmark fuzz_linear fuzz_stream fuzz_bag fuzz_dispatch \
-    fuzz_metafile fuzz_tarn_args; do
+    fuzz_metafile fuzz_tarn_args fuzz_batch fuzz_capi; do
   work=$build/fuzz-corpus/$harness
   mkdir -p "$work"
   log=$build/fuzz-$harness.log
