@@ -123,16 +123,20 @@ std::string ToAnsi(std::u16string_view text, CodePage page) {
   return out;
 }
 
-size_t FirstUnmappable(std::u16string_view text, CodePage page) {
-  for (size_t i = 0; i < text.size(); ++i) {
+std::optional<UnmappableCharacter> FirstUnmappable(std::u16string_view text, CodePage page) {
+  size_t position = 1;
+  for (size_t i = 0; i < text.size(); ++i, ++position) {
     const char16_t unit = text[i];
     const bool pair = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
     const bool maps = page == CodePage::Utf8 ? pair || !(IsHighSurrogate(unit) || IsLowSurrogate(unit))
                                              : unit == u'?' || EncodeWindows1252(unit) != '?';
-    if (!maps) return i;
+    if (!maps) {
+      const char32_t code = pair ? 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00) : unit;
+      return UnmappableCharacter{position, code, text.substr(i, pair ? 2 : 1)};
+    }
     if (pair) ++i;
   }
-  return std::u16string_view::npos;
+  return std::nullopt;
 }
 
 std::u16string FromAnsi(std::string_view bytes, CodePage page) {

@@ -2,6 +2,7 @@
 // Conversion between the host's UTF-16 text and the build's ANSI code page, in which messages,
 // carrier fields and file names are held.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,15 @@ constexpr int MaxBytesPerUnit(CodePage page) { return page == CodePage::Utf8 ? 3
 // character: "?" in Windows-1252 (one per UTF-16 unit), U+FFFD for an unpaired surrogate in UTF-8.
 std::string ToAnsi(std::u16string_view text, CodePage page);
 
-// The index of the first UTF-16 unit of text that the code page has no byte for (ToAnsi would put
-// its default character there; a surrogate pair is looked at as one character), or npos when
-// every character converts.
-size_t FirstUnmappable(std::u16string_view text, CodePage page);
+// The first character of text that the code page has no byte for (ToAnsi would put its default
+// character there): its place counted in characters from 1 (a surrogate pair is one), its code
+// point and its UTF-16 units. Nothing when every character converts.
+struct UnmappableCharacter {
+  size_t Position;
+  char32_t Code;
+  std::u16string_view Units;
+};
+std::optional<UnmappableCharacter> FirstUnmappable(std::u16string_view text, CodePage page);
 
 // The code page to UTF-16. Windows-1252 maps every byte (its five unassigned bytes to the C1
 // controls of the same value, so any byte string survives a round trip); invalid UTF-8 becomes U+FFFD.
