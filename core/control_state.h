@@ -23,12 +23,22 @@ struct StructuredAppendState {
 
 // Fields that a control does not have keep their initial values and are never read.
 // Strings hold bytes of the build's ANSI code page (the MessageBuffer form).
+// How the encoder reads the message's bytes. Set by the tool and the C library only: never
+// persisted, and no member of the COM interfaces.
+struct MessageEncoding {
+  // The ECI designator (0 to 999999) announced before the data; -1 announces none.
+  int32_t Eci = -1;
+  // GS1 element strings: FNC1 in first position, and each GS byte (0x1D) is an FNC1 separator.
+  bool Gs1 = false;
+};
+
 struct ControlState {
   // The message as written through Data: what Data reads back and what is persisted.
   std::string Data = "12";
   // The message the encoder reads. Equal to Data except after a Data Matrix FieldVal write,
   // which replaces only this copy.
   std::string Message = "12";
+  MessageEncoding Encoding;
   // As written: a colour reads back with its top byte; DrawnBarColor and DrawnBackColor draw.
   uint32_t BarColor = 0x000000;
   uint32_t BackColor = 0xFFFFFF;
