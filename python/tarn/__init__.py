@@ -44,11 +44,13 @@ Property.__doc__ = "One property a control writes, as `tarn properties SYMBOLOGY
 
 
 class TarnError(Exception):
-    """A request libtarn refused: str() is the library's reason, .status its tarn_status."""
+    """A request libtarn refused: str() says why, .status is its tarn_status and .reason the
+    library's own words (tarn_last_error); a property's failure names the property first."""
 
-    def __init__(self, message, status=E_FAIL):
+    def __init__(self, message, status=E_FAIL, reason=None):
         super().__init__(message)
         self.status = status
+        self.reason = message if reason is None else reason
 
 
 def version():
@@ -136,7 +138,8 @@ class Control:
                   **properties):
         """Applies the settings in this order: properties, the message, eci, then the drawing box.
 
-        message: str (UTF-8 text converted to the control's code page, as a write of Data), bytes
+        message: str (text converted to the control's code page, Windows-1252, as a write of Data; a
+        character the code page lacks raises TarnError), bytes
         (taken unconverted up to the first 0 byte), or with unicode=True str kept as UTF-8 bytes
         (ECI 26 when not ASCII), with gs1=True a GS1 element string "[01]...[10]...".
         eci: an ECI designator, or -1 to clear it. scale: pixels a module (1-1000); size: the
@@ -164,7 +167,10 @@ class Control:
     def set(self, **properties):
         """Writes properties by interface name: set(ModuleSize=0.1, BarColor="#FF0000", Level=3)."""
         for name, value in properties.items():
-            self._set_one(name, value)
+            try:
+                self._set_one(name, value)
+            except TarnError as error:
+                raise TarnError(f"{name} = {value!r}: {error.reason}", error.status, error.reason) from None
         return self
 
     def _set_one(self, name, value):
@@ -215,9 +221,21 @@ class Control:
             self._call("tarn_set_message", data, len(data))
         elif isinstance(message, str):
             self._call("tarn_set_message_utf8", _text(message, "the message"))
+            if not message.isascii():
+                self._refuse_lost_characters(message)
         else:
             raise TypeError(f"the message is str or bytes, not {type(message).__name__}")
         return self
+
+    def _refuse_lost_characters(self, message):
+        """The library stores a character its code page lacks as '?': refused here, as the tool does."""
+        stored = self.get("Data")
+        if stored == message:
+            return
+        place = next((index for index, (a, b) in enumerate(zip(message, stored)) if a != b), len(stored))
+        character = message[place] if place < len(message) else ""
+        raise TarnError(f"message character {place + 1} {character!r} (U+{ord(character or '?'):04X}) is not in "
+                        "the control's code page: give it as bytes, or with unicode=True", E_INVALIDARG)
 
     def set_eci(self, designator):
         """The ECI designator the symbol states; -1 (or None) clears it."""
