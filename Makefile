@@ -14,13 +14,14 @@
 #              workload against libqrencode, zint, libdmtx and zxing-cpp, medians of repetitions,
 #              then the instruction counts of the whole tarn and zint processes. Not part of test.
 #   make install  builds and installs libtarn (shared and static), tarn/tarn.h, tarn.pc, the Tarn
-#              CMake package, the tarn tool and tarn(1): PREFIX=DIR (else the configured
-#              CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR (staged installs).
+#              CMake package, the tarn tool and tarn(1), and the Python package tarn: PREFIX=DIR
+#              (else the configured CMAKE_INSTALL_PREFIX, /usr/local by default) and DESTDIR=DIR.
 
 APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript python3 \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
-	clang libclang-rt-14-dev dpkg-dev debootstrap wget
+	clang libclang-rt-14-dev dpkg-dev debootstrap wget \
+	python3-pytest python3-setuptools python3-wheel python3-venv python3-pip python3-zxing-cpp python3-pil
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The two Windows sets build side by side and share the cores.
 WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
