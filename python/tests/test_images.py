@@ -5,7 +5,7 @@ import os
 import pytest
 
 import tarn
-from conftest import run_tool, tool_message, tool_settings
+from conftest import run_tool, tool_message
 
 # The first bytes of each format (EMF: the header record's type, then " EMF" at offset 40).
 MAGIC = {

@@ -5,8 +5,6 @@ import shutil
 import subprocess
 import sys
 
-import pytest
-
 from conftest import BUILD_DIR, PACKAGE_ROOT
 
 LIBRARY = os.path.realpath(os.environ["TARN_LIBRARY"])

@@ -25,9 +25,8 @@ def test_pattern_and_codewords_equal_the_tools(symbology, message, properties):
     assert rows == run_tool("pattern", symbology, *options).decode().splitlines()
     assert len({len(row) for row in rows}) == 1 and set("".join(rows)) <= {"0", "1"}
     with tarn.Control(symbology, message, **properties) as control:
-        if symbology != "linear":  # the tool has no codewords of the linear symbols
-            expected = run_tool("codewords", symbology, *options).split()
-            assert control.codewords() == [int(word) for word in expected]
+        expected = run_tool("codewords", symbology, *options).split()  # none for a linear symbol
+        assert control.codewords() == [int(word) for word in expected]
         if symbology in ("datamatrix", "qrcode"):
             assert control.actual_rc() == (len(rows), len(rows[0]))
 
