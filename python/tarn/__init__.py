@@ -64,7 +64,7 @@ def _text(value, what):
         raise TypeError(f"{what} must be str, not {type(value).__name__}")
     if "\0" in value:
         raise TarnError(f"{what} holds a NUL character, which ends a C string", E_INVALIDARG)
-    return value.encode("utf-8", "surrogatepass")
+    return value.encode("utf-8")
 
 
 def _format_number(format):

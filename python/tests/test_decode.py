@@ -69,3 +69,16 @@ def test_malformed_gs1_element_strings_are_refused_with_words(elements):
     with pytest.raises(tarn.TarnError) as failure:
         tarn.pattern("datamatrix", elements, gs1=True)
     assert failure.value.status == tarn.E_INVALIDARG and failure.value.reason
+
+
+def test_encoding_requests_reach_the_library_after_the_message(library, monkeypatch):
+    calls = []
+    for name in ("tarn_set_eci", "tarn_set_message_unicode", "tarn_set_gs1", "tarn_set_message"):
+        real = getattr(library, name)
+        monkeypatch.setattr(library, name, lambda handle, *arguments, name=name, real=real: (
+            calls.append((name, *arguments)), real(handle, *arguments) if real else tarn.OK)[1])
+    tarn.Control("qrcode", "Grüße", unicode=True, eci=4).close()
+    tarn.Control("datamatrix", GS1_ELEMENTS, gs1=True).close()
+    tarn.Control("qrcode", b"\x80", eci=None).close()
+    assert calls == [("tarn_set_message_unicode", "Grüße".encode()), ("tarn_set_eci", 4),
+                     ("tarn_set_gs1", GS1_ELEMENTS.encode()), ("tarn_set_message", b"\x80", 1)]
