@@ -138,7 +138,7 @@ class Control:
                   **properties):
         """Applies the settings in this order: properties, the message, eci, then the drawing box.
 
-        message: str (text converted to the control's code page, Windows-1252, as a write of Data; a
+        message: str (text converted to the code page, Windows-1252 unless built for UTF-8, as Data; a
         character the code page lacks raises TarnError), bytes
         (taken unconverted up to the first 0 byte), or with unicode=True str kept as UTF-8 bytes
         (ECI 26 when not ASCII), with gs1=True a GS1 element string "[01]...[10]...".
