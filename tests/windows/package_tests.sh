@@ -1,0 +1,187 @@
+#!/bin/sh
+# The Windows package of dist/make_dist.sh as a user meets it, under Wine in a fresh 64-bit prefix
+# of its own (DIST_DIR/wineprefix, its own wineserver): the MSI installs per machine without self-
+# registration, both sets land in their Program Files folders with their classes in their own
+# registry views, every control is created by ProgID from the 64-bit script host and its file
+# equals `tarn save`'s, the Start-menu shortcuts exist, a repair puts back a deleted file and key,
+# and the uninstall takes away every file, folder, registry key and value the package added.
+# The signatures and the zip are checked too. Prints "N passed, N failed".
+# Usage: package_tests.sh DIST_DIR TARN_TOOL
+set -u
+dist=$(cd "$1" && pwd)
+tarn=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+windows_tests=$(cd "$(dirname "$0")" && pwd)
+export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEPREFIX="$dist/wineprefix"
+unset DISPLAY
+hang=${TARN_HANG_SECONDS:-900}
+
+passed=0
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  description=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $description"; fi
+}
+bounded() {  # bounded WHAT COMMAND...: COMMAND's status; a run past the hang bound is stopped and named
+  what=$1
+  shift
+  timeout "$hang" "$@"
+  status=$?
+  [ "$status" -eq 124 ] && echo "HANG: $what did not finish within $hang s" >&2
+  return "$status"
+}
+
+set -- "$dist"/tarn-*.msi
+msi=$1
+zip=$(ls "$dist"/tarn-*-windows.zip)
+certificates=$dist/test-certificate
+echo "The package $(basename "$msi") under Wine"
+
+work=$dist/package-test
+rm -rf "$work"
+mkdir -p "$work/expected"
+cd "$work" || exit 1
+
+# The package's own tables: no self-registration, both registry views, the shortcuts.
+check "the MSI has no SelfReg table" sh -c "! msiinfo tables '$msi' | grep -qx SelfReg"
+msiinfo export "$msi" Component > components.txt
+check "the MSI has 64-bit and 32-bit components" sh -c \
+  "awk -F'\t' '\$4 == 256' components.txt | grep -q . && awk -F'\t' '\$4 == 0' components.txt | grep -q ."
+check "the MSI installs per machine" sh -c "msiinfo export '$msi' Property | grep -q '^ALLUSERS	1'"
+
+# Every file of the zip, and the MSI, carry a signature that verifies against the test CA.
+unzip -q "$zip" -d zip
+check "the zip holds both sets and the text on registering by hand" test -f zip/README-Windows.txt \
+  -a -f zip/x64/Tessera.dll -a -f zip/x86/Tessera.dll
+if [ -f "$certificates/ca.pem" ]; then
+  for file in "$msi" zip/x64/* zip/x86/*; do
+    check "$(basename "$file") ($(basename "$(dirname "$file")")) is signed" \
+      sh -c "osslsigncode verify -CAfile '$certificates/ca.pem' -in '$file' >/dev/null 2>&1"
+  done
+  # The check above can fail: a library changed after signing no longer verifies.
+  cp zip/x64/Tessera.dll changed.dll
+  printf 'X' | dd of=changed.dll bs=1 seek=1024 conv=notrunc 2>/dev/null
+  check "a library changed after signing fails verification" \
+    sh -c "! osslsigncode verify -CAfile '$certificates/ca.pem' -in changed.dll >/dev/null 2>&1"
+fi
+
+# The registry of the prefix as sorted "hive|key|value" lines, without Wine's timestamps.
+registry_lines() {
+  for hive in system.reg user.reg userdef.reg; do
+    awk -v hive="$hive" '
+      /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); print hive "|" key; next }
+      /^#/ || /^$/ || /^WINE REGISTRY/ || /^;;/ { next }
+      { print hive "|" key "|" $0 }' "$WINEPREFIX/$hive"
+  done | sort
+}
+# The files of the prefix's drive, without those Wine rewrites on its own.
+drive_files() {
+  (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp/*' | sort)
+}
+
+rm -rf "$WINEPREFIX"
+bounded "making the prefix $WINEPREFIX" wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+bounded "the new prefix's server" wineserver -w
+registry_lines > registry-before.txt
+drive_files > files-before.txt
+
+msi_path=$(winepath -w "$msi" 2>/dev/null)
+bounded "installing the package" wine msiexec /i "$msi_path" /qn /l*v install.log
+check "msiexec /i installs the package" test $? -eq 0
+wineserver -w
+
+# Both sets in place, byte for byte the zip's.
+program_files=$WINEPREFIX/drive_c/Program\ Files/Tarn
+program_files_x86=$WINEPREFIX/drive_c/Program\ Files\ \(x86\)/Tarn
+for file in zip/x64/*; do
+  check "the 64-bit $(basename "$file") is installed" cmp -s "$file" "$program_files/$(basename "$file")"
+done
+for file in zip/x86/*; do
+  check "the 32-bit $(basename "$file") is installed" cmp -s "$file" "$program_files_x86/$(basename "$file")"
+done
+menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tarn
+for shortcut in "Tarn Demo" "Tarn Linedesk" "Tarn Demo (32-bit)" "Tarn Linedesk (32-bit)"; do
+  check "the Start menu holds $shortcut.lnk" test -s "$menu/$shortcut.lnk"
+done
+
+# Each control's class in the registry view of its set, naming the library of that set.
+class_of() {  # the CLSID that `tarn registry` writes for a library
+  "$tarn" registry "$1" --module x | tr -d '\r' | sed -n 's/^\[HKEY_CLASSES_ROOT\\CLSID\\\({[^}]*}\)\]$/\1/p'
+}
+server_in_view() {  # server_in_view CLSID VIEW: the InprocServer32 path the view holds
+  wine reg query "HKCR\\CLSID\\$1\\InprocServer32" /ve "/reg:$2" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *(Default) *REG_SZ *//p'
+}
+libraries=$(cd zip/x64 && ls *.dll | sed 's/\.dll$//')
+for library in $libraries; do
+  clsid=$(class_of "$library")
+  check "$library's 64-bit class names the 64-bit library" \
+    test "$(server_in_view "$clsid" 64)" = "C:\\Program Files\\Tarn\\$library.dll"
+  check "$library's 32-bit class names the 32-bit library" \
+    test "$(server_in_view "$clsid" 32)" = "C:\\Program Files (x86)\\Tarn\\$library.dll"
+done
+check "the type library's 64-bit entry names the 64-bit library" sh -c \
+  "wine reg query 'HKCR\\TypeLib\\{CA136522-03D9-401E-9085-3B89D96F6A3B}\\1.0\\0\\win64' /ve /reg:64 2>/dev/null | \
+   grep -q 'Program Files\\\\Tarn\\\\Tessera.dll'"
+
+# Every control created by ProgID from the 64-bit script host: its BMP equals `tarn save`'s.
+cp "$windows_tests/control_client.vbs" .
+symbology_of() {
+  case $1 in Tessera) echo datamatrix ;; Gridlet) echo qrcode ;; Stackline) echo pdf417 ;;
+    Hexmark) echo hexmark ;; Barcode) echo linear ;; esac
+}
+progid_of() {  # the version-independent ProgID: the second key unregistration deletes
+  "$tarn" registry "$1" --unregister | tr -d '\r' | sed -n 's/^\[-HKEY_CLASSES_ROOT\\\(.*\)\]$/\1/p' | sed -n 2p
+}
+drive_controls() {  # drive_controls WHEN LIBRARY...
+  when=$1
+  shift
+  for library in "$@"; do
+    "$tarn" save "$(symbology_of "$library")" --force --set Orientation=1 --set BarColor=0x102030 \
+      --size 240x160 -o "expected/$library.bmp" "Tarn 2026" >/dev/null
+    rm -f "$library-script.bmp"
+    bounded "the $library script" wine cscript //nologo control_client.vbs "$(progid_of "$library")" "$library" \
+      > "$library-script.log" 2>&1
+    status=$?
+    check "the 64-bit script host creates $library by ProgID $when" sh -c \
+      "[ $status -eq 0 ] && tr -d '\r' < $library-script.log | tail -n 1 | grep -qx 'DONE $library 0 failed'" ||
+      tr -d '\r' < "$library-script.log" | sed 's/^/  /'
+    check "$library's SaveAsBMP $when writes a BMP" sh -c "head -c 2 $library-script.bmp | grep -qx BM"
+    check "$library's BMP $when equals tarn save's" cmp -s "$library-script.bmp" "expected/$library.bmp"
+  done
+}
+# shellcheck disable=SC2086
+drive_controls "after the install" $libraries
+
+# Installing again over the install changes nothing; a repair puts back what was lost.
+bounded "installing again" wine msiexec /i "$msi_path" /qn
+check "msiexec /i over an existing install succeeds" test $? -eq 0
+rm -f "$program_files/Gridlet.dll"
+wine reg delete 'HKCR\Gridlet.QRCode' /f /reg:64 >/dev/null 2>&1
+bounded "repairing the install" wine msiexec /i "$msi_path" REINSTALL=ALL REINSTALLMODE=vomus /qn
+check "msiexec repairs the install" test $? -eq 0
+check "the repair puts back the deleted Gridlet.dll" cmp -s zip/x64/Gridlet.dll "$program_files/Gridlet.dll"
+drive_controls "after the repair" Gridlet
+
+bounded "uninstalling the package" wine msiexec /x "$msi_path" /qn /l*v uninstall.log
+check "msiexec /x removes the package" test $? -eq 0
+wineserver -w
+registry_lines > registry-after.txt
+drive_files > files-after.txt
+# What the run left in the registry that was not there before, but for Wine's own bookkeeping of
+# what ran (its per-program caches, the installer's temporary state, font and device caches).
+comm -13 registry-before.txt registry-after.txt | grep -v -E \
+  '\\\\(MuiCache|ShellNoRoam|Explorer\\\\(RecentDocs|ComDlg32))|\\\\Installer\\\\(InProgress|Rollback)|Software\\\\Wine\\\\(Fonts|MSHTML|WineDbg)|Hardware\\\\|System\\\\\\\\CurrentControlSet\\\\\\\\(Control\\\\\\\\(Print|Session Manager)|Services\\\\\\\\(Eventlog|WineBus))|Microsoft\\\\Windows NT\\\\CurrentVersion\\\\(Fonts|Print)' \
+  > registry-left.txt
+check "the uninstall leaves no registry key or value behind" sh -c "! grep -q . registry-left.txt" ||
+  head -20 registry-left.txt
+check "the uninstall keeps every key and value there was before" sh -c \
+  "comm -23 registry-before.txt registry-after.txt | grep -v -E '\\\\\\\\(Fonts|Print|Session Manager)' | ( ! grep -q . )"
+comm -13 files-before.txt files-after.txt > files-left.txt
+check "the uninstall leaves no file or folder behind" sh -c "! grep -q . files-left.txt" || head -20 files-left.txt
+
+wineserver -k 2>/dev/null
+echo "$passed passed, $failed failed (the package)"
+[ "$failed" -eq 0 ]
