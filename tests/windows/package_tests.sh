@@ -11,7 +11,8 @@ set -u
 dist=$(cd "$1" && pwd)
 tarn=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 windows_tests=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# winemenubuilder is off: it would copy the package's shortcuts into the machine's own menus.
+export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 export WINEPREFIX="$dist/wineprefix"
 unset DISPLAY
 hang=${TARN_HANG_SECONDS:-900}
@@ -83,6 +84,10 @@ drive_files() {
 rm -rf "$WINEPREFIX"
 bounded "making the prefix $WINEPREFIX" wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+# The script host registers its own type libraries and Wine its display devices on first use:
+# one run before the snapshot keeps that out of what the package is charged with.
+printf 'WScript.Echo "ready"\r\n' > ready.vbs
+bounded "the first script host run" wine cscript //nologo ready.vbs >/dev/null 2>&1
 bounded "the new prefix's server" wineserver -w
 registry_lines > registry-before.txt
 drive_files > files-before.txt
@@ -101,9 +106,21 @@ done
 for file in zip/x86/*; do
   check "the 32-bit $(basename "$file") is installed" cmp -s "$file" "$program_files_x86/$(basename "$file")"
 done
-menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tarn
-for shortcut in "Tarn Demo" "Tarn Linedesk" "Tarn Demo (32-bit)" "Tarn Linedesk (32-bit)"; do
-  check "the Start menu holds $shortcut.lnk" test -s "$menu/$shortcut.lnk"
+# Per machine, the shortcuts belong in the common Start menu; Wine's installer puts them in the
+# user's even under ALLUSERS=1, so either place is taken.
+menus="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarn
+$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tarn 2>/dev/null)"
+shortcut_file() {  # the .lnk of a shortcut title, in whichever Start menu holds it
+  echo "$menus" | while read -r menu; do [ -f "$menu/$1.lnk" ] && echo "$menu/$1.lnk"; done | head -n 1
+}
+for entry in "Tarn Demo:Demo.exe" "Tarn Linedesk:Linedesk.exe" "Tarn Demo (32-bit):Demo.exe" \
+  "Tarn Linedesk (32-bit):Linedesk.exe"; do
+  shortcut=${entry%%:*}
+  case $shortcut in *32-bit*) folder="Program Files (x86)" ;; *) folder="Program Files" ;; esac
+  link=$(shortcut_file "$shortcut")
+  check "the Start menu holds $shortcut.lnk" test -n "$link"
+  check "$shortcut.lnk starts $folder\\Tarn\\${entry#*:}" sh -c \
+    "[ -n '$link' ] && strings -a '$link' | grep -qF 'C:\\$folder\\Tarn\\${entry#*:}'"
 done
 
 # Each control's class in the registry view of its set, naming the library of that set.
@@ -140,7 +157,7 @@ drive_controls() {  # drive_controls WHEN LIBRARY...
   shift
   for library in "$@"; do
     "$tarn" save "$(symbology_of "$library")" --force --set Orientation=1 --set BarColor=0x102030 \
-      --size 240x160 -o "expected/$library.bmp" "Tarn 2026" >/dev/null
+      --size 240x160 -o "expected/$library.bmp" "Tarn 2026" >/dev/null 2>&1
     rm -f "$library-script.bmp"
     bounded "the $library script" wine cscript //nologo control_client.vbs "$(progid_of "$library")" "$library" \
       > "$library-script.log" 2>&1
@@ -170,15 +187,24 @@ check "msiexec /x removes the package" test $? -eq 0
 wineserver -w
 registry_lines > registry-after.txt
 drive_files > files-after.txt
-# What the run left in the registry that was not there before, but for Wine's own bookkeeping of
-# what ran (its per-program caches, the installer's temporary state, font and device caches).
-comm -13 registry-before.txt registry-after.txt | grep -v -E \
-  '\\\\(MuiCache|ShellNoRoam|Explorer\\\\(RecentDocs|ComDlg32))|\\\\Installer\\\\(InProgress|Rollback)|Software\\\\Wine\\\\(Fonts|MSHTML|WineDbg)|Hardware\\\\|System\\\\\\\\CurrentControlSet\\\\\\\\(Control\\\\\\\\(Print|Session Manager)|Services\\\\\\\\(Eventlog|WineBus))|Microsoft\\\\Windows NT\\\\CurrentVersion\\\\(Fonts|Print)' \
-  > registry-left.txt
+# What the run changed in the registry, but for Wine's own doing: Windows Installer's parent keys
+# (which Windows always has) made or removed while empty, stdole2's type library, which oleaut32
+# registers again when a control's type library first imports it, and the network cards Wine
+# lists anew, as it does its display devices.
+stdole2='{00020430-0000-0000-C000-000000000046}'
+grep -F "TypeLib]|@=\"$stdole2\"" registry-after.txt | sed 's/.*Interface\\\\\({[^}]*}\).*/\1/' > wine-own.txt
+printf '%s\nNetworkCards]\n[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\n' "$stdole2" >> wine-own.txt
+empty_parents='\[Software\\\\(Classes\\\\(Installer\\\\(Features|Products|UpgradeCodes)|Wow6432Node\\\\(CLSID|Interface|TypeLib))|Microsoft\\\\Windows\\\\CurrentVersion\\\\Installer\\\\(UpgradeCodes|UserData\\\\S-1-5-18\\\\(Components|Products)))\]$'
+package_changes() {  # package_changes COMM_OPTION: the lines only before (-23) or only after (-13)
+  comm "$1" registry-before.txt registry-after.txt | sed 's/^[^|]*|//' | grep -v -F -f wine-own.txt |
+    grep -v -E "$empty_parents"
+}
+package_changes -13 > registry-left.txt
 check "the uninstall leaves no registry key or value behind" sh -c "! grep -q . registry-left.txt" ||
   head -20 registry-left.txt
-check "the uninstall keeps every key and value there was before" sh -c \
-  "comm -23 registry-before.txt registry-after.txt | grep -v -E '\\\\\\\\(Fonts|Print|Session Manager)' | ( ! grep -q . )"
+package_changes -23 > registry-lost.txt
+check "the uninstall keeps every key and value there was before" sh -c "! grep -q . registry-lost.txt" ||
+  head -20 registry-lost.txt
 comm -13 files-before.txt files-after.txt > files-left.txt
 check "the uninstall leaves no file or folder behind" sh -c "! grep -q . files-left.txt" || head -20 files-left.txt
 

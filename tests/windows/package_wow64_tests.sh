@@ -7,7 +7,8 @@
 package_work=$work/package-wow64
 mkdir -p "$package_work"
 wineserver -k 2>/dev/null
-export WINEPREFIX="$build/wineprefix-package" WINEARCH=win64
+# winemenubuilder is off: it would copy the package's shortcuts into the menus of the chroot.
+export WINEPREFIX="$build/wineprefix-package" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"
 open_prefix
 package_msi=$(winepath -w "$(ls "$TARN_DIST"/tarn-*.msi | head -n 1)" 2>/dev/null)
