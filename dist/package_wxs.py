@@ -74,29 +74,38 @@ def registration_rows(tarn, control, file_id):
     return rows
 
 
+# LIBFLAGS of a library's attributes, as RegisterTypeLib writes them in FLAGS.
+LIBRARY_FLAGS = {"restricted": 1, "control": 2, "hidden": 4}
+
+
 def type_library(idl_text):
-    """The library's LIBID and help string and its dual interfaces (IID, name), from the IDL."""
+    """The library's LIBID, help string and flags and its dual interfaces (IID, name), from the IDL."""
     blocks = re.findall(r"\[([^\[\]]*uuid\([^)]*\)[^\[\]]*)\]\s*(library|interface|coclass)\s+(\w+)", idl_text)
     libid = help_text = None
+    flags = 0
     interfaces = []
     for attributes, kind, name in blocks:
         guid = "{" + re.search(r"uuid\(([^)]*)\)", attributes).group(1).upper() + "}"
         if kind == "library":
             libid = guid
             help_text = re.search(r'helpstring\("([^"]*)"\)', attributes).group(1)
+            words = set(re.findall(r"\w+", attributes))
+            flags = sum(value for word, value in LIBRARY_FLAGS.items() if word in words)
         elif kind == "interface" and ("dual" in attributes or "oleautomation" in attributes):
             interfaces.append((guid, name))
-    return libid, help_text, interfaces
+    return libid, help_text, flags, interfaces
 
 
 def type_library_rows(idl_text, file_id, directory_id, platform):
-    """The keys RegisterTypeLib writes for the library at [#file_id]."""
-    libid, help_text, interfaces = type_library(idl_text)
+    """The keys RegisterTypeLib writes for the library at [#file_id]. FLAGS leaves out the
+    disk-image flag (8) that Wine's RegisterTypeLib adds and Windows' does not; HELPDIR is the
+    folder as Windows Installer names it, with a final backslash."""
+    libid, help_text, flags, interfaces = type_library(idl_text)
     version = "TypeLib\\" + libid + "\\1.0"
     rows = [("TypeLib\\" + libid, "*", None),
             (version, None, help_text),
             (version + "\\0\\" + platform, None, f"[#{file_id}]"),
-            (version + "\\FLAGS", None, "0"),
+            (version + "\\FLAGS", None, str(flags)),
             (version + "\\HELPDIR", None, f"[{directory_id}]")]
     for iid, name in interfaces:
         key = "Interface\\" + iid
