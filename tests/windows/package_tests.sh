@@ -4,7 +4,8 @@
 # registration, both sets land in their Program Files folders with their classes in their own
 # registry views, every control is created by ProgID from the 64-bit script host and its file
 # equals `tarn save`'s, the Start-menu shortcuts exist, a repair puts back a deleted file and key,
-# and the uninstall takes away every file, folder, registry key and value the package added.
+# a later version replaces it, and the uninstall takes away every file, folder, registry key and
+# value the package added.
 # The signatures and the zip are checked too. Prints "N passed, N failed".
 # Usage: package_tests.sh DIST_DIR TARN_TOOL
 set -u
@@ -177,13 +178,26 @@ bounded "installing again" wine msiexec /i "$msi_path" /qn
 check "msiexec /i over an existing install succeeds" test $? -eq 0
 rm -f "$program_files/Gridlet.dll"
 wine reg delete 'HKCR\Gridlet.QRCode' /f /reg:64 >/dev/null 2>&1
+check "the ProgID key is gone before the repair" sh -c \
+  "! wine reg query 'HKCR\\Gridlet.QRCode\\CLSID' /ve /reg:64 >/dev/null 2>&1"
 bounded "repairing the install" wine msiexec /i "$msi_path" REINSTALL=ALL REINSTALLMODE=vomus /qn
 check "msiexec repairs the install" test $? -eq 0
 check "the repair puts back the deleted Gridlet.dll" cmp -s zip/x64/Gridlet.dll "$program_files/Gridlet.dll"
+check "the repair puts back the deleted ProgID key" sh -c \
+  "wine reg query 'HKCR\\Gridlet.QRCode\\CLSID' /ve /reg:64 >/dev/null 2>&1"
 drive_controls "after the repair" Gridlet
 
-bounded "uninstalling the package" wine msiexec /x "$msi_path" /qn /l*v uninstall.log
-check "msiexec /x removes the package" test $? -eq 0
+# A later version installs over this one and takes its place: the same package with a higher
+# version (unsigned, for this test only); uninstalling it must then leave nothing of either.
+sed 's/ Version="[^"]*"/ Version="99.0.0"/; s/Source="/Source="..\//' "$dist/tarn.wxs" > upgrade.wxs
+wixl -a x64 -o upgrade.msi upgrade.wxs 2>/dev/null
+upgrade_path=$(winepath -w "$work/upgrade.msi" 2>/dev/null)
+bounded "installing a later version" wine msiexec /i "$upgrade_path" /qn /l*v upgrade.log
+check "a later version installs over the package" test $? -eq 0
+drive_controls "after the upgrade" Tessera
+
+bounded "uninstalling the later version" wine msiexec /x "$upgrade_path" /qn /l*v uninstall.log
+check "msiexec /x removes the later version" test $? -eq 0
 wineserver -w
 registry_lines > registry-after.txt
 drive_files > files-after.txt
