@@ -124,25 +124,40 @@ for entry in "Tarn Demo:Demo.exe" "Tarn Linedesk:Linedesk.exe" "Tarn Demo (32-bi
     "[ -n '$link' ] && strings -a '$link' | grep -qF 'C:\\$folder\\Tarn\\${entry#*:}'"
 done
 
-# Each control's class in the registry view of its set, naming the library of that set.
-class_of() {  # the CLSID that `tarn registry` writes for a library
-  "$tarn" registry "$1" --module x | tr -d '\r' | sed -n 's/^\[HKEY_CLASSES_ROOT\\CLSID\\\({[^}]*}\)\]$/\1/p'
-}
-server_in_view() {  # server_in_view CLSID VIEW: the InprocServer32 path the view holds
-  wine reg query "HKCR\\CLSID\\$1\\InprocServer32" /ve "/reg:$2" 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *(Default) *REG_SZ *//p'
-}
 libraries=$(cd zip/x64 && ls *.dll | sed 's/\.dll$//')
-for library in $libraries; do
-  clsid=$(class_of "$library")
-  check "$library's 64-bit class names the 64-bit library" \
-    test "$(server_in_view "$clsid" 64)" = "C:\\Program Files\\Tarn\\$library.dll"
-  check "$library's 32-bit class names the 32-bit library" \
-    test "$(server_in_view "$clsid" 32)" = "C:\\Program Files (x86)\\Tarn\\$library.dll"
+# What the package wrote for each library, in the registry view of its set, is exactly what the
+# library's DllRegisterServer writes (`tarn registry` at the installed path): registry editor
+# files as sorted "key|value" lines.
+normalized() {
+  iconv -f "$1" -t UTF-8 | tr -d '\r' | awk '
+    /^\[-/ { next }
+    /^\[/ { key = $0; print key; next }
+    /=/ { print key "|" $0 }' | sort
+}
+for view in "64:C:\\Program Files\\Tarn" "32:C:\\Program Files (x86)\\Tarn"; do
+  bits=${view%%:*}
+  for library in $libraries; do
+    "$tarn" registry "$library" --module "${view#*:}\\$library.dll" | normalized UTF-8 > "expected/$library-$bits.txt"
+    for key in $("$tarn" registry "$library" --unregister | tr -d '\r' |
+                 sed -n 's/^\[-HKEY_CLASSES_ROOT\\\(.*\)\]$/HKCR\\\1/p'); do
+      wine reg export "$key" exported.reg /y "/reg:$bits" >/dev/null 2>&1 && iconv -f UTF-16 -t UTF-8 exported.reg | tail -n +2
+    done | normalized UTF-8 > "$library-$bits.txt"
+    check "the package writes the $bits-bit $library's keys as its DllRegisterServer does, in the $bits-bit view" \
+      cmp -s "expected/$library-$bits.txt" "$library-$bits.txt" || diff "expected/$library-$bits.txt" "$library-$bits.txt" | head -10
+  done
 done
-check "the type library's 64-bit entry names the 64-bit library" sh -c \
-  "wine reg query 'HKCR\\TypeLib\\{CA136522-03D9-401E-9085-3B89D96F6A3B}\\1.0\\0\\win64' /ve /reg:64 2>/dev/null | \
-   grep -q 'Program Files\\\\Tarn\\\\Tessera.dll'"
+# Each type library names the library of each set, as RegisterTypeLib would.
+for library in $libraries; do
+  libid=$("$tarn" registry "$library" --module x | tr -d '\r' | awk '/\\TypeLib\]$/ { getline; print }' |
+    sed 's/^@="\(.*\)"$/\1/')
+  for entry in "win64:64:C:\\Program Files\\Tarn" "win32:32:C:\\Program Files (x86)\\Tarn"; do
+    platform=${entry%%:*}
+    view=${entry#*:}
+    check "$library's type library names its $platform library" sh -c "wine reg query \
+      'HKCR\\TypeLib\\$libid\\1.0\\0\\$platform' /ve /reg:${view%%:*} 2>/dev/null | tr -d '\\r' |
+      grep -qF '${view#*:}\\$library.dll'"
+  done
+done
 
 # Every control created by ProgID from the 64-bit script host: its BMP equals `tarn save`'s.
 cp "$windows_tests/control_client.vbs" .
