@@ -45,7 +45,7 @@ rm -rf "$work"
 mkdir -p "$work/expected"
 cd "$work" || exit 1
 
-# The package's own tables: no self-registration, both registry views, the shortcuts.
+# The package's own tables: no self-registration, components of both registry views, per machine.
 check "the MSI has no SelfReg table" sh -c "! msiinfo tables '$msi' | grep -qx SelfReg"
 msiinfo export "$msi" Component > components.txt
 check "the MSI has 64-bit and 32-bit components" sh -c \
