@@ -29,7 +29,10 @@ mkdir -p "$out/stage/x64" "$out/stage/x86"
 for entry in "x64:$win64_bin" "x86:$win32_bin"; do
   folder=${entry%%:*}
   bin=${entry#*:}
-  for file in "$bin"/*.dll; do cp "$file" "$out/stage/$folder/"; done
+  # The control libraries: the DLLs whose registration the tool knows.
+  for file in "$bin"/*.dll; do
+    if "$tarn" registry "$(basename "$file" .dll)" --unregister >/dev/null 2>&1; then cp "$file" "$out/stage/$folder/"; fi
+  done
   for program in $programs; do cp "$bin/$program" "$out/stage/$folder/"; done
 done
 
