@@ -7,6 +7,12 @@
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
 #   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin); it first fetches
 #              zint's C sources (make zint-source) for the linear control's Barcode.dll.
+#   make dist  builds the Windows deliverables into build-dist: one MSI holding both sets (the
+#              64-bit one in Program Files, the 32-bit one in Program Files (x86)) that writes the
+#              controls' registration itself, a zip of both sets, every DLL, program and the MSI
+#              signed (a test certificate of the build's own unless SIGN_CERT/SIGN_KEY name a
+#              vendor's, see dist/make_dist.sh). `make test` builds it too and installs, drives and
+#              uninstalls it under Wine.
 #   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
 #              FUZZ_SECONDS (60 by default); `make test` builds them too and runs each for a few
 #              seconds, so a harness that breaks fails the tests.
@@ -21,7 +27,8 @@ APT_PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark
 	libzxing-dev libdmtx-dev libzbar-dev libqrencode-dev libzint-dev zint libpng-dev libwmf-bin fonts-urw-base35 imagemagick ghostscript python3 \
 	g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine wine64 wine64-tools fonts-wine \
 	clang libclang-rt-14-dev dpkg-dev debootstrap wget \
-	python3-pytest python3-setuptools python3-wheel python3-venv python3-pip python3-zxing-cpp python3-pil
+	python3-pytest python3-setuptools python3-wheel python3-venv python3-pip python3-zxing-cpp python3-pil \
+	wixl msitools osslsigncode openssl zip unzip
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The two Windows sets build side by side and share the cores.
 WIN_JOBS := $(shell n=$$(( $(JOBS) / 2 )); [ $$n -ge 1 ] && echo $$n || echo 1)
@@ -33,16 +40,17 @@ OUT ?= out
 # WIN32=0 leaves out the 32-bit set's run under Wine (it sets up a chroot and, where needed, qemu).
 WIN32 ?= 1
 I386_ROOT := $(CURDIR)/build-deps/wine32-root
+DIST_DIR := build-dist
 FUZZ_SECONDS ?= 60
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
-.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows test-windows clean zint-source
+.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows dist test-windows clean zint-source
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
 
-test: deps build build-asan build-utf8 build-fuzz windows
+test: deps build build-asan build-utf8 build-fuzz windows dist
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j$(JOBS)
@@ -51,22 +59,28 @@ test: deps build build-asan build-utf8 build-fuzz windows
 	$(MAKE) --no-print-directory test-windows
 
 # Both sets run under Wine against the native tool's outputs, side by side (a prefix and a server
-# each); their logs follow one another. The 32-bit set runs in a chroot of its own Wine, through
+# each); their logs follow one another. The package of `make dist` is installed, driven and
+# uninstalled after them, in a 64-bit prefix of its own; the 32-bit run also drives the package's
+# 32-bit set from the 32-bit script host (TARN_DIST). The 32-bit set runs in a chroot of its own Wine, through
 # qemu-user where the kernel refuses i386 programs (tests/windows/i386_wine.sh); WIN32=0 skips it.
 test-windows:
 	tests/windows/check_libraries.sh i686-w64-mingw32-objdump build-win32/bin
 	tests/windows/check_libraries.sh x86_64-w64-mingw32-objdump build-win64/bin
 ifeq ($(WIN32),0)
 	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn
+	tests/windows/package_tests.sh $(DIST_DIR) build/cli/tarn
 else
 	tests/windows/i386_wine.sh setup $(I386_ROOT)
-	@tests/windows/run_wine_tests.sh build-win32 build/cli/tarn $(I386_ROOT) > build-win32/wine-tests.log 2>&1 & win32=$$!; \
+	@TARN_DIST=$(CURDIR)/$(DIST_DIR) tests/windows/run_wine_tests.sh build-win32 build/cli/tarn $(I386_ROOT) \
+		> build-win32/wine-tests.log 2>&1 & win32=$$!; \
 	tests/windows/run_wine_tests.sh build-win64 build/cli/tarn; win64=$$?; \
+	tests/windows/package_tests.sh $(DIST_DIR) build/cli/tarn; package=$$?; \
 	wait $$win32; win32=$$?; \
 	cat build-win32/wine-tests.log; \
 	echo "Windows sets: 64-bit $$([ $$win64 -eq 0 ] && echo passed || echo FAILED)," \
-	  "32-bit $$([ $$win32 -eq 0 ] && echo passed || echo FAILED)"; \
-	[ $$win64 -eq 0 ] && [ $$win32 -eq 0 ]
+	  "32-bit $$([ $$win32 -eq 0 ] && echo passed || echo FAILED)," \
+	  "package $$([ $$package -eq 0 ] && echo passed || echo FAILED)"; \
+	[ $$win64 -eq 0 ] && [ $$win32 -eq 0 ] && [ $$package -eq 0 ]
 endif
 
 bench: deps
@@ -142,6 +156,12 @@ windows: zint-source
 	cmake --build build-win32 -j$(WIN_JOBS); win32=$$?; \
 	wait $$win64 && [ $$win32 -eq 0 ]
 
+# The MSI and the zip of both sets, signed (SIGN_CERT, SIGN_KEY, SIGN_PASS_FILE, SIGN_CA, SIGN_TIMESTAMP:
+# a vendor's certificate instead of the test one; see dist/make_dist.sh).
+dist: deps build windows
+	SIGN_CERT="$(SIGN_CERT)" SIGN_KEY="$(SIGN_KEY)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_CA="$(SIGN_CA)" \
+	SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" dist/make_dist.sh build/cli/tarn build-win64/bin build-win32/bin activex/idl $(DIST_DIR)
+
 clean:
 	@[ ! -d $(I386_ROOT) ] || tests/windows/i386_wine.sh umount $(I386_ROOT)
-	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-deps
+	rm -rf build build-bench build-asan build-utf8 build-mingw build-win64 build-win32 build-fuzz build-dist build-deps

@@ -36,3 +36,6 @@ for entry in $progids; do
     cmp -s "$wow64_work/$library-script.bmp" "expected/$library.bmp"
 done
 wineserver -k 2>/dev/null
+
+# The package of `make dist`, where the run was given it.
+[ -n "${TARN_DIST:-}" ] && . "$windows_tests/package_wow64_tests.sh"
