@@ -166,7 +166,8 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // GS1's character set 82: the invariant characters of ISO/IEC 646 less the blank.
 constexpr bool InCset82(char c) {
   constexpr std::string_view kPunctuation = "!\"%&'()*+,-./:;<=>?_";
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || kPunctuation.find(c) != std::string_view::npos;
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         kPunctuation.find(c) != std::string_view::npos;
 }
 
 constexpr bool InCset39(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '#' || c == '-' || c == '/'; }
@@ -201,7 +202,8 @@ const Ai* FindAi(std::string_view code) {
 
 // The AI at the start of message bytes.
 const Ai* AiAtStart(std::string_view text) {
-  const auto found = std::find_if(std::begin(kAis), std::end(kAis), [text](const Ai& ai) { return StartsWithAi(text, ai); });
+  const auto found =
+      std::find_if(std::begin(kAis), std::end(kAis), [text](const Ai& ai) { return StartsWithAi(text, ai); });
   return found == std::end(kAis) ? nullptr : found;
 }
 
@@ -290,7 +292,8 @@ std::string ParseElementString(std::string_view elementString, std::string& mess
   size_t at = 0;
   while (at < elementString.size()) {
     const size_t close = elementString.find(']', at);
-    if (close == std::string_view::npos) return "the bracket of the AI at position " + std::to_string(at + 1) + " is not closed";
+    if (close == std::string_view::npos)
+      return "the bracket of the AI at position " + std::to_string(at + 1) + " is not closed";
     const std::string_view code = elementString.substr(at + 1, close - at - 1);
     const bool digits = !code.empty() && std::all_of(code.begin(), code.end(), IsDigit);
     const Ai* ai = digits ? FindAi(code) : nullptr;

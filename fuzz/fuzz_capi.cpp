@@ -195,8 +195,9 @@ void RunCall(Handle& handle, FuzzedDataProvider& in) {
       // bracket are reached too.
       const std::string text = (in.ConsumeBool() ? "[01]" : "") + in.ConsumeRandomLengthString(64);
       const tarn_status status = tarn_set_gs1(c, text.c_str());
-      Expect(status == TARN_OK || status == TARN_NOTHING_DONE || status == TARN_E_INVALIDARG || status == TARN_E_POINTER,
-             "tarn_set_gs1 takes the element string, refuses it, or finds it too long");
+      const bool expected = status == TARN_OK || status == TARN_NOTHING_DONE || status == TARN_E_INVALIDARG ||
+                            status == TARN_E_POINTER;
+      Expect(expected, "tarn_set_gs1 takes the element string, refuses it, or finds it too long");
       return CheckStatus(c, status);
     }
     default: {

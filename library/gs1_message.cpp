@@ -16,7 +16,13 @@ std::string Gs1Refusal(const Control& control, std::string_view message) {
         return "GS1 element strings need a GS1 entry of the linear control (Symbology 13, 18 to 30)";
       std::string problem;
       linear::Gs1LibraryData(*entry, message, problem);
-      return problem;
+      if (!problem.empty()) return problem;
+      // A composite's 2D part in brackets is element data too: checked alike.
+      const std::string& secondary = control.State().SecondaryMessage;
+      std::string ignored;
+      if (entry->WithoutComposite == 0 || !secondary.starts_with('[')) return {};
+      const std::string bad = gs1::ParseElementString(secondary, ignored);
+      return bad.empty() ? bad : "the secondary message: " + bad;
     }
     case ControlKind::Pdf417:
     case ControlKind::Hexmark: break;

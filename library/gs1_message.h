@@ -11,7 +11,8 @@ namespace tarn::library {
 
 // Why the control, as it is set now, cannot carry GS1 element data message (GS bytes between
 // fields): PDF417 and Hexmark never do; the linear control only on its GS1 entries, and the
-// DataBar entries other than Expanded only a lone AI (01). "" when it can.
+// DataBar entries other than Expanded only a lone AI (01); a composite's secondary message given as
+// an element string ("[...") must be a valid one. "" when it can.
 std::string Gs1Refusal(const Control& control, std::string_view message);
 
 // Parses elementString ("[01]09501101530003[10]AB12") into message bytes and checks that the

@@ -258,6 +258,8 @@ TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
            Case{"codewords hexmark --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
            Case{"codewords linear --set Symbology=9 --gs1 '[01]09501101530003'", "GS1 entry of the linear control"},
            Case{"codewords linear --set Symbology=18 --gs1 '[10]A'", "a GTIN alone"},
+           Case{"codewords linear --set Symbology=26 --set 'SetSecondaryMessage=[17]25123' --gs1 '[01]98898765432106'",
+                "the secondary message: AI (17): 6 digits expected, 5 given"},
            Case{"codewords datamatrix --gs1", "missing MESSAGE"},
            Case{"properties datamatrix --gs1 --write-bag x.txt", "--gs1 needs the element string as MESSAGE"},
            Case{"batch datamatrix --gs1 lines.txt", "batch does not take --gs1"},
