@@ -191,7 +191,8 @@ TEST(QrEncoderRoundTrip, EveryLevelAndMaskAtAFewVersions) {
 
 // GS1 data in each mode reads back with FNC1 in first position (symbology identifier ]Q3) and
 // its separators as GS bytes, a literal '%' next to one included. zxing-cpp 1.4 drops whatever
-// follows a "%%" in an FNC1 symbol, so zbar alone reads the bytes of those.
+// follows a "%%" in an FNC1 symbol (fixed upstream by its pull request 675, late 2023), so zbar
+// alone reads the bytes of those.
 TEST(QrEncoderRoundTrip, Gs1ElementDataInEachMode) {
   QrEncoder encoder;
   const std::vector<std::string> messages = {"0109501101530003", "0109501101530003" "10ABC\x1D" "21A1",
