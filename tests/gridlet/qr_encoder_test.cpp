@@ -199,7 +199,7 @@ TEST(QrEncoderRoundTrip, Gs1ElementDataInEachMode) {
                                              "10ABC%\x1D" "21A%1", "10abc\x1D" "21x%y\x1D" "3012",
                                              std::string(400, '9')};
   for (const std::string& message : messages) {
-    const auto pattern = encoder.Encode(message, {0, 1, 0, true});
+    const auto pattern = encoder.Encode(message, {.Gs1 = true});
     ASSERT_TRUE(pattern) << testing::Hex(message);
     const auto image = testing::RasterizePattern(pattern.Symbol, 4, 4);
     const auto zxing = testing::DecodeWithZxing(image, "QRCode");
