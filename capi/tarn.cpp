@@ -19,6 +19,7 @@
 #include "core/device.h"
 #include "core/status.h"
 #include "library/colour_text.h"
+#include "library/gs1_message.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/property_listing.h"
@@ -117,6 +118,9 @@ struct tarn_control {
     return status;
   }
 
+  // A message set other than by tarn_set_gs1 is no GS1 element data.
+  void PlainMessage() { control->MutableState().Encoding.Gs1 = false; }
+
   tarn_status Fail(tarn_status status, std::string words) {
     error = std::move(words);
     return status;
@@ -141,7 +145,9 @@ struct tarn_control {
   tarn_status Put(const char* name, tarn::automation::Variant value) {
     int32_t dispid = 0;
     if (const tarn_status found = Find(name, dispid); found != TARN_OK) return found;
+    const std::string message = control->State().Message;
     const tarn_status status = shell.Invoke(dispid, tarn::automation::kInvokePropertyPut, {&value, 1}, nullptr);
+    if (control->State().Message != message) PlainMessage();
     if (status == TARN_NOTHING_DONE) return Fail(status, "the control did not take " + std::string(name));
     return status;
   }
@@ -288,6 +294,7 @@ tarn_status tarn_set_message_utf8(tarn_control* control, const char* text) {
     if (text == nullptr) return TARN_E_POINTER;
     const tarn_status status = c.control->PutData(std::u16string_view(tarn::Utf8ToUtf16(text)));
     if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
+    c.PlainMessage();
     return status;
   });
 }
@@ -297,6 +304,19 @@ tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t si
     if (bytes == nullptr && size != 0) return TARN_E_POINTER;
     const std::string_view message(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
     const tarn_status status = tarn::library::PutMessageBytes(*c.control, message);
+    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
+    c.PlainMessage();
+    return status;
+  });
+}
+
+tarn_status tarn_set_gs1(tarn_control* control, const char* element_string) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (element_string == nullptr) return TARN_E_POINTER;
+    std::string message;
+    if (std::string problem = tarn::library::Gs1Message(*c.control, element_string, message); !problem.empty())
+      return c.Fail(TARN_E_INVALIDARG, std::move(problem));
+    const tarn_status status = tarn::library::PutGs1Message(*c.control, message);
     if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
     return status;
   });

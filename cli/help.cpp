@@ -23,6 +23,9 @@ Options:
   --structured-append ID/COUNT
                           Symbol ID of COUNT (datamatrix, hexmark).
   --hex HEX               The message as raw bytes in hex; it ends at the first 00 byte.
+  --gs1                   MESSAGE is a GS1 element string such as [01]09501101530003[10]AB12;
+                          it is checked and carried with FNC1 (datamatrix, qrcode, and linear
+                          on Symbology 13, 18 to 30).
   MESSAGE                 UTF-8 text, converted like a write of Data; "-" reads the bytes of
                           standard input unconverted.
 )";

@@ -25,6 +25,7 @@
 #include "cli/properties.h"
 #include "cli/shell_commands.h"
 #include "core/code_page.h"
+#include "library/gs1_message.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/pixel_scale.h"
@@ -121,6 +122,11 @@ Options:
   --hex HEX                   The message as raw bytes in hex (either case; '' is the empty
                               message), taken into the message buffer unconverted; the message
                               ends at the first 00 byte.
+  --gs1                       MESSAGE is a GS1 element string, [AI]data as in
+                              [01]09501101530003[17]251231[10]AB12: the AIs, lengths,
+                              characters, check digits and dates are checked, and the symbol
+                              carries FNC1 in first position and between fields. datamatrix,
+                              qrcode, and linear on its GS1 entries (Symbology 13, 18 to 30).
   MESSAGE                     UTF-8 text, converted like a write of Data. "-" reads the
                               message from standard input as bytes, exactly as given
                               (unconverted, like --hex; a trailing newline is part of it).
@@ -163,6 +169,7 @@ struct RequestOptions {
   std::optional<std::string> HexMessage;
   std::optional<std::string_view> TextMessage;
   std::optional<std::string> PropertiesFile;
+  bool Gs1 = false;  // the message is a GS1 element string
 };
 
 // A symbol request parsed from the command line and applied to a fresh control.
@@ -196,6 +203,8 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
       std::string bytes;
       if (const std::string problem = ParseHex(args[++i], bytes); !problem.empty()) return UsageError("--hex " + problem);
       options.HexMessage = std::move(bytes);
+    } else if (arg == "--gs1") {
+      options.Gs1 = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg.substr(0, 2) == "--") {
       return UsageError("unknown option " + std::string(arg));
     } else {
@@ -225,12 +234,20 @@ int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool
   if (fieldVal && message) return UsageError("--set FieldVal=TEXT gives the message: leave out MESSAGE and --hex");
   if (messageRequired && !options.PropertiesFile && !message && !fieldVal)
     return UsageError("missing MESSAGE (or --hex)");
+  if (options.Gs1 && !message) return UsageError("--gs1 needs the element string as MESSAGE");
   return 0;
 }
 
-// Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes.
+// Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes;
+// with --gs1 the element string's message bytes and the GS1 flag.
 int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control, bool asControls) {
-  if (options.TextMessage) {
+  if (options.Gs1) {
+    std::string message;
+    const std::string_view elementString = options.TextMessage ? *options.TextMessage : *options.HexMessage;
+    if (const std::string problem = library::Gs1Message(control, elementString, message); !problem.empty())
+      return UsageError("--gs1: " + problem);
+    if (library::PutGs1Message(control, message) != kOk) return Failure("the control does not take a message this long");
+  } else if (options.TextMessage) {
     if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(*options.TextMessage);
         !lost.empty())
       return UsageError("MESSAGE " + lost + "; give the message's bytes with --hex");
@@ -422,6 +439,8 @@ int RunBatch(const std::vector<std::string_view>& args) {
     }
   }
   if (int status = CheckDrawingChoice(choice)) return status;
+  // Each line's message would have to be an element string of its own.
+  if (std::find(rest.begin(), rest.end(), "--gs1") != rest.end()) return UsageError("batch does not take --gs1");
   Request request;
   if (int status = BuildRequest(rest, request, false, choice.Force)) return status;
   settings.Symbology = std::string(args[0]);

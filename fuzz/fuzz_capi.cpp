@@ -126,7 +126,7 @@ void Properties(tarn_control* control, FuzzedDataProvider& in) {
 // One call on the handle of the slot (a NULL handle included).
 void RunCall(Handle& handle, FuzzedDataProvider& in) {
   tarn_control* c = handle.control;
-  switch (in.ConsumeIntegralInRange(0, 21)) {
+  switch (in.ConsumeIntegralInRange(0, 22)) {
     case 0:
       tarn_destroy(handle.control);
       handle.control = tarn_create(SymbologyName(in).c_str());
@@ -190,6 +190,16 @@ void RunCall(Handle& handle, FuzzedDataProvider& in) {
     case 19: return Properties(c, in);
     case 20: Expect(tarn_status_text(in.ConsumeIntegral<int32_t>()) != nullptr, "tarn_status_text never answers NULL");
       return;
+    case 21: {
+      // Half the time a string of the element string's shape, so that the checks past the first
+      // bracket are reached too.
+      const std::string text = (in.ConsumeBool() ? "[01]" : "") + in.ConsumeRandomLengthString(64);
+      const tarn_status status = tarn_set_gs1(c, text.c_str());
+      const bool expected = status == TARN_OK || status == TARN_NOTHING_DONE || status == TARN_E_INVALIDARG ||
+                            status == TARN_E_POINTER;
+      Expect(expected, "tarn_set_gs1 takes the element string, refuses it, or finds it too long");
+      return CheckStatus(c, status);
+    }
     default: {
       const std::string name = PropertyName(in);
       return CheckStatus(c, tarn_get_text(c, name.c_str(), nullptr, 0, nullptr));

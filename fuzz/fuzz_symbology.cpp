@@ -1,5 +1,6 @@
-// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes, every property put through the interface
-// with any value (out of range included), every query, a paint and an export to memory.
+// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes (plain or as GS1 element data), every
+// property put through the interface with any value (out of range included), every query, a paint
+// and an export to memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -92,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
   static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
+  // Any bytes as GS1 element data too: the encoders must take what no parser checked.
+  control->MutableState().Encoding.Gs1 = input.ConsumeBool();
   fuzz::PutProperties(input, *control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);

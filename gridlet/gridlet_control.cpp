@@ -12,7 +12,10 @@ Gridlet::Gridlet(HostSite* site, const Device* screen)
 
 EncodeResult Gridlet::Encode(EntryPoint) {
   const ControlState& state = State();
-  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level, state.Mask});
+  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{.Version = state.Version,
+                                                                         .Level = state.Level,
+                                                                         .Mask = state.Mask,
+                                                                         .Gs1 = state.Encoding.Gs1});
 }
 
 }  // namespace tarn

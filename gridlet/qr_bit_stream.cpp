@@ -9,6 +9,9 @@ namespace {
 
 bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
+constexpr uint8_t kGroupSeparator = 0x1D;
+constexpr uint32_t kFnc1FirstIndicator = 0b0101;
+
 // Appends fields of up to 24 bits to a stream, most significant bit first.
 class BitWriter {
  public:
@@ -61,17 +64,46 @@ void WriteAlphanumericData(std::span<const uint8_t> message, BitWriter& writer) 
   if (i < message.size()) writer.Write(static_cast<uint32_t>(kAlphanumericValue[message[i]]), 6);
 }
 
+// GS1 data in Alphanumeric mode: a GS byte as '%', a '%' as "%%", the values paired as usual.
+void WriteGs1AlphanumericData(std::span<const uint8_t> message, BitWriter& writer) {
+  const auto percent = static_cast<uint32_t>(kAlphanumericValue['%']);
+  int32_t held = -1;
+  auto put = [&writer, &held](uint32_t value) {
+    if (held < 0) {
+      held = static_cast<int32_t>(value);
+    } else {
+      writer.Write(45u * static_cast<uint32_t>(held) + value, 11);
+      held = -1;
+    }
+  };
+  for (const uint8_t byte : message) {
+    if (byte == kGroupSeparator) {
+      put(percent);
+    } else {
+      put(static_cast<uint32_t>(kAlphanumericValue[byte]));
+      if (byte == '%') put(percent);
+    }
+  }
+  if (held >= 0) writer.Write(static_cast<uint32_t>(held), 6);
+}
+
 }  // namespace
 
-QrMode AnalyseMode(std::span<const uint8_t> message) {
+QrMode AnalyseMode(std::span<const uint8_t> message, bool gs1) {
   if (std::all_of(message.begin(), message.end(), IsDigit)) return QrMode::Numeric;
   if (std::all_of(message.begin(), message.end(),
-                  [](uint8_t byte) { return kAlphanumericValue[byte] >= 0; }))
+                  [gs1](uint8_t byte) { return kAlphanumericValue[byte] >= 0 || (gs1 && byte == kGroupSeparator); }))
     return QrMode::Alphanumeric;
   return QrMode::Byte;
 }
 
-int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version) {
+int32_t CharacterCount(std::span<const uint8_t> message, QrMode mode, bool gs1) {
+  const auto length = static_cast<int32_t>(message.size());
+  if (!gs1 || mode != QrMode::Alphanumeric) return length;
+  return length + static_cast<int32_t>(std::count(message.begin(), message.end(), uint8_t{'%'}));
+}
+
+int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, bool gs1) {
   int32_t dataBits = 0;
   switch (mode) {
     case QrMode::Numeric:
@@ -84,30 +116,34 @@ int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version) {
       dataBits = 8 * length;
       break;
   }
-  return 4 + CountIndicatorBits(version, mode) + dataBits;
+  return (gs1 ? 4 : 0) + 4 + CountIndicatorBits(version, mode) + dataBits;
 }
 
-int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level) {
+int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level, bool gs1) {
   for (int32_t version = std::max(requestedVersion, kMinVersion); version <= kMaxVersion; ++version) {
     // Within the capacities the count always fits its indicator; the check keeps the count
     // field well-formed whatever the tables say.
     if (length >= (int32_t{1} << CountIndicatorBits(version, mode))) continue;
-    if (MessageBitLength(length, mode, version) <= VersionInfo(version).DataBits(level)) return version;
+    if (MessageBitLength(length, mode, version, gs1) <= VersionInfo(version).DataBits(level)) return version;
   }
   return 0;
 }
 
 void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t version, int32_t level,
-                    QrBitStream& stream) {
+                    QrBitStream& stream, bool gs1) {
   BitWriter writer(stream);
+  if (gs1) writer.Write(kFnc1FirstIndicator, 4);
   writer.Write(static_cast<uint32_t>(mode), 4);
-  writer.Write(static_cast<uint32_t>(message.size()), CountIndicatorBits(version, mode));
+  writer.Write(static_cast<uint32_t>(CharacterCount(message, mode, gs1)), CountIndicatorBits(version, mode));
   switch (mode) {
     case QrMode::Numeric:
       WriteNumericData(message, writer);
       break;
     case QrMode::Alphanumeric:
-      WriteAlphanumericData(message, writer);
+      if (gs1)
+        WriteGs1AlphanumericData(message, writer);
+      else
+        WriteAlphanumericData(message, writer);
       break;
     case QrMode::Byte:
       for (uint8_t byte : message) writer.Write(byte, 8);

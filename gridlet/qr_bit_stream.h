@@ -9,17 +9,26 @@
 
 namespace tarn::gridlet {
 
-// Numeric when every byte is a digit (also for an empty message), else Alphanumeric when every
-// byte is one of the 45 alphanumeric characters, else Byte.
-QrMode AnalyseMode(std::span<const uint8_t> message);
+// With gs1 the message is GS1 element data: the stream starts with the FNC1 in first position
+// indicator, and in Alphanumeric mode each GS byte (0x1D) is written as '%' and a '%' as "%%"
+// (Byte mode keeps the GS bytes as they are).
 
-// Bits the message needs in a version (1-40): mode indicator, character count and data, without
-// the terminator. length is the message length in bytes (0 or more).
-int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version);
+// Numeric when every byte is a digit (also for an empty message), else Alphanumeric when every
+// byte is one of the 45 alphanumeric characters (or, with gs1, a GS byte), else Byte.
+QrMode AnalyseMode(std::span<const uint8_t> message, bool gs1 = false);
+
+// The character count the mode's count indicator carries: the byte count, except for GS1 data in
+// Alphanumeric mode, where each '%' counts twice.
+int32_t CharacterCount(std::span<const uint8_t> message, QrMode mode, bool gs1);
+
+// Bits the message needs in a version (1-40): the FNC1 indicator for gs1, mode indicator,
+// character count and data, without the terminator. length is the character count (0 or more).
+int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, bool gs1 = false);
 
 // The smallest version, starting at requestedVersion (0 meaning 1), whose data capacity at level
-// (0-3) holds the message; 0 when none up to 40 does or requestedVersion is above 40.
-int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level);
+// (0-3) holds the message of length characters; 0 when none up to 40 does or requestedVersion is
+// above 40.
+int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level, bool gs1 = false);
 
 // A bit stream, most significant bit of each byte first; bits past BitCount are 0.
 struct QrBitStream {
@@ -30,7 +39,7 @@ struct QrBitStream {
 // Writes mode indicator, character count, data and terminator for a message that FitVersion
 // accepted for this version and level.
 void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t version, int32_t level,
-                    QrBitStream& stream);
+                    QrBitStream& stream, bool gs1 = false);
 
 // Cuts the stream into codewords and appends the pad codewords 236, 17, ... up to the data
 // capacity of the version and level. out must hold that capacity; returns the number written.

@@ -69,14 +69,14 @@ QrEncoder& QrEncoder::operator=(QrEncoder&&) noexcept = default;
 EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& options) {
   if (const EncodeFailure failure = CheckOptions(options); failure != EncodeFailure::None) return EncodeFailed(failure);
   const std::span<const uint8_t> bytes = MessageBytes(message, kMaxMessageBytes);
-  const int32_t length = static_cast<int32_t>(bytes.size());
   const int32_t level = options.Level;
 
-  const gridlet::QrMode mode = gridlet::AnalyseMode(bytes);
-  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level);
+  const gridlet::QrMode mode = gridlet::AnalyseMode(bytes, options.Gs1);
+  const int32_t length = gridlet::CharacterCount(bytes, mode, options.Gs1);
+  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level, options.Gs1);
   if (version == 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   Storage& s = *storage_;
-  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream);
+  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream, options.Gs1);
   const int32_t dataCount = gridlet::MakeDataCodewords(s.Stream, version, level, s.Data);
   const gridlet::QrVersionInfo& info = gridlet::VersionInfo(version);
   const std::span<const uint8_t> data(s.Data.data(), static_cast<size_t>(dataCount));

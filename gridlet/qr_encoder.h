@@ -16,6 +16,7 @@ struct QrEncodeOptions {
   int16_t Version = 0;  // 0 = automatic, 1-40 = smallest version to use; others fail
   int16_t Level = 1;    // error correction level 0 = L, 1 = M, 2 = Q, 3 = H; others fail
   int16_t Mask = 0;     // below 1 = automatic, 1-8 = mask pattern 0-7; above 8 fails
+  bool Gs1 = false;     // GS1 element data: FNC1 in first position, each GS byte a separator
 };
 
 class QrEncoder {

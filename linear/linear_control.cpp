@@ -28,6 +28,7 @@ EncodeResult Linear::Encode(EntryPoint) {
   options.HeightModules = HeightInModules(state);
   options.AddCheckDigit = state.AddCheckDigit;
   options.Secondary = state.SecondaryMessage;
+  options.Gs1 = state.Encoding.Gs1;
   options.CodeOneVersion = state.CodeOneVersion;
   options.MicroPdfColumns = state.MicroPdfColumns;
   options.MicroQrVersion = state.MicroQrVersion;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/gs1_element_string.h"
 #include "linear/zint_library.h"
 
 namespace tarn::linear {
@@ -68,6 +69,29 @@ void ApplyOptions(zint_symbol& symbol, const LinearEntry& entry, const LinearOpt
 
 }  // namespace
 
+std::string Gs1LibraryData(const LinearEntry& entry, std::string_view message, std::string& problem) {
+  switch (Gs1InputOf(entry)) {
+    case Gs1Input::None: problem = "this symbology carries no GS1 element strings"; return {};
+    case Gs1Input::ElementString: {
+      std::string bracketed = gs1::BracketedForm(message);
+      if (bracketed.empty()) problem = "the message is no GS1 element data";
+      return bracketed;
+    }
+    case Gs1Input::Gtin: {
+      constexpr std::string_view kGtinAi = "01";
+      constexpr size_t kGtinDigits = 14;
+      if (!message.starts_with(kGtinAi) || message.size() != kGtinAi.size() + kGtinDigits ||
+          gs1::BracketedForm(message).empty()) {
+        problem = "this symbology carries a GTIN alone: one AI (01)";
+        return {};
+      }
+      // The library takes the GTIN without its check digit, which it adds itself.
+      return std::string(message.substr(kGtinAi.size(), kGtinDigits - 1));
+    }
+  }
+  return {};
+}
+
 std::string EntryRuleViolation(const LinearEntry& entry, std::string_view message) {
   switch (entry.Chars) {
     case Charset::Any: break;
@@ -101,7 +125,13 @@ EncodeResult LinearEncoder::Encode(std::string_view message, const LinearOptions
   const LinearEntry* entry = FindEntry(options.Symbology);
   if (entry == nullptr) return Fail(EncodeFailure::SymbologyOutOfRange, {});
   if (message.empty()) return Fail(EncodeFailure::MessageRejected, "the message is empty");
-  if (std::string rule = EntryRuleViolation(*entry, message); !rule.empty())
+  std::string data(message);
+  if (options.Gs1) {
+    std::string problem;
+    data = Gs1LibraryData(*entry, message, problem);
+    if (!problem.empty()) return Fail(EncodeFailure::MessageRejected, std::move(problem));
+  }
+  if (std::string rule = EntryRuleViolation(*entry, data); !rule.empty())
     return Fail(EncodeFailure::MessageRejected, std::move(rule));
 
   std::string unavailable;
@@ -111,14 +141,13 @@ EncodeResult LinearEncoder::Encode(std::string_view message, const LinearOptions
   if (!symbol) return Fail(EncodeFailure::MessageRejected, "out of memory");
   symbol->symbology = entry->Symbology;
   symbol->input_mode = entry->InputMode;
-  std::string data(message);
   if (IsComposite(*entry)) {
     if (options.Secondary.empty()) {
       symbol->symbology = entry->WithoutComposite;
     } else {
-      if (message.size() > kPrimaryBytes) return Fail(EncodeFailure::MessageTooLong, {});
-      std::memcpy(symbol->primary, message.data(), message.size());
-      symbol->primary[message.size()] = '\0';
+      if (data.size() > kPrimaryBytes) return Fail(EncodeFailure::MessageTooLong, {});
+      std::memcpy(symbol->primary, data.data(), data.size());
+      symbol->primary[data.size()] = '\0';
       data = CompositeData(options.Secondary, &symbol->input_mode);
     }
   }

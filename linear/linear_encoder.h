@@ -24,6 +24,8 @@ struct LinearOptions {
   int16_t MicroPdfColumns = 0;
   int16_t MicroQrVersion = 0;
   int16_t MicroQrLevel = 0;
+  // The message is GS1 element data (GS bytes between fields), for the entries Gs1InputOf names.
+  bool Gs1 = false;
 };
 
 class LinearEncoder {
@@ -52,6 +54,10 @@ class LinearEncoder {
   std::string detail_;
   const LinearEntry* entry_ = nullptr;
 };
+
+// The library's input for GS1 element data (see Gs1Input), or "" with problem set to why the entry
+// cannot carry it.
+std::string Gs1LibraryData(const LinearEntry& entry, std::string_view message, std::string& problem);
 
 // Why the message breaks an entry's own rules (charset, prefix, length); empty when it does not.
 std::string EntryRuleViolation(const LinearEntry& entry, std::string_view message);

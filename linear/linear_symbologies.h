@@ -48,6 +48,26 @@ struct LinearEntry {
   Shape Form = Shape::Bars;
 };
 
+// How GS1 element data reaches an entry: in the library's bracketed form (GS1-128, DataBar
+// Expanded and its composites), as the GTIN of a lone AI (01) without its check digit (the other
+// DataBar symbols and their composites, whose linear part holds only a GTIN), or not at all.
+enum class Gs1Input : uint8_t { None, ElementString, Gtin };
+
+constexpr Gs1Input Gs1InputOf(const LinearEntry& entry) {
+  if ((entry.InputMode & GS1_MODE) != 0) return Gs1Input::ElementString;
+  switch (entry.Symbology) {
+    case BARCODE_DBAR_OMN:
+    case BARCODE_DBAR_LTD:
+    case BARCODE_DBAR_STK:
+    case BARCODE_DBAR_OMNSTK:
+    case BARCODE_DBAR_OMN_CC:
+    case BARCODE_DBAR_LTD_CC:
+    case BARCODE_DBAR_STK_CC:
+    case BARCODE_DBAR_OMNSTK_CC: return Gs1Input::Gtin;
+    default: return Gs1Input::None;
+  }
+}
+
 inline constexpr int16_t kFirstEntry = 1;
 inline constexpr int16_t kLastEntry = 91;
 

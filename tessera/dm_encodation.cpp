@@ -1,7 +1,10 @@
 #include "tessera/dm_encodation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "tessera/dm_preparation.h"
 
 namespace tarn::tessera {
 namespace {
@@ -236,6 +239,18 @@ void EncodeWithMode(std::span<const uint8_t> message, int32_t mode, CodewordStre
     if (!message.empty()) EncodeBase256(message, 0, false, stream);
   } else {
     EncodeAuto(message, stream);
+  }
+}
+
+void EncodeGs1(std::span<const uint8_t> message, int32_t mode, CodewordStream& stream) {
+  constexpr uint8_t kGroupSeparator = 0x1D;
+  stream.Append(kFnc1);
+  for (auto start = message.begin(); !stream.Overflowed();) {
+    const auto end = std::find(start, message.end(), kGroupSeparator);
+    if (end != start) EncodeWithMode(std::span<const uint8_t>(start, end), mode, stream);
+    if (end == message.end()) return;
+    stream.Append(kFnc1);
+    start = end + 1;
   }
 }
 

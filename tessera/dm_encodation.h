@@ -101,4 +101,9 @@ void EncodeAuto(std::span<const uint8_t> message, CodewordStream& stream);
 // 4 Base256); any other value selects automatically. An empty message in Base256 appends nothing.
 void EncodeWithMode(std::span<const uint8_t> message, int32_t mode, CodewordStream& stream);
 
+// GS1 data: FNC1 in first position, then the fields between GS bytes, each encoded as the Mode says
+// (as EncodeWithMode does) and each GS byte as an FNC1 codeword. Every scheme's run here ends in
+// ASCII, where FNC1 is a codeword of its own; empty fields add nothing.
+void EncodeGs1(std::span<const uint8_t> message, int32_t mode, CodewordStream& stream);
+
 }  // namespace tarn::tessera

@@ -49,7 +49,9 @@ namespace tarn {
 using tessera::AddReedSolomon;
 using tessera::AssembleSymbol;
 using tessera::ChooseSymbolSize;
+using tessera::DmScheme;
 using tessera::DmSize;
+using tessera::EncodeGs1;
 using tessera::EncodeAscii;
 using tessera::EncodeWithMode;
 using tessera::InterleaveBlocks;
@@ -96,7 +98,9 @@ void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions
   const std::span<const uint8_t> bytes(message_.data(), static_cast<size_t>(count));
   // On the paint path an FNC1 or macro escape makes the message one ASCII run, so the function
   // values reach the symbol as function codewords whatever the Mode.
-  if (options.PaintPath && escapeFlag)
+  if (options.Gs1)
+    EncodeGs1(bytes, options.PaintPath && escapeFlag ? static_cast<int32_t>(DmScheme::Ascii) : options.Mode, stream_);
+  else if (options.PaintPath && escapeFlag)
     EncodeAscii(bytes, stream_);
   else
     EncodeWithMode(bytes, options.Mode, stream_);

@@ -46,6 +46,8 @@ struct DmEncodeOptions {
   // True for a host paint and for the exports: an FNC1 or macro escape then forces ASCII for the
   // whole message, and Mode 4 draws at least 18 x 18.
   bool PaintPath = false;
+  // GS1 element data: FNC1 in first position, each GS byte (0x1D) an FNC1 separator.
+  bool Gs1 = false;
   // False only for GetPatternData, which never carries the structured append header.
   bool WithStructuredAppend = true;
 };

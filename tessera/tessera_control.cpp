@@ -18,6 +18,7 @@ DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
   options.SizeIndex = state.DmSizeIndex;
   options.HandleTilde = state.HandleTilde;
   options.StructuredAppend = state.StructuredAppend;
+  options.Gs1 = state.Encoding.Gs1;
   options.PaintPath = IsPaintPath(entry);
   options.WithStructuredAppend = entry != EntryPoint::PatternData;
   return options;

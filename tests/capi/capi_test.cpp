@@ -251,6 +251,61 @@ TEST(TarnCapi, MessagesAreTextOrBytesEndingAtTheirFirstNul) {
   EXPECT_EQ(tarn_set_message(bytes.get(), tooLong.data(), tooLong.size()), TARN_NOTHING_DONE);
 }
 
+std::string DataText(tarn_control* control) {
+  char buffer[256] = {};
+  size_t length = 0;
+  EXPECT_EQ(tarn_get_text(control, "Data", buffer, sizeof buffer, &length), TARN_OK);
+  return std::string(buffer, length);
+}
+
+// tarn_set_gs1 stores the element data with the GS1 flag; a plain message drops the flag again.
+TEST(TarnCapi, Gs1ElementStringsSetTheMessageAndTheFlag) {
+  Handle handle = Create("datamatrix");
+  tarn_control* h = handle.get();
+  ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK) << tarn_last_error(h);
+  EXPECT_EQ(DataText(h), "10AB\x1D" "17251231");
+  const std::vector<uint16_t> gs1 = Codewords(h);
+  EXPECT_EQ(std::vector<uint16_t>(gs1.begin(), gs1.begin() + 5), (std::vector<uint16_t>{232, 140, 66, 67, 232}));
+  ASSERT_EQ(tarn_set_message(h, "10AB\x1D" "17251231", 13), TARN_OK);
+  EXPECT_NE(Codewords(h)[0], 232);
+  ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK);
+  ASSERT_EQ(tarn_set_text(h, "Data", "10AB"), TARN_OK);
+  EXPECT_NE(Codewords(h)[0], 232);
+  ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK);
+  ASSERT_EQ(tarn_set_int(h, "Mode", 2), TARN_OK);  // other properties keep the flag
+  EXPECT_EQ(Codewords(h)[0], 232);
+
+  Handle linear = Create("linear");
+  ASSERT_EQ(tarn_set_int(linear.get(), "Symbology", 13), TARN_OK);
+  EXPECT_EQ(tarn_set_gs1(linear.get(), "[01]09501101530003[10]AB"), TARN_OK) << tarn_last_error(linear.get());
+  EXPECT_EQ(tarn_set_gs1(nullptr, "[10]A"), TARN_E_POINTER);
+  EXPECT_EQ(tarn_set_gs1(h, nullptr), TARN_E_POINTER);
+}
+
+TEST(TarnCapi, BadGs1ElementStringsAreInvalidArgumentsThatSayWhy) {
+  struct Case {
+    const char* Symbology;
+    const char* ElementString;
+    const char* Reason;
+  };
+  for (const Case& c : {
+           Case{"datamatrix", "[01]09501101530004", "AI (01): the check digit is 3, not 4"},
+           Case{"qrcode", "[17]25123", "AI (17): 6 digits expected, 5 given"},
+           Case{"qrcode", "[99x]1", "unknown AI (99x)"},
+           Case{"datamatrix", "10AB", "the element string must start with an AI in brackets, such as [01]"},
+           Case{"pdf417", "[10]AB", "GS1 element strings need datamatrix, qrcode or linear"},
+           Case{"hexmark", "[10]AB", "GS1 element strings need datamatrix, qrcode or linear"},
+           Case{"linear", "[10]AB", "GS1 element strings need a GS1 entry of the linear control (Symbology 13, 18 to 30)"},
+       }) {
+    Handle handle = Create(c.Symbology);
+    tarn_control* h = handle.get();
+    ASSERT_EQ(tarn_set_message_utf8(h, "kept"), TARN_OK);
+    EXPECT_EQ(tarn_set_gs1(h, c.ElementString), TARN_E_INVALIDARG) << c.ElementString;
+    EXPECT_STREQ(tarn_last_error(h), c.Reason);
+    EXPECT_EQ(DataText(h), "kept");
+  }
+}
+
 TEST(TarnCapi, StructuredAppendOpensTheDataMatrixStream) {
   Handle handle = Create("datamatrix");
   ASSERT_EQ(tarn_set_message_utf8(handle.get(), "12"), TARN_OK);

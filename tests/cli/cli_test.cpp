@@ -231,10 +231,51 @@ TEST(TarnTool, SaveWritesEveryFormat) {
   remove(path.c_str());
 }
 
+// --gs1: the element string is checked before anything is drawn; the symbol starts with FNC1.
+TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
+  // FNC1, "10", A, B, FNC1 ending the variable-length lot number, "17", "25" ...
+  const ToolRun dm = Tarn("codewords datamatrix --gs1 '[10]AB[17]251231'");
+  EXPECT_EQ(dm.ExitStatus, 0) << dm.Err;
+  EXPECT_EQ(dm.Out.substr(0, 24), "232 140 66 67 232 147 15");
+  const ToolRun qr = Tarn("codewords qrcode --gs1 '[01]09501101530003'");
+  EXPECT_EQ(qr.ExitStatus, 0) << qr.Err;
+  EXPECT_EQ(qr.Out.substr(0, 3), "81 ");  // 0101 (FNC1 first), then 0001 (Numeric)
+  // Linear: the symbol of the bracketed text that libzint reads itself.
+  const ToolRun linear = Tarn("pattern linear --set Symbology=13 --gs1 '[01]09501101530003[10]AB'");
+  EXPECT_EQ(linear.ExitStatus, 0) << linear.Err;
+  EXPECT_EQ(linear.Out, Tarn("pattern linear --set Symbology=13 '[01]09501101530003[10]AB'").Out);
+
+  struct Case {
+    std::string arguments;
+    std::string cause;
+  };
+  for (const Case& c : {
+           Case{"codewords datamatrix --gs1 '[01]09501101530004'", "tarn: --gs1: AI (01): the check digit is 3, not 4"},
+           Case{"codewords qrcode --gs1 '[17]25123'", "tarn: --gs1: AI (17): 6 digits expected, 5 given"},
+           Case{"codewords qrcode --gs1 '[99x]1'", "tarn: --gs1: unknown AI (99x)"},
+           Case{"save datamatrix --gs1 -o x.png 01095011015300", "must start with an AI in brackets"},
+           Case{"codewords pdf417 --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
+           Case{"codewords hexmark --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
+           Case{"codewords linear --set Symbology=9 --gs1 '[01]09501101530003'", "GS1 entry of the linear control"},
+           Case{"codewords linear --set Symbology=18 --gs1 '[10]A'", "a GTIN alone"},
+           Case{"codewords linear --set Symbology=26 --set 'SetSecondaryMessage=[17]25123' --gs1 '[01]98898765432106'",
+                "the secondary message: AI (17): 6 digits expected, 5 given"},
+           Case{"codewords datamatrix --gs1", "missing MESSAGE"},
+           Case{"properties datamatrix --gs1 --write-bag x.txt", "--gs1 needs the element string as MESSAGE"},
+           Case{"batch datamatrix --gs1 lines.txt", "batch does not take --gs1"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << c.arguments;
+    EXPECT_TRUE(run.Out.empty()) << c.arguments;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+}
+
 TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
   const ToolRun run = Tarn("--help");
   EXPECT_EQ(run.ExitStatus, 0);
-  for (const char* word : {"pattern", "codewords", "--set", "--hex", "--structured-append", "datamatrix"})
+  for (const char* word : {"pattern", "codewords", "--set", "--hex", "--structured-append", "--gs1", "datamatrix"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 

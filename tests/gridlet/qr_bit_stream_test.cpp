@@ -71,6 +71,34 @@ TEST(QrFitVersion, TakesTheSmallestVersionThatHoldsTheMessage) {
         << c.length << " in mode " << static_cast<int>(c.mode) << " from " << c.requested;
 }
 
+// GS1 data: a GS byte keeps Alphanumeric mode and counts once, a '%' counts twice ("%%"), and the
+// FNC1 indicator's 4 bits count toward the capacity.
+TEST(QrGs1, ModeCountAndCapacityCountTheEscapes) {
+  const std::string alphanumeric = "10A%\x1D" "21B";
+  EXPECT_EQ(AnalyseMode(Bytes(alphanumeric), true), QrMode::Alphanumeric);
+  EXPECT_EQ(AnalyseMode(Bytes(alphanumeric), false), QrMode::Byte);
+  EXPECT_EQ(CharacterCount(Bytes(alphanumeric), QrMode::Alphanumeric, true), 9);
+  EXPECT_EQ(CharacterCount(Bytes(alphanumeric), QrMode::Byte, true), 8);
+  EXPECT_EQ(AnalyseMode(Bytes("10a\x1D" "21B"), true), QrMode::Byte);
+  // 34 digits fill 1-M exactly (128 bits); the indicator pushes them into version 2.
+  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1, false), 1);
+  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1, true), 2);
+  EXPECT_EQ(FitVersion(33, QrMode::Numeric, 0, 1, true), 1);
+}
+
+TEST(QrGs1, StreamStartsWithTheFnc1IndicatorAndWritesSeparatorsAsPercent) {
+  // 0101, 0010, count 4 (9 bits), then "A%" and "%%" (the '%', then the GS) as 11-bit pairs.
+  QrBitStream stream;
+  BuildBitStream(Bytes("A%\x1D"), QrMode::Alphanumeric, 1, 1, stream, true);
+  QrBitStream expected;
+  BuildBitStream(Bytes("A%%%"), QrMode::Alphanumeric, 1, 1, expected);
+  EXPECT_EQ(stream.BitCount, expected.BitCount + 4);
+  EXPECT_EQ(stream.Bytes[0], 0x52);
+  // The rest is the plain stream shifted by the indicator's 4 bits.
+  for (int32_t i = 1; i < 6; ++i)
+    EXPECT_EQ(stream.Bytes[i], static_cast<uint8_t>((expected.Bytes[i - 1] << 4) | (expected.Bytes[i] >> 4))) << i;
+}
+
 TEST(QrFitVersion, CapacityEdgesMatchTheBitLengthInEveryVersion) {
   // For every version, level and mode the longest message that fits uses at most the capacity
   // and one character more does not fit that version.

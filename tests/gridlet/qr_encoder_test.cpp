@@ -189,5 +189,33 @@ TEST(QrEncoderRoundTrip, EveryLevelAndMaskAtAFewVersions) {
       for (int mask = 0; mask <= 8; ++mask) ExpectRoundTrip(encoder, {version, level, mask, ModeFor(level + mask)}, mask);
 }
 
+// GS1 data in each mode reads back with FNC1 in first position (symbology identifier ]Q3) and
+// its separators as GS bytes, a literal '%' next to one included. zxing-cpp 1.4 drops whatever
+// follows a "%%" in an FNC1 symbol (fixed upstream by its pull request 675, late 2023), so zbar
+// alone reads the bytes of those.
+TEST(QrEncoderRoundTrip, Gs1ElementDataInEachMode) {
+  QrEncoder encoder;
+  const std::vector<std::string> messages = {"0109501101530003", "0109501101530003" "10ABC\x1D" "21A1",
+                                             "10ABC%\x1D" "21A%1", "10abc\x1D" "21x%y\x1D" "3012",
+                                             std::string(400, '9')};
+  for (const std::string& message : messages) {
+    const auto pattern = encoder.Encode(message, {.Gs1 = true});
+    ASSERT_TRUE(pattern) << testing::Hex(message);
+    const auto image = testing::RasterizePattern(pattern.Symbol, 4, 4);
+    const auto zxing = testing::DecodeWithZxing(image, "QRCode");
+    ASSERT_TRUE(zxing) << testing::Hex(message);
+    EXPECT_EQ(zxing->SymbologyIdentifier, "]Q3");
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(message.data()), message.size());
+    const bool escapedPercent =
+        gridlet::AnalyseMode(bytes, true) == QrMode::Alphanumeric && message.find('%') != std::string::npos;
+    if (!escapedPercent) {
+      EXPECT_EQ(testing::Hex(zxing->Bytes), testing::Hex(message));
+    }
+    const auto zbar = testing::DecodeWithZbar(image);
+    ASSERT_TRUE(zbar) << testing::Hex(message);
+    EXPECT_EQ(testing::Hex(zbar->Bytes), testing::Hex(message));
+  }
+}
+
 }  // namespace
 }  // namespace tarn

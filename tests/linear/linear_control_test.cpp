@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/code_page.h"
+#include "core/gs1_element_string.h"
+#include "library/message_bytes.h"
 #include "library/symbologies.h"
 #include "linear/linear_control.h"
 #include "linear/linear_samples.h"
@@ -355,6 +357,61 @@ TEST(LinearControlTest, AMessageTheEntryCannotCarryDrawsNothingAndSaysWhy) {
     EXPECT_EQ(control.Render(raster, 0, 0), kNothingDone);
     EXPECT_EQ(DarkPixels(raster), 0u);
     EXPECT_EQ(control.LastFailure(), refusal.Reason);
+  }
+}
+
+// GS1 element data (GS bytes between fields, as the tool and the C library store it) reaches
+// libzint in its own form: the symbols equal those of the bracketed or plain GTIN messages.
+std::unique_ptr<Linear> Gs1ControlFor(int16_t entry, std::string_view elementString) {
+  auto control = ControlFor(entry);
+  std::string message;
+  EXPECT_EQ(gs1::ParseElementString(elementString, message), "") << elementString;
+  EXPECT_EQ(library::PutMessageBytes(*control, message), kOk);
+  control->MutableState().Encoding.Gs1 = true;
+  return control;
+}
+
+TEST(LinearControlTest, Gs1ElementDataDrawsWhatTheLibrarysInputDraws) {
+  for (int16_t entry = 1; entry <= linear::kLastEntry; ++entry) {
+    const linear::Gs1Input input = linear::Gs1InputOf(kEntries[static_cast<size_t>(entry - 1)]);
+    if (input == linear::Gs1Input::None) continue;
+    SCOPED_TRACE(entry);
+    const std::string sample(SampleOf(entry).Message);
+    const std::string elementString =
+        input == linear::Gs1Input::Gtin ? "[01]" + sample + std::to_string(gs1::CheckDigit(sample)) : sample;
+    auto plain = ControlFor(entry);
+    auto gs1 = Gs1ControlFor(entry, elementString);
+    const RasterSurface drawn = Export(*gs1);
+    EXPECT_GT(DarkPixels(drawn), 0u) << gs1->LastFailure();
+    EXPECT_EQ(drawn.Pixels(), Export(*plain).Pixels());
+  }
+}
+
+TEST(LinearControlTest, Gs1128ReadsBackAsGs1) {
+  const std::string elementString = "[01]09501101530003[10]AB12[17]251231";
+  auto control = Gs1ControlFor(13, elementString);
+  const auto decoded = testing::DecodeWithZxing(ToGray(Export(*control)), "Code128");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->SymbologyIdentifier, "]C1");
+  EXPECT_EQ(testing::Hex(decoded->Bytes), testing::Hex(control->State().Message));
+}
+
+TEST(LinearControlTest, Gs1ElementDataOnlyWhereTheEntryCarriesIt) {
+  const struct {
+    int16_t Entry;
+    std::string_view ElementString;
+    std::string_view Reason;
+  } refusals[] = {
+      {9, "[01]09501101530003", "this symbology carries no GS1 element strings"},
+      {18, "[01]09501101530003[10]A", "this symbology carries a GTIN alone: one AI (01)"},
+      {21, "[00]106141411234567897", "this symbology carries a GTIN alone: one AI (01)"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.Entry);
+    auto control = Gs1ControlFor(refusal.Entry, refusal.ElementString);
+    int32_t width = -1, height = -1;
+    EXPECT_EQ(control->GetActualSize(kTrue, nullptr, &width, &height), kNothingDone);
+    EXPECT_EQ(control->LastFailure(), refusal.Reason);
   }
 }
 

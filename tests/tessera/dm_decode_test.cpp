@@ -176,5 +176,33 @@ TEST_F(DmDecodeTest, MacroEscapeReadsAsMacroOnThePaintPath) {
   EXPECT_EQ(Hex(zx->Bytes), Hex("[)>\x1E" "05\x1D" "ABCD\x1E\x04"));
 }
 
+// GS1 element data in every scheme: the reader sees FNC1 in first position (symbology identifier
+// ]d2) and each separator as a GS byte, also where a C40, Text or Base256 run meets it. With
+// structured append the FNC1 follows the header and still counts as first.
+TEST_F(DmDecodeTest, Gs1ElementDataReadsBackWithItsSymbologyIdentifier) {
+  const std::string messages[] = {
+      "010950110153000317251231" "10ABC123",
+      "10abcdefghijklmnop\x1D" "21QRSTUVWXYZ\x1D" "3012",
+      "10ABCDEFGHIJKLMNOP\x1D" "21abcdefghij",
+      "0109501101530003" "10A",
+  };
+  for (const std::string& message : messages)
+    for (int16_t mode = 0; mode <= 4; ++mode)
+      for (const bool structuredAppend : {false, true}) {
+        DmEncodeOptions options;
+        options.Mode = mode;
+        options.Gs1 = true;
+        options.StructuredAppend = {structuredAppend, 1, 2};
+        SCOPED_TRACE(Hex(message) + " mode " + std::to_string(mode) + (structuredAppend ? " with header" : ""));
+        const auto symbol = encoder_->Encode(std::string_view(message), options);
+        ASSERT_TRUE(symbol);
+        EXPECT_EQ(symbol.Codewords[structuredAppend ? 4 : 0], kFnc1);
+        const auto zx = DecodeWithZxing(RasterizePattern(symbol.Symbol, 3, 2), "DataMatrix");
+        ASSERT_TRUE(zx);
+        EXPECT_EQ(zx->SymbologyIdentifier, "]d2");
+        EXPECT_EQ(Hex(zx->Bytes), Hex(message));
+      }
+}
+
 }  // namespace
 }  // namespace tarn::tessera

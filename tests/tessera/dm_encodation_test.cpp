@@ -72,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                        {230, 89, 233, 109, 36, 128, 95, 254, 75}}),
     [](const auto& param_info) { return std::string(param_info.param.Name); });
 
+// FNC1 first, then each field in the Mode's scheme from ASCII, each GS byte an FNC1 codeword.
+TEST(Gs1Test, FieldsAreSeparatedByFnc1InEveryScheme) {
+  const auto gs1 = [](std::string_view message, int32_t mode) {
+    CodewordStream stream;
+    stream.Clear();
+    EncodeGs1(B(message), mode, stream);
+    const auto view = stream.View();
+    return std::vector<int>(view.begin(), view.end());
+  };
+  EXPECT_EQ(gs1("10AB\x1D" "3012", 1), (std::vector<int>{232, 140, 66, 67, 232, 160, 142}));
+  EXPECT_EQ(gs1("AB\x1D" "CD", 2), (std::vector<int>{232, 230, 89, 217, 254, 232, 230, 102, 169, 254}));
+  EXPECT_EQ(gs1("AB\x1D\x1D", 4), (std::vector<int>{232, 231, Randomise255(2, 3), Randomise255('A', 4),
+                                                      Randomise255('B', 5), 232, 232}));
+  EXPECT_EQ(gs1("", 0), std::vector<int>{232});
+}
+
 TEST(Base256Test, LongFieldHasTwoLengthCodewords) {
   const std::vector<uint8_t> message(300, 'x');
   const std::vector<int> codewords = Encoded(message, 4);

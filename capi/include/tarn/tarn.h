@@ -98,6 +98,17 @@ TARN_API tarn_status tarn_set_message_utf8(tarn_control* control, const char* te
 /* Bytes taken into the message buffer unconverted; the message ends at the first 0 byte.
  * TARN_NOTHING_DONE when they are more than the control keeps. */
 TARN_API tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t size);
+/* A GS1 element string, [AI]data as in "[01]09501101530003[17]251231[10]AB12", as the message: the
+ * symbol carries FNC1 in first position and an FNC1 after each variable-length field. Each AI must
+ * be known, and its data's length, characters, check digit (GTIN, SSCC, GLN, ...) and date valid.
+ * Data then reads back the element data: AIs and data run together, a GS byte (0x1D) after each
+ * variable-length field but the last. For datamatrix, qrcode, and linear on its GS1 entries
+ * (Symbology 13, 18 to 30; the DataBar entries other than Expanded take a lone AI (01)). A bad
+ * element string, or a control that takes none: TARN_E_INVALIDARG, nothing changed, and
+ * tarn_last_error names the AI and the reason ("AI (01): the check digit is 3, not 4").
+ * TARN_NOTHING_DONE when it is longer than the control keeps. Setting the message any other way
+ * (tarn_set_message, Data, ...) makes it plain text again. */
+TARN_API tarn_status tarn_set_gs1(tarn_control* control, const char* element_string);
 /* SetStructuredAppend: on (allow non-zero) as symbol symbol_id of symbol_count. */
 TARN_API tarn_status tarn_set_structured_append(tarn_control* control, int allow, int symbol_id, int symbol_count);
 
