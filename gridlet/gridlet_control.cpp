@@ -12,7 +12,7 @@ Gridlet::Gridlet(HostSite* site, const Device* screen)
 
 EncodeResult Gridlet::Encode(EntryPoint) {
   const ControlState& state = State();
-  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level, state.Mask});
+  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level, state.Mask, state.Encoding.Eci});
 }
 
 }  // namespace tarn

@@ -9,6 +9,22 @@ namespace {
 
 bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
+constexpr uint32_t kEciModeIndicator = 0b0111;
+
+// The designator's bytes: 0bbbbbbb up to 127, 10bbbbbb bbbbbbbb up to 16383, else 110bbbbb and
+// two more bytes.
+struct EciField {
+  uint32_t Value = 0;
+  int32_t Bits = 0;
+};
+
+constexpr EciField EciDesignatorField(int32_t eci) {
+  const auto designator = static_cast<uint32_t>(eci);
+  if (eci < 128) return {designator, 8};
+  if (eci < 16384) return {0x8000u | designator, 16};
+  return {0xC00000u | designator, 24};
+}
+
 // Appends fields of up to 24 bits to a stream, most significant bit first.
 class BitWriter {
  public:
@@ -71,7 +87,9 @@ QrMode AnalyseMode(std::span<const uint8_t> message) {
   return QrMode::Byte;
 }
 
-int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version) {
+int32_t EciHeaderBits(int32_t eci) { return eci == kNoEci ? 0 : 4 + EciDesignatorField(eci).Bits; }
+
+int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, int32_t eci) {
   int32_t dataBits = 0;
   switch (mode) {
     case QrMode::Numeric:
@@ -84,22 +102,27 @@ int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version) {
       dataBits = 8 * length;
       break;
   }
-  return 4 + CountIndicatorBits(version, mode) + dataBits;
+  return EciHeaderBits(eci) + 4 + CountIndicatorBits(version, mode) + dataBits;
 }
 
-int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level) {
+int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level, int32_t eci) {
   for (int32_t version = std::max(requestedVersion, kMinVersion); version <= kMaxVersion; ++version) {
     // Within the capacities the count always fits its indicator; the check keeps the count
     // field well-formed whatever the tables say.
     if (length >= (int32_t{1} << CountIndicatorBits(version, mode))) continue;
-    if (MessageBitLength(length, mode, version) <= VersionInfo(version).DataBits(level)) return version;
+    if (MessageBitLength(length, mode, version, eci) <= VersionInfo(version).DataBits(level)) return version;
   }
   return 0;
 }
 
 void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t version, int32_t level,
-                    QrBitStream& stream) {
+                    QrBitStream& stream, int32_t eci) {
   BitWriter writer(stream);
+  if (eci != kNoEci) {
+    const EciField field = EciDesignatorField(eci);
+    writer.Write(kEciModeIndicator, 4);
+    writer.Write(field.Value, field.Bits);
+  }
   writer.Write(static_cast<uint32_t>(mode), 4);
   writer.Write(static_cast<uint32_t>(message.size()), CountIndicatorBits(version, mode));
   switch (mode) {

@@ -27,6 +27,7 @@ EncodeFailure CheckOptions(const QrEncodeOptions& options) {
   if (options.Version < 0 || options.Version > gridlet::kMaxVersion) return EncodeFailure::VersionOutOfRange;
   if (options.Level < 0 || options.Level >= gridlet::kLevelCount) return EncodeFailure::LevelOutOfRange;
   if (options.Mask > 8) return EncodeFailure::MaskOutOfRange;
+  if (!IsEciOption(options.Eci)) return EncodeFailure::EciOutOfRange;
   return EncodeFailure::None;
 }
 
@@ -73,10 +74,10 @@ EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& 
   const int32_t level = options.Level;
 
   const gridlet::QrMode mode = gridlet::AnalyseMode(bytes);
-  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level);
+  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level, options.Eci);
   if (version == 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   Storage& s = *storage_;
-  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream);
+  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream, options.Eci);
   const int32_t dataCount = gridlet::MakeDataCodewords(s.Stream, version, level, s.Data);
   const gridlet::QrVersionInfo& info = gridlet::VersionInfo(version);
   const std::span<const uint8_t> data(s.Data.data(), static_cast<size_t>(dataCount));

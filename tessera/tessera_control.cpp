@@ -20,6 +20,7 @@ DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
   options.StructuredAppend = state.StructuredAppend;
   options.PaintPath = IsPaintPath(entry);
   options.WithStructuredAppend = entry != EntryPoint::PatternData;
+  options.Eci = state.Encoding.Eci;
   return options;
 }
 
