@@ -12,7 +12,8 @@ Gridlet::Gridlet(HostSite* site, const Device* screen)
 
 EncodeResult Gridlet::Encode(EntryPoint) {
   const ControlState& state = State();
-  return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{state.Version, state.Level, state.Mask, state.Encoding.Eci});
+  const QrEncodeOptions options{state.Version, state.Level, state.Mask, state.Encoding.Eci};
+  return encoder_.Encode(std::string_view(state.Message), options);
 }
 
 }  // namespace tarn

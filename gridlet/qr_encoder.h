@@ -35,7 +35,8 @@ class QrEncoder {
   QrEncoder& operator=(QrEncoder&&) noexcept;
 
   // Encodes the bytes of message up to its first NUL (at most kMaxMessageBytes are read) in one
-  // mode, after an ECI header when options.Eci is a designator, in the smallest version from options.Version up that holds it at options.Level.
+  // mode, after an ECI header when options.Eci is a designator, in the smallest version from
+  // options.Version up that holds it at options.Level.
   // The symbol is n x n modules (n = 17 + 4 * version) turned a quarter turn clockwise from the
   // standard orientation, so the finder patterns are at the top-left, top-right and bottom-right
   // corners; its codewords are the interleaved data and error correction codewords. Fails when
