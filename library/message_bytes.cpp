@@ -43,30 +43,32 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+// The lead bytes of the multi-byte forms: the bits that mark them, the form's length and the
+// least code point it may carry (a smaller one is an overlong form).
+struct Utf8Lead {
+  uint8_t Mask;
+  uint8_t Marker;
+  size_t Length;
+  uint32_t Least;
+};
+constexpr Utf8Lead kUtf8Leads[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+
 // The length of the well-formed character at text[i], or 0.
 size_t Utf8CharacterLength(std::string_view text, size_t i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[i + k]); };
-  const uint8_t lead = byte(0);
-  size_t length = 0;
-  uint32_t code = 0;
-  uint32_t least = 0;
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1Fu, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0Fu, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07u, least = 0x10000;
-  } else {
-    return 0;
+  if (byte(0) < 0x80) return 1;
+  for (const Utf8Lead& lead : kUtf8Leads) {
+    if ((byte(0) & lead.Mask) != lead.Marker) continue;
+    if (text.size() - i < lead.Length) return 0;
+    uint32_t code = byte(0) & static_cast<uint8_t>(~lead.Mask);
+    for (size_t k = 1; k < lead.Length; ++k) {
+      if ((byte(k) & 0xC0) != 0x80) return 0;
+      code = (code << 6) | (byte(k) & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < lead.Least || code > 0x10FFFF || surrogate ? 0 : lead.Length;
   }
-  if (text.size() - i < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(k) & 0x3Fu);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < least || code > 0x10FFFF || surrogate ? 0 : length;
+  return 0;
 }
 
 }  // namespace
