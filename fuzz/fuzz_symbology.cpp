@@ -1,4 +1,4 @@
-// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes, every property put through the interface
+// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes and an ECI designator, every property put through the interface
 // with any value (out of range included), every query, a paint and an export to memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
   static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
+  // An ECI designator before them, any of the range or none (the linear control refuses it).
+  static_cast<void>(library::SetEci(*control, input.ConsumeIntegralInRange<int32_t>(-1, 999999)));
   fuzz::PutProperties(input, *control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);
