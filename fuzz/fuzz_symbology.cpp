@@ -1,5 +1,6 @@
-// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes and an ECI designator, every property put through the interface
-// with any value (out of range included), every query, a paint and an export to memory.
+// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes and an ECI designator, every property put
+// through the interface with any value (out of range included), every query, a paint and an
+// export to memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
