@@ -322,6 +322,21 @@ tarn_status tarn_set_gs1(tarn_control* control, const char* element_string) {
   });
 }
 
+tarn_status tarn_set_message_unicode(tarn_control* control, const char* utf8) {
+  return OnHandle(control, [&](tarn_control& c) {
+    if (utf8 == nullptr) return TARN_E_POINTER;
+    tarn::library::Refusal refused = tarn::library::PutUnicodeMessage(*c.control, utf8);
+    return c.Fail(refused.Code, std::move(refused.Reason));
+  });
+}
+
+tarn_status tarn_set_eci(tarn_control* control, int32_t designator) {
+  return OnHandle(control, [&](tarn_control& c) {
+    tarn::library::Refusal refused = tarn::library::SetEci(*c.control, designator);
+    return c.Fail(refused.Code, std::move(refused.Reason));
+  });
+}
+
 tarn_status tarn_set_structured_append(tarn_control* control, int allow, int symbol_id, int symbol_count) {
   return OnHandle(control, [&](tarn_control& c) {
     auto fits = [](int value) { return value >= INT16_MIN && value <= INT16_MAX; };

@@ -270,13 +270,16 @@ class Worker {
       const std::string error = WriteProperty(control, name, value, settings_.Force);
       if (!error.empty()) return error;
     }
-    if (job.Text && !settings_.Force) {
+    if (job.Text && settings_.Utf8) {
+      const library::Refusal refused = library::PutUnicodeMessage(control, *job.Text);
+      if (refused) return "the message: " + refused.Reason;
+    } else if (job.Text && !settings_.Force) {
       if (const std::string lost = library::UnconvertibleCharacter(*job.Text); !lost.empty())
         return "the message's " + lost;
     }
-    const Status taken = job.Bytes  ? library::PutMessageBytes(control, *job.Bytes)
-                         : job.Text ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
-                                    : kOk;
+    const Status taken = job.Bytes                     ? library::PutMessageBytes(control, *job.Bytes)
+                         : job.Text && !settings_.Utf8 ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
+                                                       : kOk;
     if (taken != kOk) return "the control does not take a message this long";
     const library::Image image = library::DrawImage(control, *format, settings_.Box, settings_.Scale);
     return SaveImage(control, *format, image, {settings_.Box, settings_.Scale}, job.Output, settings_.Force);

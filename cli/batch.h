@@ -27,6 +27,8 @@ struct BatchSettings {
   bool Csv = false;
   // Worker threads; 0 is one per core.
   unsigned Threads = 0;
+  // Text messages are Unicode (`--utf8`): their UTF-8 bytes under ECI 26 when not ASCII.
+  bool Utf8 = false;
   // A progress bar on `errors` while the files are written (for a terminal).
   bool Progress = false;
 };

@@ -23,6 +23,10 @@ Options:
   --structured-append ID/COUNT
                           Symbol ID of COUNT (datamatrix, hexmark).
   --hex HEX               The message as raw bytes in hex; it ends at the first 00 byte.
+  --eci N                 Announces ECI designator N (0 to 999999) before the message's bytes,
+                          taken as they are (give them with --hex). Not on linear.
+  --utf8                  MESSAGE (or "-") is Unicode: its UTF-8 bytes are encoded unconverted,
+                          under ECI 26 when not ASCII. Not on linear; batch: every line.
   --gs1                   MESSAGE is a GS1 element string such as [01]09501101530003[10]AB12;
                           it is checked and carried with FNC1 (datamatrix, qrcode, and linear
                           on Symbology 13, 18 to 30).

@@ -26,6 +26,7 @@
 #include "cli/shell_commands.h"
 #include "core/code_page.h"
 #include "library/gs1_message.h"
+#include "core/eci.h"
 #include "library/image_files.h"
 #include "library/message_bytes.h"
 #include "library/pixel_scale.h"
@@ -122,6 +123,13 @@ Options:
   --hex HEX                   The message as raw bytes in hex (either case; '' is the empty
                               message), taken into the message buffer unconverted; the message
                               ends at the first 00 byte.
+  --eci N                     Announces ECI designator N (0 to 999999) before the message, whose
+                              bytes the encoder takes as they are (give them with --hex).
+                              Not on linear.
+  --utf8                      MESSAGE (or "-") is Unicode text: its UTF-8 bytes are encoded as
+                              they are, under ECI 26 when any byte is 0x80 or above (ASCII
+                              text gets no ECI). Invalid UTF-8 is a usage error. Not on linear;
+                              batch: every line's message.
   --gs1                       MESSAGE is a GS1 element string, [AI]data as in
                               [01]09501101530003[17]251231[10]AB12: the AIs, lengths,
                               characters, check digits and dates are checked, and the symbol
@@ -170,6 +178,9 @@ struct RequestOptions {
   std::optional<std::string_view> TextMessage;
   std::optional<std::string> PropertiesFile;
   bool Gs1 = false;  // the message is a GS1 element string
+  std::optional<int32_t> Eci;  // --eci N
+  bool Utf8 = false;           // --utf8
+  bool MessageFromInput = false;  // MESSAGE "-": HexMessage holds standard input
 };
 
 // A symbol request parsed from the command line and applied to a fresh control.
@@ -177,6 +188,8 @@ struct Request {
   std::unique_ptr<tarn::SymbolControl> Symbol;
   // The host's extent of the control: a property file may give it, the persisted forms write it.
   automation::Extent Extent = automation::kInitialExtent;
+  // --utf8: the messages are Unicode text (batch applies it to every line).
+  bool Utf8 = false;
 };
 
 // Parses [OPTIONS] (--hex HEX | MESSAGE), the arguments after SYMBOLOGY. Returns an exit status
@@ -205,6 +218,13 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
       options.HexMessage = std::move(bytes);
     } else if (arg == "--gs1") {
       options.Gs1 = true;
+    } else if (arg == "--eci") {
+      int32_t designator = 0;
+      if (!hasValue || !ParseWhole(args[++i], designator) || designator < 0 || designator > kMaxEciDesignator)
+        return UsageError("--eci needs a designator 0 to " + std::to_string(kMaxEciDesignator));
+      options.Eci = designator;
+    } else if (arg == "--utf8") {
+      options.Utf8 = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg.substr(0, 2) == "--") {
       return UsageError("unknown option " + std::string(arg));
     } else {
@@ -219,7 +239,22 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
       return Failure("the message on standard input " + problem);
     options.HexMessage = std::move(bytes);
     options.TextMessage.reset();
+    options.MessageFromInput = true;
   }
+  return 0;
+}
+
+// --eci and --utf8: a control that announces ECI, one of them, and --utf8 with text to read.
+int CheckEncodingOptions(const RequestOptions& options, ControlKind kind, bool messageRequired) {
+  if (!options.Eci && !options.Utf8) return 0;
+  const char* given = options.Eci ? "--eci" : "--utf8";
+  if (!library::OffersEci(kind)) return UsageError(std::string(given) + " is not offered on linear: it announces no ECI");
+  if (options.Eci && options.Utf8) return UsageError("give either --eci or --utf8, not both");
+  if (options.Gs1 && options.Utf8) return UsageError("give either --gs1 or --utf8, not both");
+  if (options.Utf8 && options.HexMessage && !options.MessageFromInput)
+    return UsageError("--utf8 takes MESSAGE as UTF-8 text; --hex gives bytes (add --eci N to announce them)");
+  if (options.Utf8 && messageRequired && !options.TextMessage && !options.MessageFromInput)
+    return UsageError("--utf8 needs MESSAGE");
   return 0;
 }
 
@@ -235,11 +270,12 @@ int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool
   if (messageRequired && !options.PropertiesFile && !message && !fieldVal)
     return UsageError("missing MESSAGE (or --hex)");
   if (options.Gs1 && !message) return UsageError("--gs1 needs the element string as MESSAGE");
-  return 0;
+  return CheckEncodingOptions(options, kind, messageRequired);
 }
 
 // Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes;
-// with --gs1 the element string's message bytes and the GS1 flag.
+// with --gs1 the element string's message bytes and the GS1 flag; with --utf8 the text's own
+// bytes under ECI 26.
 int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control, bool asControls) {
   if (options.Gs1) {
     std::string message;
@@ -247,6 +283,11 @@ int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control, bo
     if (const std::string problem = library::Gs1Message(control, elementString, message); !problem.empty())
       return UsageError("--gs1: " + problem);
     if (library::PutGs1Message(control, message) != kOk) return Failure("the control does not take a message this long");
+  } else if (options.Utf8 && (options.TextMessage || options.MessageFromInput)) {
+    const library::Refusal refused =
+        library::PutUnicodeMessage(control, options.TextMessage ? *options.TextMessage : *options.HexMessage);
+    if (refused.Code == kNothingDone) return Failure(refused.Reason);
+    if (refused) return UsageError((options.TextMessage ? "MESSAGE: " : "the message on standard input: ") + refused.Reason);
   } else if (options.TextMessage) {
     if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(*options.TextMessage);
         !lost.empty())
@@ -293,6 +334,10 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
   if (options.StructuredAppend)
     static_cast<void>(control.SetStructuredAppend(kTrue, options.StructuredAppend->first,
                                                   options.StructuredAppend->second));  // always taken
+  if (options.Eci) {
+    if (const library::Refusal refused = library::SetEci(control, *options.Eci)) return UsageError(refused.Reason);
+  }
+  request.Utf8 = options.Utf8;
   return ApplyMessage(options, control, asControls);
 }
 
@@ -450,6 +495,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
   settings.Scale = choice.Scale;
   settings.Format = choice.Format;
   settings.Force = choice.Force;
+  settings.Utf8 = request.Utf8;
   settings.Progress = isatty(STDERR_FILENO) != 0;
   std::string text;
   if (const std::string problem = ReadBatchInput(input, text); !problem.empty()) return Failure(problem);

@@ -27,6 +27,7 @@ enum class EncodeFailure : uint8_t {
   PostalCodeOutsideCodeSetA,  // Hexmark mode 3
   SymbologyOutOfRange,        // linear barcodes: Symbology outside 1..91
   MessageRejected,            // linear barcodes: the symbology cannot carry the message (Detail says why)
+  EciOutOfRange,              // an ECI designator outside 0..999999, or beyond what the symbology encodes
 };
 
 // The failure as one line of plain English for an error message; empty for None.
@@ -47,6 +48,8 @@ constexpr std::string_view FailureText(EncodeFailure failure) {
       return "A mode 3 postal code may hold only capital letters, digits, space and the punctuation of code set A";
     case EncodeFailure::SymbologyOutOfRange: return "Symbology must be 1 to 91";
     case EncodeFailure::MessageRejected: return "the symbology cannot carry the message";
+    case EncodeFailure::EciOutOfRange:
+      return "the ECI designator must be 0 to 999999 (PDF417: 0 to 811799), or -1 for none";
   }
   return "unknown failure";
 }

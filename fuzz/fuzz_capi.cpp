@@ -126,7 +126,7 @@ void Properties(tarn_control* control, FuzzedDataProvider& in) {
 // One call on the handle of the slot (a NULL handle included).
 void RunCall(Handle& handle, FuzzedDataProvider& in) {
   tarn_control* c = handle.control;
-  switch (in.ConsumeIntegralInRange(0, 22)) {
+  switch (in.ConsumeIntegralInRange(0, 24)) {
     case 0:
       tarn_destroy(handle.control);
       handle.control = tarn_create(SymbologyName(in).c_str());
@@ -200,6 +200,8 @@ void RunCall(Handle& handle, FuzzedDataProvider& in) {
       Expect(expected, "tarn_set_gs1 takes the element string, refuses it, or finds it too long");
       return CheckStatus(c, status);
     }
+    case 22: return CheckStatus(c, tarn_set_message_unicode(c, in.ConsumeRandomLengthString(kMaxMessage).c_str()));
+    case 23: return CheckStatus(c, tarn_set_eci(c, in.ConsumeIntegralInRange(-2, 1000000)));
     default: {
       const std::string name = PropertyName(in);
       return CheckStatus(c, tarn_get_text(c, name.c_str(), nullptr, 0, nullptr));

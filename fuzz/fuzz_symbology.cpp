@@ -1,6 +1,6 @@
-// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes (plain or as GS1 element data), every
-// property put through the interface with any value (out of range included), every query, a paint
-// and an export to memory.
+// One symbology (TARN_FUZZ_SYMBOLOGY): message bytes (plain or as GS1 element data) and an ECI
+// designator, every property put through the interface with any value (out of range included),
+// every query, a paint and an export to memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -95,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
   // Any bytes as GS1 element data too: the encoders must take what no parser checked.
   control->MutableState().Encoding.Gs1 = input.ConsumeBool();
+  // An ECI designator before them, any of the range or none (the linear control refuses it).
+  static_cast<void>(library::SetEci(*control, input.ConsumeIntegralInRange<int32_t>(-1, 999999)));
   fuzz::PutProperties(input, *control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);

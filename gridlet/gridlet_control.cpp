@@ -15,7 +15,8 @@ EncodeResult Gridlet::Encode(EntryPoint) {
   return encoder_.Encode(std::string_view(state.Message), QrEncodeOptions{.Version = state.Version,
                                                                          .Level = state.Level,
                                                                          .Mask = state.Mask,
-                                                                         .Gs1 = state.Encoding.Gs1});
+                                                                         .Gs1 = state.Encoding.Gs1,
+                                                                         .Eci = state.Encoding.Eci});
 }
 
 }  // namespace tarn

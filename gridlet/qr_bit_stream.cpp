@@ -11,6 +11,23 @@ bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 constexpr uint8_t kGroupSeparator = 0x1D;
 constexpr uint32_t kFnc1FirstIndicator = 0b0101;
+constexpr uint32_t kEciModeIndicator = 0b0111;
+
+// The designator's bytes: 0bbbbbbb up to 127, 10bbbbbb bbbbbbbb up to 16383, else 110bbbbb and
+// two more bytes.
+struct EciField {
+  uint32_t Value = 0;
+  int32_t Bits = 0;
+};
+
+constexpr EciField EciDesignatorField(int32_t eci) {
+  const auto designator = static_cast<uint32_t>(eci);
+  if (eci < 128) return {designator, 8};
+  if (eci < 16384) return {0x8000u | designator, 16};
+  return {0xC00000u | designator, 24};
+}
+
+int32_t OpeningBits(const QrStreamOpening& opening) { return EciHeaderBits(opening.Eci) + (opening.Gs1 ? 4 : 0); }
 
 // Appends fields of up to 24 bits to a stream, most significant bit first.
 class BitWriter {
@@ -103,7 +120,9 @@ int32_t CharacterCount(std::span<const uint8_t> message, QrMode mode, bool gs1) 
   return length + static_cast<int32_t>(std::count(message.begin(), message.end(), uint8_t{'%'}));
 }
 
-int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, bool gs1) {
+int32_t EciHeaderBits(int32_t eci) { return eci == kNoEci ? 0 : 4 + EciDesignatorField(eci).Bits; }
+
+int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, const QrStreamOpening& opening) {
   int32_t dataBits = 0;
   switch (mode) {
     case QrMode::Numeric:
@@ -116,23 +135,30 @@ int32_t MessageBitLength(int32_t length, QrMode mode, int32_t version, bool gs1)
       dataBits = 8 * length;
       break;
   }
-  return (gs1 ? 4 : 0) + 4 + CountIndicatorBits(version, mode) + dataBits;
+  return OpeningBits(opening) + 4 + CountIndicatorBits(version, mode) + dataBits;
 }
 
-int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level, bool gs1) {
+int32_t FitVersion(int32_t length, QrMode mode, int32_t requestedVersion, int32_t level,
+                   const QrStreamOpening& opening) {
   for (int32_t version = std::max(requestedVersion, kMinVersion); version <= kMaxVersion; ++version) {
     // Within the capacities the count always fits its indicator; the check keeps the count
     // field well-formed whatever the tables say.
     if (length >= (int32_t{1} << CountIndicatorBits(version, mode))) continue;
-    if (MessageBitLength(length, mode, version, gs1) <= VersionInfo(version).DataBits(level)) return version;
+    if (MessageBitLength(length, mode, version, opening) <= VersionInfo(version).DataBits(level)) return version;
   }
   return 0;
 }
 
 void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t version, int32_t level,
-                    QrBitStream& stream, bool gs1) {
+                    QrBitStream& stream, const QrStreamOpening& opening) {
   BitWriter writer(stream);
-  if (gs1) writer.Write(kFnc1FirstIndicator, 4);
+  if (opening.Eci != kNoEci) {
+    const EciField field = EciDesignatorField(opening.Eci);
+    writer.Write(kEciModeIndicator, 4);
+    writer.Write(field.Value, field.Bits);
+  }
+  // The FNC1 indicator follows any ECI header.
+  if (opening.Gs1) writer.Write(kFnc1FirstIndicator, 4);
   writer.Write(static_cast<uint32_t>(mode), 4);
   writer.Write(static_cast<uint32_t>(CharacterCount(message, mode, gs1)), CountIndicatorBits(version, mode));
   switch (mode) {

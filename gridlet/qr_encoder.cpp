@@ -27,6 +27,7 @@ EncodeFailure CheckOptions(const QrEncodeOptions& options) {
   if (options.Version < 0 || options.Version > gridlet::kMaxVersion) return EncodeFailure::VersionOutOfRange;
   if (options.Level < 0 || options.Level >= gridlet::kLevelCount) return EncodeFailure::LevelOutOfRange;
   if (options.Mask > 8) return EncodeFailure::MaskOutOfRange;
+  if (!IsEciOption(options.Eci)) return EncodeFailure::EciOutOfRange;
   return EncodeFailure::None;
 }
 
@@ -73,10 +74,11 @@ EncodeResult QrEncoder::Encode(std::string_view message, const QrEncodeOptions& 
 
   const gridlet::QrMode mode = gridlet::AnalyseMode(bytes, options.Gs1);
   const int32_t length = gridlet::CharacterCount(bytes, mode, options.Gs1);
-  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level, options.Gs1);
+  const gridlet::QrStreamOpening opening{.Eci = options.Eci, .Gs1 = options.Gs1};
+  const int32_t version = gridlet::FitVersion(length, mode, options.Version, level, opening);
   if (version == 0) return EncodeFailed(EncodeFailure::NoSymbolFits);
   Storage& s = *storage_;
-  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream, options.Gs1);
+  gridlet::BuildBitStream(bytes, mode, version, level, s.Stream, opening);
   const int32_t dataCount = gridlet::MakeDataCodewords(s.Stream, version, level, s.Data);
   const gridlet::QrVersionInfo& info = gridlet::VersionInfo(version);
   const std::span<const uint8_t> data(s.Data.data(), static_cast<size_t>(dataCount));

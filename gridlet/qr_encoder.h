@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/eci.h"
 #include "core/encode_result.h"
 #include "core/module_pattern.h"
 
@@ -17,6 +18,7 @@ struct QrEncodeOptions {
   int16_t Level = 1;    // error correction level 0 = L, 1 = M, 2 = Q, 3 = H; others fail
   int16_t Mask = 0;     // below 1 = automatic, 1-8 = mask pattern 0-7; above 8 fails
   bool Gs1 = false;     // GS1 element data: FNC1 in first position, each GS byte a separator
+  int32_t Eci = kNoEci; // ECI designator 0-999999 announced before the data, -1 none; others fail
 };
 
 class QrEncoder {
@@ -34,7 +36,8 @@ class QrEncoder {
   QrEncoder& operator=(QrEncoder&&) noexcept;
 
   // Encodes the bytes of message up to its first NUL (at most kMaxMessageBytes are read) in one
-  // mode, in the smallest version from options.Version up that holds it at options.Level.
+  // mode, after an ECI header when options.Eci is a designator, in the smallest version from
+  // options.Version up that holds it at options.Level.
   // The symbol is n x n modules (n = 17 + 4 * version) turned a quarter turn clockwise from the
   // standard orientation, so the finder patterns are at the top-left, top-right and bottom-right
   // corners; its codewords are the interleaved data and error correction codewords. Fails when

@@ -151,8 +151,12 @@ void EncodeFromExtended(TextCursor& cursor, CodeSet& current, CodewordSequence& 
 
 }  // namespace
 
-void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out) {
+void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out, int32_t eci) {
   out.Count = 0;
+  if (eci != kNoEci) {
+    const EciCodewords header = EciHeader(eci);
+    for (int i = 0; i < header.Count; ++i) out.Push(header.Words[static_cast<size_t>(i)]);
+  }
   TextCursor cursor{text, 0};
   CodeSet current = CodeSet::A;
   while (cursor.I < text.size() && cursor.I < static_cast<size_t>(kSymbolCodewords)) {

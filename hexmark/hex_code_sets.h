@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <span>
 
+#include "core/eci.h"
+
 namespace tarn::hexmark {
 
 enum class CodeSet : uint8_t { A = 0, B = 1, C = 2, D = 3, E = 4 };
 inline constexpr int kCodeSetCount = 5;
 
 // Function codewords as this encoder writes them; their meaning depends on the current set.
+inline constexpr uint8_t kEci = 27;           // in every set: an ECI designator follows
 inline constexpr uint8_t kNumericShift = 31;  // the next five codewords hold a nine-digit number
 inline constexpr uint8_t kPad = 33;
 inline constexpr uint8_t kTwoShiftA = 56;     // in set B: the next two values are set A values
@@ -97,9 +100,26 @@ struct CodewordSequence {
   }
 };
 
+// The ECI character and the designator (0 to 999999) in six-bit codewords, the leading bits
+// giving their number: 0 and 5 bits up to 31, 10 and 10 bits up to 1023, 110 and 15 bits up to
+// 32767, else 1110 and 20 bits.
+struct EciCodewords {
+  std::array<uint8_t, 5> Words{};
+  int Count = 0;
+};
+
+constexpr EciCodewords EciHeader(int32_t designator) {
+  const auto sixBits = [designator](int shift) { return static_cast<uint8_t>((designator >> shift) & 63); };
+  if (designator < 32) return {{kEci, sixBits(0)}, 2};
+  if (designator < 1024) return {{kEci, static_cast<uint8_t>(0x20 | sixBits(6)), sixBits(0)}, 3};
+  if (designator < 32768) return {{kEci, static_cast<uint8_t>(0x30 | sixBits(12)), sixBits(6), sixBits(0)}, 4};
+  return {{kEci, static_cast<uint8_t>(0x38 | sixBits(18)), sixBits(12), sixBits(6), sixBits(0)}, 5};
+}
+
 // Turns text bytes into codewords with the code sets, the numeric shift and the set locks,
 // examining at most the first 144 bytes, then writes one latch (63) and pads (33) up to 144
-// codewords. Afterwards Words holds the first 144 codewords and Count >= 144.
-void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out);
+// codewords. An ECI designator (not kNoEci) is announced first, in code set A where the text
+// starts. Afterwards Words holds the first 144 codewords and Count >= 144.
+void EncodeCodeSets(std::span<const uint8_t> text, CodewordSequence& out, int32_t eci = kNoEci);
 
 }  // namespace tarn::hexmark

@@ -52,6 +52,7 @@ constexpr BitCells kBitCells = BuildBitCells();
 
 EncodeResult HexEncoder::Encode(std::string_view message, const HexOptions& options) {
   if (options.Mode < 2 || options.Mode > 6) return EncodeFailed(EncodeFailure::SymbolModeOutOfRange);
+  if (!IsEciOption(options.Eci)) return EncodeFailed(EncodeFailure::EciOutOfRange);
 
   const size_t copied = std::min({message.find('\0'), message.size(), kMaxMessageBytes});
   std::copy_n(message.begin(), copied, message_.begin());
@@ -77,7 +78,7 @@ EncodeResult HexEncoder::Encode(std::string_view message, const HexOptions& opti
     text = std::span<const uint8_t>(secondary_).first(carrier.SecondaryLength);
   }
 
-  hexmark::EncodeCodeSets(text, sequence_);
+  hexmark::EncodeCodeSets(text, sequence_, options.Eci);
   const hexmark::StructuredAppendPosition position{ValidStructuredAppend(options), options.SymbolID, options.SymbolCount};
   hexmark::AddHexErrorCorrection(mode, primary, sequence_, position, words_);
   mode_ = mode;

@@ -31,6 +31,9 @@ struct HexOptions {
   bool StructuredAppend = false;
   int16_t SymbolID = 1;
   int16_t SymbolCount = 2;
+  // ECI designator 0..999999 announced at the start of the text (after structured append), or
+  // kNoEci; other values are refused.
+  int32_t Eci = kNoEci;
 };
 
 class HexEncoder {
@@ -40,7 +43,7 @@ class HexEncoder {
 
   // Builds the symbol from message bytes up to the first NUL (at most kMaxMessageBytes are read):
   // the 33 x 30 grid and the 144 codewords in symbol order. Refuses (after which the accessors
-  // must not be read) when options.Mode is outside 2..6, when a country code or class of service
+  // must not be read) when options.Mode is outside 2..6 or options.Eci out of range, when a country code or class of service
   // (of modes 2 and 3) is not empty or one to three digits, or when a mode 3 postal code holds a
   // byte outside code set A. Writes Mode 3 back for a mode 2 postal code with a non-digit (also
   // when a refusal follows). Text beyond the mode's capacity is cut.

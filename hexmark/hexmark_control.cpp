@@ -24,6 +24,7 @@ EncodeResult Hexmark::Encode(EntryPoint) {
   options.StructuredAppend = state.StructuredAppend.On;
   options.SymbolID = state.StructuredAppend.SymbolID;
   options.SymbolCount = state.StructuredAppend.SymbolCount;
+  options.Eci = state.Encoding.Eci;
   return encoder_.Encode(std::string_view(state.Message), options);
 }
 

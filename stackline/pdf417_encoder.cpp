@@ -22,6 +22,29 @@ constexpr int32_t kLatchByte = 901;
 constexpr int32_t kLatchByteSix = 924;  // byte compaction whose length is a multiple of 6
 constexpr int32_t kPad = 900;
 
+// ECI codewords: 927 and the designator up to 899; 926 and two codewords up to 810899; 925 and
+// the designator less 810900 up to 811799, the largest designator the symbology carries.
+constexpr int32_t kEciGeneralPurpose = 926;
+constexpr int32_t kEciCharacterSet = 927;
+constexpr int32_t kEciUserDefined = 925;
+constexpr int32_t kMaxPdf417Eci = 811799;
+
+constexpr bool IsPdf417Eci(int32_t eci) { return eci == kNoEci || (eci >= 0 && eci <= kMaxPdf417Eci); }
+
+void AppendEci(int32_t eci, CodewordList& out) {
+  if (eci < 900) {
+    out.Append(kEciCharacterSet);
+    out.Append(eci);
+  } else if (eci < 810900) {
+    out.Append(kEciGeneralPurpose);
+    out.Append(eci / 900 - 1);
+    out.Append(eci % 900);
+  } else {
+    out.Append(kEciUserDefined);
+    out.Append(eci - 810900);
+  }
+}
+
 // ---- Text classes ----------------------------------------------------------------------------
 
 enum class SubMode : uint8_t { Alpha, Lower, Mixed, Punctuation, None };
@@ -220,8 +243,10 @@ EncodeResult Pdf417Encoder::Encode(std::string_view message, const Pdf417Options
   PropertyWriteBacks writeBacks{mode, columns};
   const int32_t level = options.ErrorCorrectionLevel;
   if (level < 0 || level > kPdf417MaxEcLevel) return EncodeFailed(EncodeFailure::ErrorCorrectionOutOfRange, writeBacks);
+  if (!IsPdf417Eci(options.Eci)) return EncodeFailed(EncodeFailure::EciOutOfRange, writeBacks);
 
   codewords_.Count = 1;  // index 0 is the length descriptor, written once the size is known
+  if (options.Eci != kNoEci) AppendEci(options.Eci, codewords_);
   switch (mode) {
     case kModeBinary: CompactBinary(prepared, codewords_); break;
     case kModeText: CompactText(prepared, codewords_); break;

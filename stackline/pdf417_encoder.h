@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/eci.h"
 #include "core/encode_result.h"
 #include "core/module_pattern.h"
 
@@ -27,6 +28,9 @@ struct Pdf417Options {
   int16_t Rows = 0;
   // Truncated rows: no right row indicator and no stop pattern, one bar and one space module instead.
   bool TruncateSymbol = false;
+  // ECI designator announced at the start of the data: 0..811799 (the symbology's reach), or
+  // kNoEci. Other values fail with EciOutOfRange.
+  int32_t Eci = kNoEci;
 };
 
 // Encodes one symbol at a time into fixed storage kept inside the instance (about 100 KB: keep
@@ -64,7 +68,8 @@ class Pdf417Encoder {
   // result, also when the encoding fails) Mode, which becomes 2 when Mode 1 meets a byte text
   // compaction cannot carry, and Columns, which outside 1..30 becomes 3 and is raised while the
   // symbol would need more than 90 rows (up to 31 on failure). Fails, with an empty symbol
-  // (0 rows, 0 columns), when ErrorCorrectionLevel is outside 0..8 or Mode outside 0..2, or when
+  // (0 rows, 0 columns), when ErrorCorrectionLevel is outside 0..8, Mode outside 0..2 or Eci out
+  // of range, or when
   // the symbol needs more than 30 columns or more than 928 codewords (NoSymbolFits).
   EncodeResult Encode(std::string_view message, const Pdf417Options& options);
 

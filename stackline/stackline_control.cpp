@@ -31,6 +31,7 @@ EncodeResult Stackline::Encode(EntryPoint) {
   options.Columns = state.Columns;
   options.Rows = state.Rows;
   options.TruncateSymbol = state.TruncateSymbol;
+  options.Eci = state.Encoding.Eci;
   return encoder_->Encode(std::string_view(state.Message), options);
 }
 

@@ -69,6 +69,7 @@ EncodeResult DmEncoder::Encode(std::string_view message, const DmEncodeOptions& 
 
 EncodeResult DmEncoder::Encode(std::span<const uint8_t> message, const DmEncodeOptions& options) {
   dataCodewords_ = 0;
+  if (!IsEciOption(options.Eci)) return EncodeFailed(EncodeFailure::EciOutOfRange);
   const std::optional<TildeResult> prepared = PrepareMessage(message, options.HandleTilde);
   if (!prepared) return EncodeFailed(EncodeFailure::MessageTooLong);
   EncodeData(prepared->Count, prepared->EscapeFlag, options);
@@ -95,6 +96,10 @@ void DmEncoder::EncodeData(int32_t count, bool escapeFlag, const DmEncodeOptions
     for (const uint16_t codeword : StructuredAppendHeader(options.StructuredAppend.SymbolID,
                                                           options.StructuredAppend.SymbolCount))
       stream_.Append(codeword);
+  if (options.Eci != kNoEci) {
+    const tessera::EciCodewords eci = tessera::EciHeader(options.Eci);
+    for (int32_t i = 0; i < eci.Count; ++i) stream_.Append(eci.Words[static_cast<size_t>(i)]);
+  }
   const std::span<const uint8_t> bytes(message_.data(), static_cast<size_t>(count));
   // On the paint path an FNC1 or macro escape makes the message one ASCII run, so the function
   // values reach the symbol as function codewords whatever the Mode.

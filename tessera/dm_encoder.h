@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/control_state.h"
+#include "core/eci.h"
 #include "core/encode_result.h"
 #include "core/module_pattern.h"
 #include "tessera/dm_codeword_stream.h"
@@ -50,6 +51,9 @@ struct DmEncodeOptions {
   bool Gs1 = false;
   // False only for GetPatternData, which never carries the structured append header.
   bool WithStructuredAppend = true;
+  // ECI designator 0 to 999999 announced before the data (after a structured append header),
+  // or kNoEci; any other value fails with EciOutOfRange.
+  int32_t Eci = kNoEci;
 };
 
 class DmEncoder {
@@ -63,7 +67,8 @@ class DmEncoder {
   static constexpr int32_t kMaxMessageBytes = kMessageCapacity - 1;
 
   // Encodes the message: its bytes up to the first NUL, or all of message when it holds none.
-  // Fails with MessageTooLong for more than 1999 bytes and with NoSymbolFits when the codewords
+  // Fails with MessageTooLong for more than 1999 bytes, with EciOutOfRange for an Eci option out
+  // of range and with NoSymbolFits when the codewords
   // fit no permitted size. The caller's bytes are never changed; tilde escapes are resolved in the
   // encoder's own copy. The result's Codewords are the padded data codewords in order, then the
   // interleaved error correction codewords; Chosen.SizeIndex is the DmSizeTable row.

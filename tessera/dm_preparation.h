@@ -10,6 +10,7 @@ inline constexpr uint8_t kFnc1 = 232;
 inline constexpr uint8_t kStructuredAppend = 233;
 inline constexpr uint8_t kMacro05 = 236;
 inline constexpr uint8_t kMacro06 = 237;
+inline constexpr uint8_t kEci = 241;
 
 struct TildeResult {
   int32_t Count = 0;         // resolved bytes at the start of the working copy
@@ -28,6 +29,25 @@ TildeResult ResolveTildes(std::span<uint8_t> message);
 // count 2 to 16).
 constexpr std::array<uint16_t, 4> StructuredAppendHeader(int32_t symbolId, int32_t symbolCount) {
   return {kStructuredAppend, static_cast<uint16_t>((symbolId - 1) * 16 + (17 - symbolCount)), 1, 1};
+}
+
+// The ECI codeword and the designator (0 to 999999) in one to three codewords: d + 1 up to 126;
+// up to 16382 the pair (d - 127) / 254 + 128, (d - 127) % 254 + 1; above, with e = d - 16383,
+// e / 64516 + 192, (e / 254) % 254 + 1, e % 254 + 1.
+struct EciCodewords {
+  std::array<uint16_t, 4> Words{};
+  int32_t Count = 0;
+};
+
+constexpr EciCodewords EciHeader(int32_t designator) {
+  const auto word = [](int32_t value) { return static_cast<uint16_t>(value); };
+  if (designator <= 126) return {{kEci, word(designator + 1)}, 2};
+  if (designator <= 16382) {
+    const int32_t e = designator - 127;
+    return {{kEci, word(e / 254 + 128), word(e % 254 + 1)}, 3};
+  }
+  const int32_t e = designator - 16383;
+  return {{kEci, word(e / 64516 + 192), word((e / 254) % 254 + 1), word(e % 254 + 1)}, 4};
 }
 
 }  // namespace tarn::tessera

@@ -21,6 +21,7 @@ DmEncodeOptions Tessera::OptionsFor(EntryPoint entry) const {
   options.Gs1 = state.Encoding.Gs1;
   options.PaintPath = IsPaintPath(entry);
   options.WithStructuredAppend = entry != EntryPoint::PatternData;
+  options.Eci = state.Encoding.Eci;
   return options;
 }
 

@@ -306,6 +306,54 @@ TEST(TarnCapi, BadGs1ElementStringsAreInvalidArgumentsThatSayWhy) {
   }
 }
 
+// Unicode text keeps its UTF-8 bytes under ECI 26, as `tarn --utf8` does; a designator set by
+// tarn_set_eci goes before a byte message, as `tarn --eci` does.
+TEST(TarnCapi, UnicodeMessagesAndEciDesignators) {
+  Handle unicode = Create("qrcode");
+  Handle bytes = Create("qrcode");
+  ASSERT_EQ(tarn_set_message_unicode(unicode.get(), "Ωmega"), TARN_OK) << tarn_last_error(unicode.get());
+  ASSERT_EQ(tarn_set_eci(bytes.get(), 26), TARN_OK);
+  ASSERT_EQ(tarn_set_message(bytes.get(), "\xCE\xA9mega", 6), TARN_OK);
+  const std::vector<uint16_t> announced = Codewords(unicode.get());
+  EXPECT_EQ(announced, Codewords(bytes.get()));
+  EXPECT_EQ(std::vector<uint16_t>(announced.begin(), announced.begin() + 2), (std::vector<uint16_t>{113, 164}));
+
+  // ASCII text announces nothing, clearing a designator set before; -1 clears it too.
+  Handle plain = Create("qrcode");
+  ASSERT_EQ(tarn_set_message_utf8(plain.get(), "Hello"), TARN_OK);
+  ASSERT_EQ(tarn_set_eci(unicode.get(), 3), TARN_OK);
+  ASSERT_EQ(tarn_set_message_unicode(unicode.get(), "Hello"), TARN_OK);
+  EXPECT_EQ(Codewords(unicode.get()), Codewords(plain.get()));
+  ASSERT_EQ(tarn_set_message(bytes.get(), "Hello", 5), TARN_OK);
+  ASSERT_EQ(tarn_set_eci(bytes.get(), -1), TARN_OK);
+  EXPECT_EQ(Codewords(bytes.get()), Codewords(plain.get()));
+
+  // Refusals change nothing and say why.
+  EXPECT_EQ(tarn_set_message_unicode(unicode.get(), "ab\xFF"), TARN_E_INVALIDARG);
+  EXPECT_NE(std::string(tarn_last_error(unicode.get())).find("not UTF-8: byte 3"), std::string::npos)
+      << tarn_last_error(unicode.get());
+  for (const int32_t designator : {-2, 1000000}) {
+    EXPECT_EQ(tarn_set_eci(unicode.get(), designator), TARN_E_INVALIDARG) << designator;
+    EXPECT_NE(std::string(tarn_last_error(unicode.get())).find("0 to 999999"), std::string::npos);
+  }
+  EXPECT_EQ(Codewords(unicode.get()), Codewords(plain.get()));
+  EXPECT_EQ(tarn_set_message_unicode(unicode.get(), nullptr), TARN_E_POINTER);
+  EXPECT_EQ(tarn_set_eci(nullptr, 3), TARN_E_POINTER);
+  EXPECT_EQ(tarn_set_message_unicode(unicode.get(), std::string(5000, 'x').append("Ω").c_str()), TARN_NOTHING_DONE);
+
+  Handle linear = Create("linear");
+  EXPECT_EQ(tarn_set_eci(linear.get(), 3), TARN_E_NOTIMPL);
+  EXPECT_NE(std::string(tarn_last_error(linear.get())).find("linear"), std::string::npos);
+  EXPECT_EQ(tarn_set_message_unicode(linear.get(), "Ω"), TARN_E_NOTIMPL);
+
+  // PDF417 reaches designator 811799: beyond it the symbol fails with the reason.
+  Handle pdf417 = Create("pdf417");
+  ASSERT_EQ(tarn_set_eci(pdf417.get(), 811800), TARN_OK);
+  size_t count = 0;
+  EXPECT_EQ(tarn_codewords(pdf417.get(), nullptr, 0, &count), TARN_NOTHING_DONE);
+  EXPECT_NE(std::string(tarn_last_error(pdf417.get())).find("811799"), std::string::npos);
+}
+
 TEST(TarnCapi, StructuredAppendOpensTheDataMatrixStream) {
   Handle handle = Create("datamatrix");
   ASSERT_EQ(tarn_set_message_utf8(handle.get(), "12"), TARN_OK);

@@ -275,7 +275,8 @@ TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
 TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
   const ToolRun run = Tarn("--help");
   EXPECT_EQ(run.ExitStatus, 0);
-  for (const char* word : {"pattern", "codewords", "--set", "--hex", "--structured-append", "--gs1", "datamatrix"})
+  for (const char* word :
+       {"pattern", "codewords", "--set", "--hex", "--structured-append", "--gs1", "--eci", "--utf8", "datamatrix"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 
@@ -802,6 +803,61 @@ TEST(TarnTool, ColoursAlsoReadAsWebColours) {
   EXPECT_NE(loaded.Err.find("warning: " + bag + ": 'BarColour' is no property of this control"), std::string::npos)
       << loaded.Err;
   remove(bag.c_str());
+}
+
+// --utf8 keeps the text's UTF-8 bytes under ECI 26 (ASCII alone under none); --eci announces a
+// designator before bytes given as they are. Both are usage errors where they cannot apply.
+TEST(TarnTool, Utf8AndEciAnnounceTheDesignator) {
+  const ToolRun unicode = Tarn("codewords qrcode --utf8 'Ωmega'");
+  ASSERT_EQ(unicode.ExitStatus, 0) << unicode.Err;
+  EXPECT_EQ(unicode.Out.substr(0, 8), "113 164 ");  // 0111, designator 00011010, byte mode 0100
+  EXPECT_EQ(Tarn("codewords qrcode --eci 26 --hex CEA96D656761").Out, unicode.Out);
+  const std::string input = ::testing::TempDir() + "tarn_utf8_input.txt";
+  WriteTextFile(input, "Ωmega");
+  EXPECT_EQ(Tarn("codewords qrcode --utf8 - < " + input).Out, unicode.Out);
+  remove(input.c_str());
+  EXPECT_EQ(Tarn("codewords pdf417 --utf8 Hello").Out, Tarn("codewords pdf417 Hello").Out);
+  EXPECT_EQ(Tarn("codewords datamatrix --eci 16383 --hex 41").Out.substr(0, 15), "241 192 1 1 66 ");
+
+  // batch takes every line's message as Unicode, with the file `save` writes for it.
+  const std::string dir = ::testing::TempDir();
+  const std::string lines = dir + "tarn_utf8_batch.tsv";
+  WriteTextFile(lines, dir + "tarn_utf8_batch.png\tЖёлтый 42\n" + dir + "tarn_ascii_batch.png\tplain\n");
+  const ToolRun batch = Tarn("batch datamatrix --utf8 " + lines);
+  EXPECT_EQ(batch.ExitStatus, 0) << batch.Err;
+  const std::string utf8Bytes = "D096D191D0BBD182D18BD0B9203432";  // Жёлтый 42
+  EXPECT_EQ(Tarn("save datamatrix --eci 26 --hex " + utf8Bytes + " -o " + dir + "tarn_utf8_save.png").ExitStatus, 0);
+  EXPECT_EQ(Tarn("save datamatrix -o " + dir + "tarn_ascii_save.png plain").ExitStatus, 0);
+  EXPECT_EQ(ReadFile(dir + "tarn_utf8_batch.png"), ReadFile(dir + "tarn_utf8_save.png"));
+  EXPECT_EQ(ReadFile(dir + "tarn_ascii_batch.png"), ReadFile(dir + "tarn_ascii_save.png"));
+  for (const char* name : {"tarn_utf8_batch.tsv", "tarn_utf8_batch.png", "tarn_ascii_batch.png", "tarn_utf8_save.png",
+                           "tarn_ascii_save.png"})
+    remove((dir + name).c_str());
+
+  struct Case {
+    std::string arguments;
+    std::string cause;
+  };
+  for (const Case& c : {
+           Case{"codewords qrcode --eci 1000000 A", "--eci needs a designator 0 to 999999"},
+           Case{"codewords qrcode --eci -1 A", "--eci needs a designator 0 to 999999"},
+           Case{"codewords qrcode --eci 2x A", "--eci needs a designator"},
+           Case{"codewords qrcode A --eci", "--eci needs a designator"},
+           Case{"codewords linear --eci 3 A", "--eci is not offered on linear"},
+           Case{"codewords linear --utf8 'Ω'", "--utf8 is not offered on linear"},
+           Case{"codewords qrcode --eci 3 --utf8 'Ω'", "either --eci or --utf8"},
+           Case{"codewords qrcode --utf8 --hex 41", "--utf8 takes MESSAGE"},
+           Case{"codewords qrcode --utf8 \"$(printf 'ab\\377')\"", "not UTF-8: byte 3 (0xFF)"},
+           Case{"codewords qrcode --utf8 \"$(printf '\\355\\240\\200')\"", "not UTF-8: byte 1 (0xED)"},
+       }) {
+    const ToolRun run = Tarn(c.arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << c.arguments;
+    EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
+  }
+  // PDF417 reaches designator 811799 only: no symbol, with the reason.
+  const ToolRun beyond = Tarn("codewords pdf417 --eci 811800 A");
+  EXPECT_EQ(beyond.ExitStatus, 1);
+  EXPECT_NE(beyond.Err.find("811799"), std::string::npos) << beyond.Err;
 }
 
 }  // namespace

@@ -81,15 +81,15 @@ TEST(QrGs1, ModeCountAndCapacityCountTheEscapes) {
   EXPECT_EQ(CharacterCount(Bytes(alphanumeric), QrMode::Byte, true), 8);
   EXPECT_EQ(AnalyseMode(Bytes("10a\x1D" "21B"), true), QrMode::Byte);
   // 34 digits fill 1-M exactly (128 bits); the indicator pushes them into version 2.
-  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1, false), 1);
-  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1, true), 2);
-  EXPECT_EQ(FitVersion(33, QrMode::Numeric, 0, 1, true), 1);
+  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1), 1);
+  EXPECT_EQ(FitVersion(34, QrMode::Numeric, 0, 1, {.Gs1 = true}), 2);
+  EXPECT_EQ(FitVersion(33, QrMode::Numeric, 0, 1, {.Gs1 = true}), 1);
 }
 
 TEST(QrGs1, StreamStartsWithTheFnc1IndicatorAndWritesSeparatorsAsPercent) {
   // 0101, 0010, count 4 (9 bits), then "A%" and "%%" (the '%', then the GS) as 11-bit pairs.
   QrBitStream stream;
-  BuildBitStream(Bytes("A%\x1D"), QrMode::Alphanumeric, 1, 1, stream, true);
+  BuildBitStream(Bytes("A%\x1D"), QrMode::Alphanumeric, 1, 1, stream, {.Gs1 = true});
   QrBitStream expected;
   BuildBitStream(Bytes("A%%%"), QrMode::Alphanumeric, 1, 1, expected);
   EXPECT_EQ(stream.BitCount, expected.BitCount + 4);

@@ -33,6 +33,10 @@ struct Decoded {
   int SequenceIndex = -1;
   int SequenceSize = -1;
   std::string SymbologyIdentifier;
+  // zxing-cpp: the message read as text, in UTF-8: by the character set an ECI names, else as
+  // ISO 8859-1; and whether the symbol announced an ECI.
+  std::string Text;
+  bool HasEci = false;
 };
 
 // zxing-cpp. format is one of "DataMatrix", "QRCode", "PDF417", "MaxiCode".

@@ -98,6 +98,19 @@ TARN_API tarn_status tarn_set_message_utf8(tarn_control* control, const char* te
 /* Bytes taken into the message buffer unconverted; the message ends at the first 0 byte.
  * TARN_NOTHING_DONE when they are more than the control keeps. */
 TARN_API tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t size);
+/* Unicode text: its UTF-8 bytes go into the message buffer unconverted (no code page), and the
+ * encoder announces ECI 26 (UTF-8) before them when any byte is 0x80 or above; pure ASCII text
+ * gets no ECI (a designator set before is cleared). Data then reads back those bytes in the
+ * control's code page. Not on the linear control: TARN_E_NOTIMPL. Text that is not well-formed
+ * UTF-8: TARN_E_INVALIDARG. TARN_NOTHING_DONE when it is longer than the control keeps. Refused,
+ * nothing changes. */
+TARN_API tarn_status tarn_set_message_unicode(tarn_control* control, const char* utf8);
+/* The ECI designator (0 to 999999) the encoder announces before the message's bytes, which it
+ * encodes as they are: give them with tarn_set_message. -1 announces none (the initial state).
+ * The designator is no property: it is neither saved nor read back. PDF417 carries designators
+ * up to 811799 only; a larger one leaves it without a symbol. Out of range: TARN_E_INVALIDARG;
+ * the linear control: TARN_E_NOTIMPL. */
+TARN_API tarn_status tarn_set_eci(tarn_control* control, int32_t designator);
 /* A GS1 element string, [AI]data as in "[01]09501101530003[17]251231[10]AB12", as the message: the
  * symbol carries FNC1 in first position and an FNC1 after each variable-length field. Each AI must
  * be known, and its data's length, characters, check digit (GTIN, SSCC, GLN, ...) and date valid.
