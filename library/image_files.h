@@ -37,6 +37,9 @@ struct Image {
   // drawing cannot tell (the bar colour equals the back colour, or the format is drawn without a
   // watch), and BlankingSetting then draws again to find out.
   std::optional<bool> ModulesSeen = std::nullopt;
+  // The symbol's size in pixels as drawn, turned with it, when it exceeds the box (the drawing
+  // crops it); measured from the symbol drawn, for ImageFault.
+  std::optional<std::pair<int64_t, int64_t>> Overflow = std::nullopt;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
