@@ -28,8 +28,7 @@ EncodeResult Hexmark::Encode(EntryPoint) {
   return encoder_.Encode(std::string_view(state.Message), options);
 }
 
-bool Hexmark::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
-  const EncodeResult symbol = Regenerate(entry);
+bool Hexmark::DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) {
   if (!symbol) return false;
   const ControlState& state = State();
   HexDrawSettings settings;

@@ -51,7 +51,7 @@ class Hexmark : public SymbolControl {
   // The encoder writes mode 3 back when a mode 2 postal code holds a non-digit.
   EncodeResult Encode(EntryPoint entry) override;
   // A refused symbol draws nothing at all.
-  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
+  bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) override;
 
  private:
   HexEncoder encoder_;

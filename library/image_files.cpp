@@ -97,6 +97,15 @@ class ModuleCounter final : public DrawSurface {
     }
     if (inner_ != nullptr) inner_->FillModules(pattern, lattice, colour);
   }
+  void FillModuleRuns(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
+    if (colour == bar_ && count_ == 0) {
+      ForEachModuleRun(pattern, lattice, [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        Count(left, top, right, bottom, colour);
+        return count_ == 0;
+      });
+    }
+    if (inner_ != nullptr) inner_->FillModuleRuns(pattern, lattice, colour);
+  }
 
   bool DrewModules() const { return count_ > 0; }
 
@@ -120,20 +129,21 @@ Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// The export drawing on `surface`, watched by a ModuleCounter: `seen` tells whether a module was
-// drawn in the bar colour, which answers the blank check without a drawing of its own when the
-// bar colour differs from the back colour (else `seen` stays empty).
-Status DrawCounting(SymbolControl& control, DrawSurface& surface, bool asBitmap, std::optional<bool>& seen) {
+// The export drawing of `symbol` (encoded for it) on `surface`, watched by a ModuleCounter: `seen`
+// tells whether a module was drawn in the bar colour, which answers the blank check without a
+// drawing of its own when the bar colour differs from the back colour (else `seen` stays empty).
+Status DrawCounting(SymbolControl& control, const EncodeResult& symbol, DrawSurface& surface, bool asBitmap,
+                    std::optional<bool>& seen) {
   const ControlState& state = control.State();
   ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, state.DrawnBarColor(), &surface);
-  const Status drawn = DrawnStatus(control.DrawExport(counter, asBitmap));
+  const Status drawn = DrawnStatus(control.DrawExport(counter, symbol, asBitmap));
   if (drawn == kOk && state.DrawnBarColor() != state.DrawnBackColor()) seen = counter.DrewModules();
   return drawn;
 }
 
 // Each file is drawn straight into the rows it stores: the BMP's packed entries, the PNG's RGB
 // scanlines, which libpng then compresses.
-Image DrawRaster(SymbolControl& control, ImageFormat format) {
+Image DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
   const int32_t horizontalDpi = control.Screen().HorizontalResolution();
@@ -144,33 +154,35 @@ Image DrawRaster(SymbolControl& control, ImageFormat format) {
   if (format == ImageFormat::Bmp) {
     const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
     BmpSurface surface(width, height, bitsPerPixel, horizontalDpi, verticalDpi);
-    drawn = DrawCounting(control, surface, true, seen);
+    drawn = DrawCounting(control, symbol, surface, true, seen);
     bytes = surface.File();
   } else {
     PngSurface surface(width, height, horizontalDpi, verticalDpi);
-    drawn = DrawCounting(control, surface, true, seen);
+    drawn = DrawCounting(control, symbol, surface, true, seen);
     bytes = EncodePng(surface);
   }
   if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
   return Image{drawn, std::move(bytes), {}, seen};
 }
 
-Image DrawClipboardMetafile(SymbolControl& control) {
+// What CopyToClipboard places, drawn as its request draws it.
+Image DrawClipboardMetafile(SymbolControl& control, const EncodeResult& symbol) {
   LocalClipboard clipboard;
-  control.SetClipboard(&clipboard);
-  const Status drawn = control.CopyToClipboard();
-  control.SetClipboard(nullptr);
+  std::optional<bool> seen;
+  auto draw = [&](DrawSurface& surface) { return DrawCounting(control, symbol, surface, false, seen) == kOk; };
+  const DrawingBox& box = control.State().Box;
+  const Status drawn = CopyToClipboard(clipboard, box.Width, box.Height, control.Screen(), draw);
   const std::vector<uint8_t>* metafile = clipboard.Data(kClipboardEnhancedMetafile);
   if (metafile == nullptr) return Image{kFailed, {}, "no metafile was recorded"};
-  return Image{drawn, *metafile, {}};
+  return Image{drawn, *metafile, {}, seen};
 }
 
 template <typename Recorder>
-Image DrawDocument(SymbolControl& control) {
+Image DrawDocument(SymbolControl& control, const EncodeResult& symbol) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
   std::optional<bool> seen;
-  const Status drawn = DrawCounting(control, recorder, false, seen);
+  const Status drawn = DrawCounting(control, symbol, recorder, false, seen);
   return Image{drawn, Bytes(recorder.Finish()), {}, seen};
 }
 
@@ -199,20 +211,17 @@ constexpr BlankingCandidate kBlankingCandidates[] = {
     {automation::MemberId::Ratio, &ControlState::Ratio},
 };
 
-// The symbol's size as the export draws it into the control's box, turned with the symbol, when
-// it exceeds the box; nothing when it fits or no symbol is built.
-std::optional<std::pair<int64_t, int64_t>> OverflowingSymbol(SymbolControl& control, bool asBitmap) {
-  const ControlState kept = control.State();
-  const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
-  std::optional<std::pair<int64_t, int64_t>> size;
-  if (symbol) {
-    const SymbolExtent extent = control.ExportExtent(symbol, kept.Box, asBitmap);
-    const bool turned = kept.Orientation == 1 || kept.Orientation == 3;
-    const int64_t width = turned ? extent.Height : extent.Width, height = turned ? extent.Width : extent.Height;
-    if (width > kept.Box.Width || height > kept.Box.Height) size.emplace(width, height);
-  }
-  control.MutableState() = kept;
-  return size;
+// The symbol's size as the export drew it into the control's box (the state the drawing left),
+// turned with the symbol, when it exceeds the box; nothing when it fits or no symbol was built.
+std::optional<std::pair<int64_t, int64_t>> OverflowingSymbol(const SymbolControl& control, const EncodeResult& symbol,
+                                                             bool asBitmap) {
+  if (!symbol) return std::nullopt;
+  const ControlState& state = control.State();
+  const SymbolExtent extent = control.ExportExtent(symbol, state.Box, asBitmap);
+  const bool turned = state.Orientation == 1 || state.Orientation == 3;
+  const int64_t width = turned ? extent.Height : extent.Width, height = turned ? extent.Width : extent.Height;
+  if (width > state.Box.Width || height > state.Box.Height) return std::pair(width, height);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -240,8 +249,8 @@ std::string FormatNames() {
 
 namespace {
 
-// DrawImage once the box is set.
-Image DrawInBox(SymbolControl& control, ImageFormat format) {
+// DrawImage once the box is set, of `symbol`, the control's last encoding for the export.
+Image DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   // Refused before anything is drawn or allocated.
   const DrawingBox& size = control.State().Box;
   const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
@@ -249,19 +258,26 @@ Image DrawInBox(SymbolControl& control, ImageFormat format) {
     return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
   switch (format) {
     case ImageFormat::Bmp:
-    case ImageFormat::Png: return DrawRaster(control, format);
+    case ImageFormat::Png: return DrawRaster(control, symbol, format);
     case ImageFormat::Wmf: {
       bool drew = false;
       std::optional<bool> seen;
-      auto draw = [&](DrawSurface& surface) { return DrawCounting(control, surface, false, seen) == kOk; };
+      auto draw = [&](DrawSurface& surface) { return DrawCounting(control, symbol, surface, false, seen) == kOk; };
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
       return Image{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
     }
-    case ImageFormat::Emf: return DrawClipboardMetafile(control);
-    case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control);
-    case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control);
+    case ImageFormat::Emf: return DrawClipboardMetafile(control, symbol);
+    case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control, symbol);
+    case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control, symbol);
   }
   return Image{kFailed, {}, "no such format"};
+}
+
+// The image and, from the symbol it drew, whether the symbol overflows the box.
+Image DrawInBox(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
+  Image image = DrawFormat(control, symbol, format);
+  if (image.Drawn == kOk) image.Overflow = OverflowingSymbol(control, symbol, IsBitmap(format));
+  return image;
 }
 
 }  // namespace
@@ -271,8 +287,9 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, 
     // The caller's properties come back on every way out, an exhausted allocator's too.
     const SizeProperties given = SizePropertiesOf(control.State());
     try {
-      FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
-      Image image = DrawInBox(control, format);
+      EncodeResult symbol = FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
+      if (ScaleChangesEncoding(control.Kind())) symbol = control.Regenerate(EntryPoint::Export);
+      Image image = DrawInBox(control, symbol, format);
       RestoreSizeProperties(control.MutableState(), given);
       return image;
     } catch (...) {
@@ -282,10 +299,9 @@ Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, 
   }
   if (box) {
     static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
-  } else {
-    FitBoxToSymbol(control, IsBitmap(format));
+    return DrawInBox(control, control.Regenerate(EntryPoint::Export), format);
   }
-  return DrawInBox(control, format);
+  return DrawInBox(control, FitBoxToSymbol(control, IsBitmap(format)), format);
 }
 
 std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image, int32_t pixelsPerModule) {
@@ -332,7 +348,7 @@ std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& 
   if (std::string blank = BlankingSetting(control, format, image, pixelsPerModule); !blank.empty()) return blank;
   // A fitted box holds the symbol by its making; a box of the caller's size may crop it.
   if (!box || pixelsPerModule > 0) return {};
-  const auto size = OverflowingSymbol(control, IsBitmap(format));
+  const auto& size = image.Overflow;
   if (!size) return {};
   const DrawingBox& drawn = control.State().Box;
   return "the symbol of " + std::to_string(size->first) + " x " + std::to_string(size->second) +

@@ -34,9 +34,12 @@ struct Image {
   std::vector<uint8_t> Bytes;
   std::string Refusal;
   // Whether a module was drawn in the bar colour, as the drawing was watched; nothing when the
-  // drawing cannot tell (the bar colour equals the back colour, or the format is drawn without a
-  // watch), and BlankingSetting then draws again to find out.
+  // drawing cannot tell (the bar colour equals the back colour), and BlankingSetting then draws
+  // again to find out.
   std::optional<bool> ModulesSeen = std::nullopt;
+  // The symbol's size in pixels as drawn, turned with it, when it exceeds the box (the drawing
+  // crops it); measured from the symbol drawn, for ImageFault.
+  std::optional<std::pair<int64_t, int64_t>> Overflow = std::nullopt;
 };
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes

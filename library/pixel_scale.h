@@ -23,6 +23,10 @@ constexpr bool IsPixelScale(int32_t pixels) { return pixels >= 1 && pixels <= kM
 // its proportions: PDF417 rows stay Y2XRatio modules high, linear bars BarHeight / NarrowBarWidth.
 void ApplyPixelScale(SymbolControl& control, int32_t pixels, const DrawingBox& box, bool asBitmap);
 
+// Whether the properties ApplyPixelScale writes are read by the control's encoder too (the linear
+// bar height in modules, BarHeight / NarrowBarWidth), so that a scaled symbol is encoded anew.
+constexpr bool ScaleChangesEncoding(ControlKind kind) { return kind == ControlKind::Linear; }
+
 // The properties ApplyPixelScale writes, to be put back once the image is drawn.
 struct SizeProperties {
   float ModuleSize = 0.0f;

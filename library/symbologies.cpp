@@ -80,9 +80,9 @@ DrawingBox TurnedBox(int64_t width, int64_t height, int16_t orientation) {
 
 }  // namespace
 
-void FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule) {
+EncodeResult FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule) {
   const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
-  if (!symbol) return;
+  if (!symbol) return symbol;
   const int64_t quiet = 2 * static_cast<int64_t>(control.Rules().QuietZoneModules);
   const int16_t orientation = control.State().Orientation;
   auto fit = [&](const DrawingBox& trial) {
@@ -97,6 +97,7 @@ void FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModu
   DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
   if (IsLargeBox(box)) box = fit(box);
   static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken
+  return symbol;
 }
 
 }  // namespace tarn::library

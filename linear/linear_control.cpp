@@ -67,8 +67,7 @@ linear::LinearScale Linear::DeviceScale(const Device& device) const {
   return linear::ScaleFor(state.NarrowPixels, resolution, 1.0f, state.NarrowBarWidth);
 }
 
-bool Linear::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
-  const EncodeResult symbol = Regenerate(entry);
+bool Linear::DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) {
   if (!symbol) return false;
   ControlState& state = MutableState();
   const linear::LinearScale scale =

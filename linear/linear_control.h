@@ -43,7 +43,7 @@ class Linear : public SymbolControl {
  protected:
   EncodeResult Encode(EntryPoint entry) override;
   // Nothing at all is drawn when no symbol fits.
-  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
+  bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) override;
 
  private:
   linear::LinearAppearance Appearance() const;

@@ -46,8 +46,9 @@ inline int32_t SaturatedCoordinate(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Square modules on a lattice: module (r, c) has its top-left corner at
-// (OriginX, OriginY) + r * (RowStepX, RowStepY) + c * (ColumnStepX, ColumnStepY) and a side of Size pixels.
+// Modules on a lattice: module (r, c) has its top-left corner at
+// (OriginX, OriginY) + r * (RowStepX, RowStepY) + c * (ColumnStepX, ColumnStepY) and covers Width x
+// Height pixels: squares for Data Matrix and QR Code, a module wide and a row high for PDF417.
 struct ModuleLattice {
   int64_t OriginX = 0;
   int64_t OriginY = 0;
@@ -55,7 +56,8 @@ struct ModuleLattice {
   int64_t RowStepY = 0;
   int64_t ColumnStepX = 0;
   int64_t ColumnStepY = 0;
-  int64_t Size = 0;
+  int64_t Width = 0;
+  int64_t Height = 0;
 };
 
 // The rectangle (left, top, right, bottom) of every dark module of `pattern` on the lattice, row
@@ -67,8 +69,32 @@ void ForEachModuleRectangle(const ModulePattern& pattern, const ModuleLattice& l
       if (!pattern.IsDark(r, c)) continue;
       const int64_t left = lattice.OriginX + r * lattice.RowStepX + c * lattice.ColumnStepX;
       const int64_t top = lattice.OriginY + r * lattice.RowStepY + c * lattice.ColumnStepY;
-      if (!visit(SaturatedCoordinate(left), SaturatedCoordinate(top), SaturatedCoordinate(left + lattice.Size),
-                 SaturatedCoordinate(top + lattice.Size)))
+      if (!visit(SaturatedCoordinate(left), SaturatedCoordinate(top), SaturatedCoordinate(left + lattice.Width),
+                 SaturatedCoordinate(top + lattice.Height)))
+        return;
+    }
+  }
+}
+
+// The rectangle of every run of dark modules along a pattern row (a PDF417 bar), from the corner
+// of its first module to the far corner of its last, row by row and along each row in pattern
+// order, saturated like ForEachModuleRectangle; stops early when `visit` answers false.
+template <typename Visit>
+void ForEachModuleRun(const ModulePattern& pattern, const ModuleLattice& lattice, Visit&& visit) {
+  for (int32_t r = 0; r < pattern.Rows; ++r) {
+    for (int32_t c = 0; c < pattern.Columns;) {
+      if (!pattern.IsDark(r, c)) {
+        ++c;
+        continue;
+      }
+      const int32_t first = c;
+      while (c < pattern.Columns && pattern.IsDark(r, c)) ++c;
+      const int64_t rowX = lattice.OriginX + r * lattice.RowStepX, rowY = lattice.OriginY + r * lattice.RowStepY;
+      const int64_t x0 = rowX + first * lattice.ColumnStepX, x1 = rowX + (c - 1) * lattice.ColumnStepX;
+      const int64_t y0 = rowY + first * lattice.ColumnStepY, y1 = rowY + (c - 1) * lattice.ColumnStepY;
+      if (!visit(SaturatedCoordinate(std::min(x0, x1)), SaturatedCoordinate(std::min(y0, y1)),
+                 SaturatedCoordinate(std::max(x0, x1) + lattice.Width),
+                 SaturatedCoordinate(std::max(y0, y1) + lattice.Height)))
         return;
     }
   }
@@ -100,6 +126,10 @@ class DrawSurface : public Device {
   // by row, which is the order metafiles record. Rasters override it to fill a band of pixel rows
   // at once; the pixels are the same.
   virtual void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
+  // Every run of dark modules along a pattern row as one rectangle in `colour` (ForEachModuleRun),
+  // which is what metafiles record of PDF417's bars. Rasters fill it by bands as FillModules; the
+  // pixels are the same.
+  virtual void FillModuleRuns(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
 };
 
 }  // namespace tarn

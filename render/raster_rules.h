@@ -25,6 +25,13 @@ struct PixelSpan {
   int32_t X1 = 0;
 };
 
+// Pixel rows of a polygon's interior relative to its first corner: the pixels X0 <= x < X1 of row Y.
+struct RowSpan {
+  int32_t Y = 0;
+  int64_t X0 = 0;
+  int64_t X1 = 0;
+};
+
 // One line of square modules side by side, left to right: module k covers the pixels
 // Left + k * Size <= x < Left + (k + 1) * Size and is dark when Cells[k * Stride] is not 0.
 struct ModuleBand {
@@ -54,7 +61,12 @@ class RasterRules : public DrawSurface {
                    uint32_t outlineColour) override;
   void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
   void SetPixel(int32_t x, int32_t y, uint32_t colour) override;
-  void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override;
+  void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
+    if (!FillModuleBands(pattern, lattice, colour)) DrawSurface::FillModules(pattern, lattice, colour);
+  }
+  void FillModuleRuns(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
+    if (!FillModuleBands(pattern, lattice, colour)) DrawSurface::FillModuleRuns(pattern, lattice, colour);
+  }
 
  protected:
   RasterRules(Store store, int32_t horizontalDpi, int32_t verticalDpi)
@@ -68,6 +80,12 @@ class RasterRules : public DrawSurface {
     if (Inside(x, y)) store_.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
   }
   void DrawSegment(Point from, Point to, uint32_t colour);
+  bool FillModuleBands(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
+  void FillPolygonRows(std::span<const Point> points, int64_t top, int64_t bottom, uint32_t colour);
+  bool MovedShape(std::span<const Point> points) const;
+  void MeasureShape(std::span<const Point> points, int64_t top, int64_t bottom);
+  // The crossings of a scan line with the polygon's edges, in drawing order.
+  void CrossScanLine(std::span<const Point> points, int64_t y);
   void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
 
   int32_t horizontalDpi_;
@@ -75,6 +93,10 @@ class RasterRules : public DrawSurface {
   uint32_t pen_ = kBlack;
   Point current_{};
   std::vector<PixelSpan> runs_;  // scratch of FillBand, kept for the surface's life
+  std::vector<double> crossings_;  // scratch of FillPolygon
+  // The last polygon shape whose rows were measured (corners relative to the first), and its rows.
+  std::vector<Point> shape_;
+  std::vector<RowSpan> shapeRows_;
 };
 
 namespace raster_rules {
@@ -84,6 +106,16 @@ namespace raster_rules {
 constexpr int64_t kCoordinateLimit = int64_t{1} << 30;
 
 inline int64_t ClampCoordinate(int64_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+
+// A polygon is filled from the rows of its shape, measured once, while its corners stay within
+// kShapeLimit and it is at most kShapeRows high. The rows are then the same wherever the shape is
+// moved by whole pixels: a crossing's pixel boundary is ceil(c - 0.5); its exact value
+// c = ax + s (bx - ax) / (by - ay) (s the half-integer scan line offset) lies on a half-integer or
+// at least 1 / (2 |by - ay|) >= 2^-13 from one, while the double arithmetic errs by under 2^-22 at
+// these sizes, and is exact on a half-integer. Each boundary is so the exact one, which moves with
+// the shape.
+constexpr int64_t kShapeLimit = int64_t{1} << 28;
+constexpr int64_t kShapeRows = int64_t{1} << 12;
 
 // Rounds numerator / denominator (denominator > 0) to the nearest integer, halves upward.
 inline int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
@@ -148,6 +180,10 @@ void RasterRules<Store>::DrawSegment(Point from, Point to, uint32_t colour) {
   }
 }
 
+// Filled a pixel row at a time. A row's pixels inside the ellipse are those whose distance |d| from
+// the centre, in doubled coordinates, is at most the row's largest one inside (the test grows with
+// |d|), so each row is one run found by a few tests. A pixel is on the outline when a neighbour in
+// its row or in the rows above and below lies outside.
 template <typename Store>
 void RasterRules<Store>::FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                                 uint32_t outlineColour) {
@@ -155,20 +191,52 @@ void RasterRules<Store>::FillEllipse(int32_t left, int32_t top, int32_t right, i
   const int64_t t = raster_rules::ClampCoordinate(std::min(top, bottom)), b = raster_rules::ClampCoordinate(std::max(top, bottom));
   if (r == l || b == t) return;
   const double halfWidth = static_cast<double>(r - l), halfHeight = static_cast<double>(b - t);
-  // Pixel centre (x + 0.5, y + 0.5) against the ellipse; doubled coordinates keep it in integers.
-  auto inside = [&](int64_t x, int64_t y) {
-    if (x < l || x >= r || y < t || y >= b) return false;
-    const double u = static_cast<double>(2 * x + 1 - (l + r)) / halfWidth;
-    const double v = static_cast<double>(2 * y + 1 - (t + b)) / halfHeight;
+  // Pixel centre (x + 0.5, y + 0.5) against the ellipse, the pixel at doubled distance d from the
+  // centre along its row; doubled coordinates keep them in integers.
+  auto inside = [&](int64_t d, double v) {
+    const double u = static_cast<double>(d) / halfWidth;
     return u * u + v * v <= 1.0;
   };
-  const int64_t yEnd = std::min<int64_t>(b, store_.Height()), xEnd = std::min<int64_t>(r, store_.Width());
-  for (int64_t y = std::max<int64_t>(t, 0); y < yEnd; ++y) {
-    for (int64_t x = std::max<int64_t>(l, 0); x < xEnd; ++x) {
-      if (!inside(x, y)) continue;
-      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      Plot(x, y, edge ? outlineColour : fillColour);
+  // The pixels xa <= x <= xb of row y inside the ellipse; xa > xb when none. d = 2x + 1 - (l + r)
+  // runs over first, first + 2, ..., r - l - 1 on either side.
+  struct Run {
+    int64_t Xa = 1, Xb = 0;
+  };
+  const int64_t last = r - l - 1, first = last % 2;
+  auto row = [&](int64_t y) {
+    if (y < t || y >= b) return Run{};
+    const double v = static_cast<double>(2 * y + 1 - (t + b)) / halfHeight;
+    if (!inside(first, v)) return Run{};
+    const double reach = halfWidth * std::sqrt(std::max(0.0, 1.0 - v * v));
+    int64_t steps = static_cast<int64_t>(std::clamp((reach - static_cast<double>(first)) / 2.0, 0.0,
+                                                    static_cast<double>((last - first) / 2)));
+    while (steps > 0 && !inside(first + 2 * steps, v)) --steps;
+    while (first + 2 * steps < last && inside(first + 2 * steps + 2, v)) ++steps;
+    const int64_t d = first + 2 * steps;
+    return Run{(l + r - 1 - d) / 2, (l + r - 1 + d) / 2};
+  };
+  const int64_t width = store_.Width();
+  auto fill = [&](int64_t y, int64_t x0, int64_t x1, uint32_t colour) {  // x0 <= x <= x1
+    x0 = std::max<int64_t>(x0, 0), x1 = std::min<int64_t>(x1, width - 1);
+    if (x0 <= x1) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1 + 1), colour);
+  };
+  const int64_t yStart = std::max<int64_t>(t, 0), yEnd = std::min<int64_t>(b, store_.Height());
+  if (yStart >= yEnd || width <= 0) return;
+  Run above = row(yStart - 1), here = row(yStart);
+  for (int64_t y = yStart; y < yEnd; ++y) {
+    const Run below = row(y + 1);
+    if (here.Xa <= here.Xb) {
+      // The interior: not at the row's ends, and inside in the rows above and below.
+      const int64_t ia = std::max({here.Xa + 1, above.Xa, below.Xa}), ib = std::min({here.Xb - 1, above.Xb, below.Xb});
+      if (ia > ib) {
+        fill(y, here.Xa, here.Xb, outlineColour);
+      } else {
+        fill(y, here.Xa, ia - 1, outlineColour);
+        fill(y, ia, ib, fillColour);
+        fill(y, ib + 1, here.Xb, outlineColour);
+      }
     }
+    above = here, here = below;
   }
 }
 
@@ -180,47 +248,97 @@ void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fil
     top = std::min(top, raster_rules::ClampCoordinate(p.Y));
     bottom = std::max(bottom, raster_rules::ClampCoordinate(p.Y));
   }
-  std::vector<double> crossings;
-  const int64_t yEnd = std::min<int64_t>(bottom, store_.Height() - 1);
-  for (int64_t y = std::max<int64_t>(top, 0); y <= yEnd; ++y) {
-    const double scanY = static_cast<double>(y) + 0.5;
-    crossings.clear();
-    for (size_t i = 0; i < points.size(); ++i) {
-      const Point& a = points[i];
-      const Point& b = points[(i + 1) % points.size()];
-      const double ay = static_cast<double>(raster_rules::ClampCoordinate(a.Y)), by = static_cast<double>(raster_rules::ClampCoordinate(b.Y));
-      if ((ay <= scanY) == (by <= scanY)) continue;  // edge does not cross this scan line
-      const double ax = static_cast<double>(raster_rules::ClampCoordinate(a.X)), bx = static_cast<double>(raster_rules::ClampCoordinate(b.X));
-      crossings.push_back(ax + (scanY - ay) * (bx - ax) / (by - ay));
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      // Pixels whose centre x + 0.5 lies in [crossings[i], crossings[i + 1]).
-      const auto x0 = static_cast<int64_t>(std::ceil(crossings[i] - 0.5));
-      const auto x1 = static_cast<int64_t>(std::ceil(crossings[i + 1] - 0.5));
-      const int64_t from = std::max<int64_t>(x0, 0), to = std::min<int64_t>(x1, store_.Width());
+  auto near = [](const Point& p) {
+    return std::llabs(p.X) <= raster_rules::kShapeLimit && std::llabs(p.Y) <= raster_rules::kShapeLimit;
+  };
+  if (bottom - top <= raster_rules::kShapeRows && std::all_of(points.begin(), points.end(), near)) {
+    if (!MovedShape(points)) MeasureShape(points, top, bottom);
+    const Point origin = points[0];
+    for (const RowSpan& span : shapeRows_) {
+      const int64_t y = int64_t{origin.Y} + span.Y;
+      if (y < 0 || y >= store_.Height()) continue;
+      const int64_t from = std::max<int64_t>(origin.X + span.X0, 0), to = std::min<int64_t>(origin.X + span.X1, store_.Width());
       if (from < to) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to), fillColour);
     }
+  } else {
+    FillPolygonRows(points, top, bottom, fillColour);
   }
   for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
 }
 
 template <typename Store>
+void RasterRules<Store>::CrossScanLine(std::span<const Point> points, int64_t y) {
+  const double scanY = static_cast<double>(y) + 0.5;
+  crossings_.clear();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % points.size()];
+    const double ay = static_cast<double>(raster_rules::ClampCoordinate(a.Y)), by = static_cast<double>(raster_rules::ClampCoordinate(b.Y));
+    if ((ay <= scanY) == (by <= scanY)) continue;  // edge does not cross this scan line
+    const double ax = static_cast<double>(raster_rules::ClampCoordinate(a.X)), bx = static_cast<double>(raster_rules::ClampCoordinate(b.X));
+    crossings_.push_back(ax + (scanY - ay) * (bx - ax) / (by - ay));
+  }
+  std::sort(crossings_.begin(), crossings_.end());
+}
+
+// Pixels whose centre x + 0.5 lies in [crossings[i], crossings[i + 1]), by the even-odd rule, on
+// the rows of the raster.
+template <typename Store>
+void RasterRules<Store>::FillPolygonRows(std::span<const Point> points, int64_t top, int64_t bottom, uint32_t colour) {
+  const int64_t yEnd = std::min<int64_t>(bottom, store_.Height() - 1);
+  for (int64_t y = std::max<int64_t>(top, 0); y <= yEnd; ++y) {
+    CrossScanLine(points, y);
+    for (size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+      const auto x0 = static_cast<int64_t>(std::ceil(crossings_[i] - 0.5));
+      const auto x1 = static_cast<int64_t>(std::ceil(crossings_[i + 1] - 0.5));
+      const int64_t from = std::max<int64_t>(x0, 0), to = std::min<int64_t>(x1, store_.Width());
+      if (from < to) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to), colour);
+    }
+  }
+}
+
+// Whether the polygon is the last shape measured, moved by whole pixels.
+template <typename Store>
+bool RasterRules<Store>::MovedShape(std::span<const Point> points) const {
+  if (points.size() != shape_.size()) return false;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (points[i].X - points[0].X != shape_[i].X || points[i].Y - points[0].Y != shape_[i].Y) return false;
+  return true;
+}
+
+// The polygon's rows by FillPolygonRows' rule, on every row it covers, relative to its first corner.
+template <typename Store>
+void RasterRules<Store>::MeasureShape(std::span<const Point> points, int64_t top, int64_t bottom) {
+  const Point origin = points[0];
+  shape_.clear();
+  shapeRows_.clear();
+  for (const Point& p : points) shape_.push_back(Point{p.X - origin.X, p.Y - origin.Y});
+  for (int64_t y = top; y <= bottom; ++y) {
+    CrossScanLine(points, y);
+    for (size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+      const auto x0 = static_cast<int64_t>(std::ceil(crossings_[i] - 0.5));
+      const auto x1 = static_cast<int64_t>(std::ceil(crossings_[i + 1] - 0.5));
+      if (x0 < x1) shapeRows_.push_back(RowSpan{static_cast<int32_t>(y - origin.Y), x0 - origin.X, x1 - origin.X});
+    }
+  }
+}
+
+template <typename Store>
 void RasterRules<Store>::SetPixel(int32_t x, int32_t y, uint32_t colour) { Plot(x, y, colour); }
 
-// Square modules that tile the plane along the axes (every drawing of them) are filled a band at
-// a time: one pattern line covers Size pixel rows, filled together. The pixels are those of one
-// FillRectangle per module.
+// Modules that tile the plane along the axes (every drawing of them) are filled a band at a time:
+// one pattern line covers a module's height (or, turned, its width) of pixel rows, filled together.
+// The pixels are those of one FillRectangle per module, or per run of modules. False, with nothing
+// drawn, for a lattice of another shape.
 template <typename Store>
-void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) {
-  const int64_t size = lattice.Size;
-  auto step = [size](int64_t along, int64_t across) { return across == 0 && std::llabs(along) == size; };
-  const bool rowBands = step(lattice.RowStepY, lattice.RowStepX) && step(lattice.ColumnStepX, lattice.ColumnStepY);
-  const bool columnBands = step(lattice.ColumnStepY, lattice.ColumnStepX) && step(lattice.RowStepX, lattice.RowStepY);
-  if (size <= 0 || size > INT32_MAX || !(rowBands || columnBands)) {
-    DrawSurface::FillModules(pattern, lattice, colour);
-    return;
-  }
+bool RasterRules<Store>::FillModuleBands(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) {
+  auto step = [](int64_t along, int64_t across, int64_t size) { return across == 0 && std::llabs(along) == size; };
+  auto drawable = [](int64_t size) { return size > 0 && size <= INT32_MAX; };
+  const bool rowBands = step(lattice.RowStepY, lattice.RowStepX, lattice.Height) &&
+                        step(lattice.ColumnStepX, lattice.ColumnStepY, lattice.Width);
+  const bool columnBands = step(lattice.ColumnStepY, lattice.ColumnStepX, lattice.Height) &&
+                           step(lattice.RowStepX, lattice.RowStepY, lattice.Width);
+  if (!drawable(lattice.Width) || !drawable(lattice.Height) || !(rowBands || columnBands)) return false;
   const int32_t bands = rowBands ? pattern.Rows : pattern.Columns;
   const int32_t length = rowBands ? pattern.Columns : pattern.Rows;
   const int64_t bandStep = rowBands ? lattice.RowStepY : lattice.ColumnStepY;
@@ -233,12 +351,13 @@ void RasterRules<Store>::FillModules(const ModulePattern& pattern, const ModuleL
   const ptrdiff_t firstCell = forward ? 0 : (length - 1) * alongStride;
   for (int32_t b = 0; b < bands; ++b) {
     const int64_t top = lattice.OriginY + b * bandStep;
-    const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + size, store_.Height());
+    const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + lattice.Height, store_.Height());
     if (y0 >= y1 || length <= 0) continue;
-    const ModuleBand band{left, size, pattern.Cells + b * bandStride + firstCell, forward ? alongStride : -alongStride,
-                          length};
+    const ModuleBand band{left, lattice.Width, pattern.Cells + b * bandStride + firstCell,
+                          forward ? alongStride : -alongStride, length};
     FillBand(static_cast<int32_t>(y0), static_cast<int32_t>(y1), band, colour);
   }
+  return true;
 }
 
 // Stores without a band fill of their own take the band's runs of dark modules, merged.

@@ -14,8 +14,7 @@ Status SquareModuleControl::Render(DrawSurface& target, int16_t x, int16_t y) {
   return status;
 }
 
-bool SquareModuleControl::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
-  const EncodeResult symbol = Regenerate(entry);
+bool SquareModuleControl::DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) {
   if (!symbol) return false;
   ControlState& state = MutableState();
   state.ModulePixels =

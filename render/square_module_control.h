@@ -28,7 +28,7 @@ class SquareModuleControl : public SymbolControl {
   SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
 
  protected:
-  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
+  bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) override;
 
  private:
   SquareModuleRules drawing_;

@@ -21,10 +21,10 @@ ModuleLattice PlaceModules(const ModulePattern& pattern, int64_t p, const Drawin
                            int16_t orientation) {
   const int64_t x0 = box.X0, y0 = box.Y0, w = box.Width, h = box.Height, last = pattern.Rows - 1;
   switch (orientation) {
-    case 0: return {x0 + m.A, y0 + m.B, 0, p, p, 0, p};
-    case 1: return {x0 + m.B, y0 + h - m.A - p, p, 0, 0, -p, p};
-    case 2: return {x0 + w - m.A - p, y0 + m.B + last * p, 0, -p, -p, 0, p};
-    default: return {x0 + m.B + last * p, y0 + m.A, -p, 0, 0, p, p};
+    case 0: return {x0 + m.A, y0 + m.B, 0, p, p, 0, p, p};
+    case 1: return {x0 + m.B, y0 + h - m.A - p, p, 0, 0, -p, p, p};
+    case 2: return {x0 + w - m.A - p, y0 + m.B + last * p, 0, -p, -p, 0, p, p};
+    default: return {x0 + m.B + last * p, y0 + m.A, -p, 0, 0, p, p, p};
   }
 }
 

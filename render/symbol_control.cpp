@@ -69,6 +69,11 @@ Status SymbolControl::DrawExport(DrawSurface& surface, bool asBitmap) {
   return Draw(surface, EntryPoint::Export, ExportRule(asBitmap)) ? kOk : kNothingDone;
 }
 
+Status SymbolControl::DrawExport(DrawSurface& surface, const EncodeResult& symbol, bool asBitmap) {
+  PrepareExport();
+  return DrawEncoded(surface, symbol, ExportRule(asBitmap)) ? kOk : kNothingDone;
+}
+
 Status SymbolControl::SaveAsBMP(TextArg fileName) {
   PrepareExport();
   const ResolutionRule rule = ExportRule(true);

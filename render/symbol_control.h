@@ -65,6 +65,10 @@ class SymbolControl : public Control {
   // surface of the caller's, with the rule of SaveAsBMP (asBitmap) or of the metafile exports:
   // for further image formats. kOk, or kNothingDone when no symbol fits.
   Status DrawExport(DrawSurface& surface, bool asBitmap);
+  // The same drawing of a symbol already encoded for it: `symbol` is the result of the last
+  // Regenerate(EntryPoint::Export), with nothing the encoder reads changed since. For a caller
+  // that measures a symbol and then draws it, encoding it once.
+  Status DrawExport(DrawSurface& surface, const EncodeResult& symbol, bool asBitmap);
 
   // The clipboard CopyToClipboard uses (not owned); null means a clipboard of the control's own,
   // which is what a build without a system clipboard has.
@@ -77,9 +81,14 @@ class SymbolControl : public Control {
   // The symbology's encoder run over the current state: the options it reads, the result with
   // its write-backs (which Regenerate stores).
   virtual EncodeResult Encode(EntryPoint entry) = 0;
-  // The symbology's draw routine: regenerates for entry, draws background, symbol and border into
-  // the DrawingBox on surface with the given rule. Returns false when no symbol fits.
-  virtual bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) = 0;
+  // The symbology's draw routine: draws background, symbol and border of `symbol` (the last
+  // Regenerate's result) into the DrawingBox on surface with the given rule. Returns false when no
+  // symbol fits.
+  virtual bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) = 0;
+  // Regenerates for entry, then draws: what every control request does.
+  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
+    return DrawEncoded(surface, Regenerate(entry), rule);
+  }
   // The resolution rule of an export drawing.
   ResolutionRule ExportRule(bool asBitmap) const {
     return asBitmap ? Rules().BitmapExportRule : ResolutionRule::Paint;

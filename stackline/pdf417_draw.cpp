@@ -35,28 +35,19 @@ void Fill(DrawSurface& surface, int64_t left, int64_t top, int64_t right, int64_
   surface.FillRectangle(Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom), colour);
 }
 
-// One bar of row r starting u pixels into the row and w pixels wide, placed by orientation.
-struct BarPlacer {
-  int64_t X0, Y0, Wb, Hb;  // drawing box
-  int64_t x0, y0;          // centring offsets
-  int64_t h;               // row height
-  int64_t rows;
-
-  void Place(DrawSurface& surface, int16_t orientation, int64_t r, int64_t u, int64_t w, uint32_t colour) const {
-    switch (orientation) {
-      case 0: Fill(surface, X0 + x0 + u, Y0 + y0 + r * h, X0 + x0 + u + w, Y0 + y0 + (r + 1) * h, colour); break;
-      case 1: Fill(surface, X0 + x0 + r * h, Y0 + Hb - y0 - u - w, X0 + x0 + (r + 1) * h, Y0 + Hb - y0 - u, colour); break;
-      case 2:
-        Fill(surface, X0 + Wb - x0 - u - w, Y0 + y0 + (rows - 1 - r) * h, X0 + Wb - x0 - u, Y0 + y0 + (rows - r) * h,
-             colour);
-        break;
-      case 3:
-        Fill(surface, X0 + x0 + (rows - 1 - r) * h, Y0 + y0 + u, X0 + x0 + (rows - r) * h, Y0 + y0 + u + w, colour);
-        break;
-      default: break;
-    }
+// The modules of a symbol of `rows` rows h pixels high, each module p pixels wide, placed by
+// orientation in the drawing box with the centring offsets (x0, y0); a bar is a run of dark
+// modules along a row.
+ModuleLattice PlaceBars(const DrawingBox& box, int64_t x0, int64_t y0, int64_t p, int64_t h, int64_t rows,
+                        int16_t orientation) {
+  const int64_t X0 = box.X0, Y0 = box.Y0, Wb = box.Width, Hb = box.Height;
+  switch (orientation) {
+    case 0: return {X0 + x0, Y0 + y0, 0, h, p, 0, p, h};
+    case 1: return {X0 + x0, Y0 + Hb - y0 - p, h, 0, 0, -p, h, p};
+    case 2: return {X0 + Wb - x0 - p, Y0 + y0 + (rows - 1) * h, 0, -h, -p, 0, p, h};
+    default: return {X0 + x0 + (rows - 1) * h, Y0 + y0, -h, 0, 0, p, h, p};
   }
-};
+}
 
 }  // namespace
 
@@ -103,23 +94,13 @@ void DrawPdf417(DrawSurface& surface, const DrawingBox& box, const Pdf417Encoder
   const int64_t alongX = horizontal ? symbolWidth : symbolHeight;
   const int64_t alongY = horizontal ? symbolHeight : symbolWidth;
 
-  BarPlacer placer{box.X0, box.Y0, box.Width, box.Height, 0, 0, h, rows};
-  placer.x0 = std::max<int64_t>(0, (placer.Wb - alongX) / 2);
-  placer.y0 = std::max<int64_t>(0, (placer.Hb - alongY) / 2);
+  const int64_t x0 = std::max<int64_t>(0, (int64_t{box.Width} - alongX) / 2);
+  const int64_t y0 = std::max<int64_t>(0, (int64_t{box.Height} - alongY) / 2);
 
-  Fill(surface, placer.X0, placer.Y0, placer.X0 + placer.Wb, placer.Y0 + placer.Hb, appearance.BackColor);
-  if (appearance.Orientation >= 0 && appearance.Orientation <= 3) {
-    for (int32_t r = 0; r < symbol.RowCount(); ++r) {
-      int64_t u = 0;
-      bool bar = true;
-      for (const uint8_t modules : symbol.RowElements(r)) {
-        const int64_t w = modules * p;
-        if (bar) placer.Place(surface, appearance.Orientation, r, u, w, appearance.BarColor);
-        u += w;
-        bar = !bar;
-      }
-    }
-  }
+  Fill(surface, box.X0, box.Y0, int64_t{box.X0} + box.Width, int64_t{box.Y0} + box.Height, appearance.BackColor);
+  if (appearance.Orientation >= 0 && appearance.Orientation <= 3)
+    surface.FillModuleRuns(symbol.Modules(), PlaceBars(box, x0, y0, p, h, rows, appearance.Orientation),
+                           appearance.BarColor);
   DrawBorder(surface, box, appearance.BorderStyle);
 }
 

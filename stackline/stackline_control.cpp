@@ -35,8 +35,9 @@ EncodeResult Stackline::Encode(EntryPoint) {
   return encoder_->Encode(std::string_view(state.Message), options);
 }
 
-bool Stackline::Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) {
-  const bool built = Regenerate(entry).Built();
+// The encoder's storage is the symbol: it draws the bars, and no bars after a failure.
+bool Stackline::DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) {
+  const bool built = symbol.Built();
   ControlState& state = MutableState();
   if (rule == ResolutionRule::Render)
     RenderPdf417(surface, Screen(), state.Box, *encoder_, AppearanceOf(state), state.NarrowPixels);

@@ -45,7 +45,7 @@ class Stackline : public SymbolControl {
   // The encoder writes Columns and Mode back, also when the encoding fails.
   EncodeResult Encode(EntryPoint entry) override;
   // A failed encoding still draws the background and the border.
-  bool Draw(DrawSurface& surface, EntryPoint entry, ResolutionRule rule) override;
+  bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) override;
 
  private:
   // The encoder's fixed working storage is large; it lives on the heap with the control.

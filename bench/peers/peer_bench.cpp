@@ -1,12 +1,15 @@
 // Every workload against every peer in one run, on the same messages: the four encoders against
 // libqrencode, zint, libdmtx and zxing-cpp's writers; the file exports of `tarn save` against
 // zint writing the same symbol at the same module size to the same kind of file; and the whole
-// `tarn` process against the whole `zint` process. Prints one table (bench/peers/peer_table.h).
+// `tarn` process against the whole `zint` process (a save, and `tarn batch` of 2,000 labels against
+// `zint --batch`). Prints one table (bench/peers/peer_table.h), then the peak memory of the
+// processes.
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
 #include <fcntl.h>
 #include <qrencode.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -378,10 +382,58 @@ double ChildCpuNanoseconds(const std::vector<std::string>& argv) {
   return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
+// The VmHWM line of /proc/PID/status in kilobytes, 0 when missing.
+long HighWaterKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// The peak resident memory of the program's own image, in kilobytes (0 when it could not run):
+// read as it exits, stopped there by ptrace. The child's rusage cannot tell it, as it counts the
+// memory of the process that started it too.
+long ChildPeakKilobytes(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  long peak = 0;
+  int status = 0;
+  bool first = true;
+  while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    int signal = 0;
+    if (first) {  // stopped at the exec
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+      first = false;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak = HighWaterKilobytes(pid);
+    } else {
+      signal = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
 // Both programs in one benchmark, alternating run by run: the load of a shared machine, which
 // drifts over seconds, falls on both alike. Each is reported as its median run, which a process
 // now and then delayed by the machine does not move.
-void RegisterProcess(const std::string& workload, std::vector<std::string> ours, std::vector<std::string> zint) {
+void RegisterProcess(const std::string& workload, std::vector<std::string> ours, std::vector<std::string> zint,
+                     int runs = 200) {
   benchmark::RegisterBenchmark((workload + "/tarn").c_str(), [ours, zint](benchmark::State& state) {
     std::vector<double> ourTimes, zintTimes;
     for (auto _ : state) {
@@ -394,18 +446,82 @@ void RegisterProcess(const std::string& workload, std::vector<std::string> ours,
       zintTimes.push_back(theirs);
       ourTimes.push_back(mine);
     }
-    auto median = [](std::vector<double>& times) {
-      std::nth_element(times.begin(), times.begin() + static_cast<ptrdiff_t>(times.size() / 2), times.end());
-      return times[times.size() / 2];
-    };
-    state.counters[tarn::bench::kOwnTimeCounter] = median(ourTimes);
-    state.counters[std::string("zint") + tarn::bench::kPeerTimeSuffix] = median(zintTimes);
-  })->Iterations(200);
+    state.counters[tarn::bench::kOwnTimeCounter] = Median(ourTimes);
+    state.counters[std::string("zint") + tarn::bench::kPeerTimeSuffix] = Median(zintTimes);
+  })->Iterations(runs);
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : bytes) {
+    hex += kDigits[static_cast<uint8_t>(c) >> 4];
+    hex += kDigits[static_cast<uint8_t>(c) & 15];
+  }
+  return hex;
+}
+
+// The same symbol by both programs, at 3 pixels a module (zint's scale 1.5), in PNG files.
+struct ProcessCase {
+  std::string Workload;
+  std::vector<std::string> Tarn;
+  std::vector<std::string> Zint;
+  int Runs;
+};
+
+// 2,000 URL labels: one QR Code (level M, quiet zone) in a PNG file a line, by `tarn batch` on one
+// thread and by `zint --batch`, into a scratch folder.
+ProcessCase BatchCase() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_peer_bench_batch";
+  std::filesystem::create_directories(folder);
+  std::ofstream labels(folder / "labels.tsv"), lines(folder / "labels.txt");
+  for (int i = 0; i < 2000; ++i) {
+    char url[80];
+    std::snprintf(url, sizeof url, "https://example.com/item/%06d?ref=label&batch=2026", i);
+    char name[32];
+    std::snprintf(name, sizeof name, "tarn%05d.png", i + 1);
+    labels << (folder / name).string() << '\t' << url << '\n';
+    lines << url << '\n';
+  }
+  return {"process: batch qrcode 2000 URLs png",
+          {TARN_TOOL_PATH, "batch", "qrcode", "--jobs", "1", (folder / "labels.tsv").string()},
+          {"/usr/bin/zint", "-b", "58", "--secure=2", "--scale=1.5", "--quietzones", "--batch", "-i",
+           (folder / "labels.txt").string(), "--filetype=PNG", "-o", (folder / "zint~~~~~.png").string()},
+          10};
+}
+
+std::vector<ProcessCase> SaveCases() {
+  return {
+      {"process: save DM 144x144 png",
+       {TARN_TOOL_PATH, "save", "datamatrix", "--hex", Hex(kDmBytes), "-o", TempFile("process_tarn.png")},
+       {"/usr/bin/zint", "-b", "71", "--binary", "--scale=1.5", "--quietzones", "-d", kDmBytes, "-o",
+        TempFile("process_zint.png")},
+       50},
+      {"process: save QR v40-M png",
+       {TARN_TOOL_PATH, "save", "qrcode", kQrExport, "-o", TempFile("process_tarn.png")},
+       {"/usr/bin/zint", "-b", "58", "--secure=2", "--scale=1.5", "--quietzones", "-d", kQrExport, "-o",
+        TempFile("process_zint.png")},
+       50},
+  };
+}
+
+// The peak resident memory of both programs, median of a few runs each, printed after the table.
+void PrintPeakMemory(const std::vector<ProcessCase>& cases) {
+  std::printf("\nPeak resident memory of the whole process (kB, median of 5 runs)\n");
+  std::printf("%-44s %10s %10s\n", "workload", "tarn", "zint");
+  for (const ProcessCase& c : cases) {
+    std::vector<double> ours, theirs;
+    for (int run = 0; run < 5; ++run) {
+      ours.push_back(static_cast<double>(ChildPeakKilobytes(c.Tarn)));
+      theirs.push_back(static_cast<double>(ChildPeakKilobytes(c.Zint)));
+    }
+    std::printf("%-44s %10.0f %10.0f\n", c.Workload.c_str(), Median(ours), Median(theirs));
+  }
 }
 
 // Registers every benchmark; the workloads in the order the table lists them (the runs themselves
 // come in random order).
-std::vector<std::string> RegisterAll() {
+std::vector<std::string> RegisterAll(const std::vector<ProcessCase>& processes) {
   std::vector<std::string> order;
   auto listed = [&order](std::string workload) {
     order.push_back(workload);
@@ -426,6 +542,7 @@ std::vector<std::string> RegisterAll() {
   const std::vector<std::string> tarnProcess{TARN_TOOL_PATH, "pattern", "datamatrix", "12"};
   const std::vector<std::string> zintProcess{"/usr/bin/zint", "-b", "71", "-d", "12", "--dump"};
   RegisterProcess(listed("process: pattern datamatrix 12"), tarnProcess, zintProcess);
+  for (const ProcessCase& c : processes) RegisterProcess(listed(c.Workload), c.Tarn, c.Zint, c.Runs);
   return order;
 }
 
@@ -447,7 +564,9 @@ std::map<std::string, Goal> Goals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> order = RegisterAll();
+  std::vector<ProcessCase> processes = SaveCases();
+  processes.push_back(BatchCase());
+  const std::vector<std::string> order = RegisterAll(processes);
   // Several repetitions of every benchmark, in random order across the whole run so that ours and
   // the peers' share the machine's changing load; the table takes their medians.
   std::vector<char*> args(argv, argv + argc);
@@ -461,5 +580,6 @@ int main(int argc, char** argv) {
   tarn::bench::PeerTableReporter reporter(Goals(), order);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  PrintPeakMemory(processes);
   return 0;
 }

@@ -60,7 +60,7 @@ class FakeControl final : public SymbolControl {
 
  protected:
   EncodeResult Encode(EntryPoint) override { return EncodeFailed(EncodeFailure::NoSymbolFits); }
-  bool Draw(DrawSurface& surface, EntryPoint, ResolutionRule) override {
+  bool DrawEncoded(DrawSurface& surface, const EncodeResult&, ResolutionRule) override {
     if (OutOfMemoryOnDraw) throw std::bad_alloc();
     LastTarget = &surface;
     const DrawingBox& box = State().Box;

@@ -15,9 +15,13 @@
 
 #include "core/code_page.h"
 #include "core/device.h"
+#include "gridlet/gridlet_control.h"
+#include "hexmark/hexmark_control.h"
 #include "library/image_files.h"
 #include "library/symbologies.h"
 #include "render/image_export.h"
+#include "stackline/stackline_control.h"
+#include "tessera/tessera_control.h"
 
 namespace {
 
@@ -212,6 +216,58 @@ TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
       }
     }
   }
+}
+
+// A control that counts how often its encoder runs.
+template <typename Control>
+class EncodeCounting final : public Control {
+ public:
+  int Encodes = 0;
+
+ protected:
+  tarn::EncodeResult Encode(tarn::EntryPoint entry) override {
+    ++Encodes;
+    return Control::Encode(entry);
+  }
+};
+
+// A save encodes its symbol once: the box is fitted to it, it is drawn, watched for a module and
+// measured against a box of the caller's size (here one that crops it) without encoding it again.
+// A control request still runs its own encoding.
+template <typename Control>
+void ExpectOneEncodePerSave(const char* name) {
+  struct Request {
+    const char* Name;
+    tarn::library::BoxSize Box;
+    int32_t PixelsPerModule;
+  };
+  const Request requests[] = {{"fitted", std::nullopt, 0}, {"in a box that crops it", std::pair(40, 30), 0},
+                              {"scaled", std::nullopt, 3}};
+  for (const Request& request : requests) {
+    for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Wmf, ImageFormat::Emf, ImageFormat::Png,
+                               ImageFormat::Svg, ImageFormat::Eps}) {
+      tarn::FixedDevice screen{120, 120};
+      EncodeCounting<Control> control;
+      control.SetScreen(&screen);
+      ASSERT_EQ(control.PutData(std::u16string_view(u"Encoded once per save")), tarn::kOk);
+      const tarn::library::Image image = tarn::library::DrawImage(control, format, request.Box, request.PixelsPerModule);
+      const std::string fault =
+          tarn::library::ImageFault(control, format, image, request.Box, request.PixelsPerModule);
+      EXPECT_EQ(fault.empty(), !request.Box) << name << " " << request.Name << ": " << fault;
+      EXPECT_EQ(control.Encodes, 1) << name << " " << request.Name << ", format " << static_cast<int>(format);
+      tarn::LocalClipboard clipboard;
+      control.SetClipboard(&clipboard);
+      ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
+      EXPECT_EQ(control.Encodes, 2) << name << " " << request.Name;
+    }
+  }
+}
+
+TEST(ImageFiles, ASaveEncodesTheSymbolOnce) {
+  ExpectOneEncodePerSave<tarn::Tessera>("datamatrix");
+  ExpectOneEncodePerSave<tarn::Gridlet>("qrcode");
+  ExpectOneEncodePerSave<tarn::Stackline>("pdf417");
+  ExpectOneEncodePerSave<tarn::Hexmark>("hexmark");
 }
 
 TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {

@@ -465,9 +465,12 @@ void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
   // Modules of 3 pixels hanging over the left edge, turned a quarter over the right one, and of 5
   // pixels turned half over the right edge in a colour off the tables.
   const testing::OwnedPattern finder = testing::FinderPattern(9, 11);
-  s.FillModules(finder.View(), ModuleLattice{-4, 2, 0, 3, 3, 0, 3}, kBlack);
-  s.FillModules(finder.View(), ModuleLattice{width - 10, height - 3, 3, 0, 0, -3, 3}, 0x0000FF);
-  s.FillModules(finder.View(), ModuleLattice{width + 2, 4, 0, 5, -5, 0, 5}, 0x808000);
+  s.FillModules(finder.View(), ModuleLattice{-4, 2, 0, 3, 3, 0, 3, 3}, kBlack);
+  s.FillModules(finder.View(), ModuleLattice{width - 10, height - 3, 3, 0, 0, -3, 3, 3}, 0x0000FF);
+  s.FillModules(finder.View(), ModuleLattice{width + 2, 4, 0, 5, -5, 0, 5, 5}, 0x808000);
+  // Bars: runs of modules 2 pixels wide in rows 4 high, and turned, 3 wide and 2 high.
+  s.FillModuleRuns(finder.View(), ModuleLattice{3, height - 20, 0, 4, 2, 0, 2, 4}, 0x00FF00);
+  s.FillModuleRuns(finder.View(), ModuleLattice{width - 5, 1, -3, 0, 0, 2, 3, 2}, kBlack);
 }
 
 // The exports draw straight into their files' rows: the bytes must be those of the same drawing on

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tarn {
@@ -107,6 +108,74 @@ TEST(RasterSurface, PolygonFillsItsInteriorThenItsEdges) {
                                                             ".?####?.", ".?####?.", ".??????.", "........"}));
   EXPECT_EQ(raster.Pixel(1, 1), kBlue);
   EXPECT_EQ(raster.Pixel(6, 6), kBlue);
+}
+
+// Ellipses are filled a run of pixels a row: the pixels must be those whose centres lie inside, the
+// outline those with a neighbour outside, for ellipses of every width and height parity, thin
+// ones, and ones hanging over any edge.
+TEST(RasterSurface, EllipseRunsAreThePixelsWhoseCentresLieInside) {
+  constexpr int32_t kWidth = 41, kHeight = 37;
+  for (int32_t left : {-13, 0, 3}) {
+    for (int32_t top : {-9, 0, 2}) {
+      for (int32_t w = 1; w <= 60; w += 3) {
+        for (int32_t h : {1, 2, 5, 8, 23, 44}) {
+          RasterSurface raster(kWidth, kHeight);
+          raster.FillEllipse(left + w, top + h, left, top, kRed, kBlue);  // corners in either order
+          const int64_t l = left, r = left + w, t = top, b = top + h;
+          auto inside = [&](int64_t x, int64_t y) {
+            if (x < l || x >= r || y < t || y >= b) return false;
+            const double u = static_cast<double>(2 * x + 1 - (l + r)) / static_cast<double>(r - l);
+            const double v = static_cast<double>(2 * y + 1 - (t + b)) / static_cast<double>(b - t);
+            return u * u + v * v <= 1.0;
+          };
+          int mismatches = 0;
+          for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+              const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+              const uint32_t expected = !inside(x, y) ? kWhite : edge ? kBlue : kRed;
+              if (raster.Pixel(x, y) != expected) ++mismatches;
+            }
+          EXPECT_EQ(mismatches, 0) << "ellipse at " << left << "," << top << ", " << w << " x " << h;
+        }
+      }
+    }
+  }
+}
+
+// A polygon moved by whole pixels is filled from the rows its shape had where it was first drawn
+// (Hexmark's hexagons); they must be the rows it gets when drawn there alone, for slanted and
+// concave shapes, hanging over any edge of the raster.
+TEST(RasterSurface, AMovedPolygonLightsThePixelsItLightsAlone) {
+  constexpr int32_t kWidth = 45, kHeight = 40;
+  const std::vector<std::vector<Point>> shapes = {
+      {{3, 0}, {7, 2}, {7, 6}, {3, 9}, {0, 6}, {0, 2}},                  // a hexagon
+      {{4, 0}, {9, 3}, {9, 8}, {5, 12}, {4, 12}, {0, 8}, {0, 3}, {3, 0}},  // eight corners, uneven
+      {{0, 0}, {13, 5}, {2, 7}, {11, 17}},                                // self-crossing
+      {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}},                       // concave
+  };
+  auto moved = [](const std::vector<Point>& shape, int32_t dx, int32_t dy) {
+    std::vector<Point> points;
+    for (const Point& p : shape) points.push_back(Point{p.X + dx, p.Y + dy});
+    return points;
+  };
+  for (const std::vector<Point>& shape : shapes) {
+    for (int32_t dx = -14; dx < kWidth; dx += 3) {
+      for (int32_t dy = -15; dy < kHeight; dy += 4) {
+        RasterSurface both(kWidth, kHeight), first(kWidth, kHeight), alone(kWidth, kHeight);
+        both.FillPolygon(moved(shape, 5, 6), kRed, kBlue);
+        both.FillPolygon(moved(shape, dx, dy), kRed, kBlue);
+        first.FillPolygon(moved(shape, 5, 6), kRed, kBlue);
+        alone.FillPolygon(moved(shape, dx, dy), kRed, kBlue);
+        int mismatches = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+          for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t expected = alone.Pixel(x, y) != kWhite ? alone.Pixel(x, y) : first.Pixel(x, y);
+            if (both.Pixel(x, y) != expected) ++mismatches;
+          }
+        EXPECT_EQ(mismatches, 0) << "moved by " << dx << "," << dy;
+      }
+    }
+  }
 }
 
 TEST(RasterSurface, SetPixelIsClipped) {

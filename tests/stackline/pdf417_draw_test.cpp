@@ -1,4 +1,5 @@
 #include "stackline/pdf417_draw.h"
+#include "render/raster_surface.h"
 #include "render/square_modules.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,30 @@ TEST_F(Pdf417DrawTest, AllOrientationsDrawTheModulePattern) {
       }
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(static_cast<int>(surface.fills.size()), orientation >= 0 && orientation <= 3 ? 1 + BarCount() : 1);
+  }
+}
+
+// Rasters fill the bars a band of pixel rows at a time; the pixels must be those of one rectangle a
+// bar, in every orientation, for rows down to no height, with the symbol hanging over any edge.
+TEST_F(Pdf417DrawTest, RasterBandsLightThePixelsOfOneRectangleABar) {
+  Encode("Bands of bars 0123456789");
+  const DrawingBox boxes[] = {{0, 0, 160, 90}, {-9, -7, 60, 50}, {20, 15, 300, 40}, {-40, 30, 200, 20}};
+  const Pdf417Pixels sizes[] = {{1, 3}, {2, 1}, {3, 7}, {2, 0}, {2, -3}};
+  for (const DrawingBox& box : boxes) {
+    for (const Pdf417Pixels& size : sizes) {
+      for (int16_t orientation = 0; orientation < 4; ++orientation) {
+        Pdf417Appearance appearance;
+        appearance.Orientation = orientation;
+        appearance.BorderStyle = kBorderNone;
+        RasterSurface bands(157, 83), bars(157, 83);
+        DrawPdf417(bands, box, *encoder, appearance, size);
+        RecordingSurface recorded;
+        DrawPdf417(recorded, box, *encoder, appearance, size);
+        for (const Rect& r : recorded.fills) bars.FillRectangle(r.Left, r.Top, r.Right, r.Bottom, r.Colour);
+        EXPECT_EQ(bands.Pixels(), bars.Pixels()) << "box at " << box.X0 << "," << box.Y0 << ", " << size.Narrow
+                                                 << " x " << size.Row << " px, orientation " << orientation;
+      }
+    }
   }
 }
 
