@@ -160,13 +160,13 @@ void BuildBitStream(std::span<const uint8_t> message, QrMode mode, int32_t versi
   // The FNC1 indicator follows any ECI header.
   if (opening.Gs1) writer.Write(kFnc1FirstIndicator, 4);
   writer.Write(static_cast<uint32_t>(mode), 4);
-  writer.Write(static_cast<uint32_t>(CharacterCount(message, mode, gs1)), CountIndicatorBits(version, mode));
+  writer.Write(static_cast<uint32_t>(CharacterCount(message, mode, opening.Gs1)), CountIndicatorBits(version, mode));
   switch (mode) {
     case QrMode::Numeric:
       WriteNumericData(message, writer);
       break;
     case QrMode::Alphanumeric:
-      if (gs1)
+      if (opening.Gs1)
         WriteGs1AlphanumericData(message, writer);
       else
         WriteAlphanumericData(message, writer);

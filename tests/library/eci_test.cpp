@@ -164,7 +164,7 @@ TEST(EciDesignator, QrCodeWritesTheEciModeAndOneToThreeBytes) {
     // The numeric segment follows: mode 0001, count 1 in ten bits, the digit in four.
     EXPECT_EQ(LeadingBits(stream, static_cast<int32_t>(c.Bits.size()) + 18), c.Bits + "0001" "0000000001" "0001")
         << c.Eci;
-    EXPECT_EQ(stream.BitCount, gridlet::MessageBitLength(1, gridlet::QrMode::Numeric, 2, c.Eci) + 4) << c.Eci;
+    EXPECT_EQ(stream.BitCount, gridlet::MessageBitLength(1, gridlet::QrMode::Numeric, 2, {.Eci = c.Eci}) + 4) << c.Eci;
   }
 }
 
