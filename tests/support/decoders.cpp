@@ -3,6 +3,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
 #include <dmtx.h>
 
 #include <cstdio>
@@ -30,35 +31,6 @@ GrayImage RasterizePattern(const ModulePattern& pattern, int modulePixels, int q
   return RasterizeRows(pattern, modulePixels, 1, quietModules);
 }
 
-namespace {
-
-// wchar_t holds whole code points here.
-static_assert(sizeof(wchar_t) == 4);
-std::string Utf8OfCodePoints(const std::wstring& text) {
-  std::string out;
-  for (const wchar_t unit : text) {
-    const auto code = static_cast<uint32_t>(unit);
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string& format) {
   ZXing::ImageView view(image.Pixels.data(), image.Width, image.Height, ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
@@ -74,7 +46,7 @@ std::optional<Decoded> DecodeWithZxing(const GrayImage& image, const std::string
   decoded.SequenceIndex = result.sequenceIndex();
   decoded.SequenceSize = result.sequenceSize();
   decoded.SymbologyIdentifier = result.symbologyIdentifier();
-  decoded.Text = Utf8OfCodePoints(result.text());
+  decoded.Text = ZXing::TextUtfEncoding::ToUtf8(result.text());
   decoded.HasEci = result.hasECI();
   return decoded;
 }
