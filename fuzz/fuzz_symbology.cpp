@@ -1,5 +1,7 @@
 // One symbology (TARN_FUZZ_SYMBOLOGY): message bytes, every property put through the interface
-// with any value (out of range included), every query, a paint and an export to memory.
+// with any value (out of range included), every query, a paint and an export to memory, on small
+// boxes and modules so that each input draws in about a millisecond (the encoders alone have
+// harnesses of their own, fuzz_encoder.cpp; large drawings are the drawing budget's tests).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -46,6 +48,23 @@ void PutProperties(FuzzedDataProvider& input, SymbolControl& control) {
   }
 }
 
+// Module sizes and ratios above these draw large pictures; smaller ones, zero, negative and NaN
+// stay as the fuzzer put them.
+constexpr float kLargestModuleCm = 0.1f;  // 4 pixels at 96 dpi
+constexpr float kLargestY2XRatio = 8.0f;
+constexpr float kLargestBarHeightCm = 2.0f;
+
+void CapDrawingSizes(SymbolControl& control) {
+  ControlState& state = control.MutableState();
+  auto cap = [](float& value, float largest) {
+    if (value > largest) value = largest;
+  };
+  cap(state.ModuleSize, kLargestModuleCm);
+  cap(state.NarrowBarWidth, kLargestModuleCm);
+  cap(state.Y2XRatio, kLargestY2XRatio);
+  cap(state.BarHeight, kLargestBarHeightCm);
+}
+
 void Query(SymbolControl& control) {
   int32_t a = 0, b = 0;
   static_cast<void>(control.GetActualRC(&a, &b));
@@ -62,20 +81,28 @@ void Query(SymbolControl& control) {
 
 void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   RasterSurface target(160, 120);
-  static_cast<void>(control.Paint(target, input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
-                                  input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>()));
+  // A paint rectangle around the target, some of it outside, some empty or reversed.
+  auto coordinate = [&input] { return input.ConsumeIntegralInRange<int16_t>(-64, 320); };
+  const int16_t left = coordinate(), top = coordinate(), right = coordinate(), bottom = coordinate();
+  static_cast<void>(control.Paint(target, left, top, right, bottom));
   const auto format = static_cast<library::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
   const bool bitmap = format == library::ImageFormat::Bmp || format == library::ImageFormat::Png;
   library::BoxSize box;
-  if (input.ConsumeBool()) box.emplace(input.ConsumeIntegral<int32_t>(), input.ConsumeIntegral<int32_t>());
-  // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
-  // draws those of up to 4 Mi pixels and leaves the larger ones to the budget's tests.
+  // Mostly sides of up to 512 pixels, empty and negative ones included; sometimes any size, which
+  // a metafile draws as quickly and a raster beyond the drawing budget refuses before drawing.
+  const bool anySize = input.ConsumeIntegralInRange(0, 7) == 0;
+  auto side = [&input, anySize] {
+    return anySize ? input.ConsumeIntegral<int32_t>() : input.ConsumeIntegralInRange<int32_t>(-16, 512);
+  };
+  if (input.ConsumeBool()) box.emplace(side(), side());
   if (!box) {
     library::FitBoxToSymbol(control, bitmap);
     box.emplace(control.State().Box.Width, control.State().Box.Height);
   }
+  // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
+  // draws those of up to 2^18 pixels (a fitted box of a large symbol may be bigger).
   const int64_t pixels = int64_t{box->first} * box->second;
-  if (bitmap && pixels > (int64_t{1} << 22) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
+  if (bitmap && pixels > (int64_t{1} << 18) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
   const library::Image image = library::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) {
@@ -93,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
   static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
   fuzz::PutProperties(input, *control);
+  fuzz::CapDrawingSizes(*control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);
   return 0;
