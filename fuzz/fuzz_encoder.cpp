@@ -34,11 +34,11 @@ int16_t InRange(int16_t value, int count) { return static_cast<int16_t>(static_c
 
 // Mostly small symbols, which encode in microseconds; the whole range one input in four.
 int16_t MostlySmall(FuzzedDataProvider& input, int16_t value, int small, int count) {
-  return InRange(value, input.ConsumeIntegralInRange(0, 3) == 0 ? count : small);
+  return InRange(value, input.ConsumeIntegralInRange(0, 3) == 3 ? count : small);
 }
 
 // The control's answer is compared for one input in four: it encodes the message again.
-bool CompareControl(FuzzedDataProvider& input) { return input.ConsumeIntegralInRange(0, 3) == 0; }
+bool CompareControl(FuzzedDataProvider& input) { return input.ConsumeIntegralInRange(0, 3) == 3; }
 
 // The encoder and the control of one harness.
 template <typename Encoder>
@@ -159,10 +159,13 @@ void FuzzQrCode(FuzzedDataProvider& input) {
   options.Version = input.ConsumeIntegral<int16_t>();
   options.Level = input.ConsumeIntegral<int16_t>();
   options.Mask = input.ConsumeIntegral<int16_t>();
-  if (input.ConsumeBool()) {
+  // Mostly options in range; then the mask is mostly a fixed one, as choosing it tries all eight.
+  // (An input that runs out of bytes reads zeros and false: automatic version, level L, mask 0.)
+  if (!input.ConsumeBool()) {
     options.Version = MostlySmall(input, options.Version, 8, 41);
     options.Level = InRange(options.Level, 4);
-    options.Mask = InRange(options.Mask, 9);
+    const int16_t mask = InRange(options.Mask, 9);
+    options.Mask = static_cast<int16_t>(mask == 8 ? 0 : mask + 1);
   }
   const EncodeResult symbol = bench.Coder->Encode(message, options);
   if (symbol) {

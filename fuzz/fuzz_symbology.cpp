@@ -1,7 +1,8 @@
 // One symbology (TARN_FUZZ_SYMBOLOGY): message bytes, every property put through the interface
-// with any value (out of range included), every query, a paint and an export to memory, on small
-// boxes and modules so that each input draws in about a millisecond (the encoders alone have
-// harnesses of their own, fuzz_encoder.cpp; large drawings are the drawing budget's tests).
+// with any value (out of range included), every query, a paint and an export to memory, with
+// short messages, small boxes and small modules so that each input draws quickly (the encoders
+// alone have harnesses of their own, fuzz_encoder.cpp; large drawings are the drawing budget's
+// tests).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -118,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarn;
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
-  static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
+  // Messages of up to 256 bytes: every query and drawing encodes again, and long messages are the
+  // encoder harnesses' part.
+  static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(256)));
   fuzz::PutProperties(input, *control);
   fuzz::CapDrawingSizes(*control);
   fuzz::Query(*control);

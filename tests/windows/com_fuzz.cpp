@@ -9,7 +9,7 @@
 //
 // Usage: tarn_com_fuzz.exe --seed S --count N [--control ProgID] [--index I]
 // Input I of a control depends only on S, I and the control: a failure prints the command that
-// replays it alone (--index I runs that input only). Exit status 0 when no input failed.
+// replays it alone (--index I runs that input only, printing each request and its answer). Exit status 0 when no input failed.
 #include <objsafe.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -44,6 +44,7 @@ struct Replay {
   uint64_t Seed = 0;
   std::string_view ProgId;
   uint64_t Index = 0;
+  bool Trace = false;  // print each request (--index runs one input)
 };
 
 void PrintReplay(const Replay& replay, const char* what) {
@@ -110,12 +111,18 @@ std::wstring AnyText(Random& random) {
 
 // Storage of the by-reference arguments of one call. GetPatternData writes Size elements through
 // its buffer argument, so every by-reference 16-bit argument points at a region that holds the
-// largest Size the driver passes.
+// largest Size the driver passes; the regions are made once for the run (ShortRegions), as
+// allocating them for every call would keep Wine's heap checks busy.
 constexpr int32_t kLargestSize = 40000;
 constexpr size_t kMostArguments = 8;
+using ShortRegions = std::vector<int16_t>;
+ShortRegions MakeShortRegions() { return ShortRegions(kMostArguments * kLargestSize); }
 
 struct ReferenceSlots {
-  std::vector<int16_t> Shorts = std::vector<int16_t>(kMostArguments * kLargestSize);
+  explicit ReferenceSlots(ShortRegions& shorts) : Shorts(shorts) {
+    for (VARIANT& v : Variants) VariantInit(&v);
+  }
+  ShortRegions& Shorts;
   std::array<LONG, kMostArguments> Longs{};
   std::array<float, kMostArguments> Floats{};
   std::array<double, kMostArguments> Doubles{};
@@ -124,9 +131,6 @@ struct ReferenceSlots {
   std::array<SAFEARRAY*, kMostArguments> Arrays{};
   std::array<IDispatch*, kMostArguments> Objects{};
 
-  ReferenceSlots() {
-    for (VARIANT& v : Variants) VariantInit(&v);
-  }
   ~ReferenceSlots() { Clear(); }
   ReferenceSlots(const ReferenceSlots&) = delete;
   ReferenceSlots& operator=(const ReferenceSlots&) = delete;
@@ -323,18 +327,22 @@ void CapScriptSizes(VARIANT& value) {
   }
 }
 
+// Counts every failure and prints the first ones of a control.
 struct Failures {
+  static constexpr int kPrinted = 20;
   int Count = 0;
+  int PrintedForControl = 0;
   void Report(const char* what, const Replay& replay) {
     ++Count;
-    PrintReplay(replay, what);
+    if (PrintedForControl++ < kPrinted) PrintReplay(replay, what);
   }
 };
 
 class Input {
  public:
-  Input(Random& random, const ControlIdentity& identity, IDispatch* control, const Replay& replay, Failures& failures)
-      : random_(random), identity_(identity), control_(control), replay_(replay), failures_(failures) {}
+  Input(Random& random, const ControlIdentity& identity, IDispatch* control, ShortRegions& shorts, const Replay& replay,
+        Failures& failures)
+      : random_(random), identity_(identity), control_(control), shorts_(shorts), replay_(replay), failures_(failures) {}
 
   void Invoke() {
     const std::span<const MemberRow> members = automation::MembersOf(identity_.Kind);
@@ -358,7 +366,7 @@ class Input {
     } else {
       count = random_.Below(kMostArguments);
     }
-    ReferenceSlots slots;
+    ReferenceSlots slots(shorts_);
     std::vector<VARIANT> args(count);  // call order; reversed into the block below
     for (size_t i = 0; i < count; ++i) {
       const bool declared = row != nullptr && !random_.OneIn(5);
@@ -402,6 +410,7 @@ class Input {
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
     if (iid != IID_NULL && hr != DISP_E_UNKNOWNINTERFACE) Fail("a riid other than IID_NULL is not refused");
+    Trace("Invoke %ld flags %u, %zu arguments%s -> 0x%08lx", dispid, flags, count, iid == IID_NULL ? "" : " (riid IID_IDispatch)", hr);
     VariantClear(&result);
     for (VARIANT& arg : args) VariantClear(&arg);
   }
@@ -418,7 +427,7 @@ class Input {
     stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
     const LARGE_INTEGER start{};
     stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    static_cast<void>(persist->Load(stream.Get()));
+    Trace("IPersistStreamInit::Load of %zu bytes -> 0x%08lx", bytes.size(), persist->Load(stream.Get()));
   }
 
   // Saves the control's properties into a bag, damages its entries and loads them back.
@@ -428,7 +437,7 @@ class Input {
     FuzzBag bag;
     if (FAILED(persist->Save(&bag, random_.OneIn(2), TRUE))) return Fail("a property bag save fails");
     bag.Damage(random_, control_);
-    static_cast<void>(persist->Load(&bag, nullptr));
+    Trace("IPersistPropertyBag::Load -> 0x%08lx", persist->Load(&bag, nullptr));
   }
 
   void GetData() {
@@ -447,6 +456,7 @@ class Input {
     const HRESULT query = data->QueryGetData(&format);
     STGMEDIUM medium{};
     const HRESULT hr = data->GetData(&format, &medium);
+    Trace("GetData format %u aspect %lu tymed %lu -> 0x%08lx", format.cfFormat, format.dwAspect, format.tymed, hr);
     if (SUCCEEDED(hr)) {
       if (query != S_OK) Fail("GetData gives a format QueryGetData refuses");
       if ((medium.tymed & format.tymed) == 0 || medium.hGlobal == nullptr) Fail("GetData's medium is not of the kind asked");
@@ -622,9 +632,18 @@ class Input {
 
   void Fail(const char* what) { failures_.Report(what, replay_); }
 
+  // Each request and its answer, when one input is replayed.
+  template <typename... Values>
+  void Trace(const char* format, Values... values) {
+    if (!replay_.Trace) return;
+    std::printf(format, values...);
+    std::printf("\n");
+  }
+
   Random& random_;
   const ControlIdentity& identity_;
   IDispatch* control_;
+  ShortRegions& shorts_;
   const Replay& replay_;
   Failures& failures_;
 };
@@ -636,9 +655,13 @@ uint64_t InputSeed(uint64_t seed, uint64_t index, const ControlIdentity& identit
   return mixed;
 }
 
-void RunInput(const ControlIdentity& identity, const Replay& replay, Failures& failures) {
+// Each input's control comes from the library's class factory, fetched once per control: creating
+// through the registry every time would cost more than the input.
+void RunInput(IClassFactory* factory, const ControlIdentity& identity, ShortRegions& shorts, const Replay& replay,
+              Failures& failures) {
   Random random(InputSeed(replay.Seed, replay.Index, identity));
-  ComPtr<IDispatch> control = CreateControl(identity);
+  ComPtr<IDispatch> control;
+  factory->CreateInstance(nullptr, IID_IDispatch, control.OutVoid());
   if (!control) return failures.Report("the control is not created", replay);
   // The driver is an untrusted caller: the file exports refuse to write where random text says.
   ComPtr<IObjectSafety> safety = control.As<IObjectSafety>(IID_IObjectSafety);
@@ -646,7 +669,7 @@ void RunInput(const ControlIdentity& identity, const Replay& replay, Failures& f
                                                           INTERFACESAFE_FOR_UNTRUSTED_CALLER)))
     return failures.Report("the control does not take the untrusted caller's option", replay);
   safety.Reset();
-  Input input(random, identity, control.Get(), replay, failures);
+  Input input(random, identity, control.Get(), shorts, replay, failures);
   for (int requests = 1 + static_cast<int>(random.Below(6)); requests > 0; --requests) {
     switch (random.Below(10)) {
       case 0: input.LoadDamagedStream(); break;
@@ -692,6 +715,7 @@ int main(int argc, char** argv) {
   SetUnhandledExceptionFilter(OnCrash);
   CoInitialize(nullptr);
   Failures failures;
+  ShortRegions shorts = MakeShortRegions();
   uint64_t inputs = 0;
   bool known = options.Control.empty();
   for (const tarn::automation::ControlIdentity& identity : kIdentities) {
@@ -699,14 +723,22 @@ int main(int argc, char** argv) {
         options.Control != identity.VersionIndependentProgId)
       continue;
     known = true;
-    Replay replay{options.Seed, identity.ProgId, 0};
+    ComPtr<IClassFactory> factory;
+    if (FAILED(CoGetClassObject(ToPlatform(identity.Clsid), CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                factory.OutVoid()))) {
+      std::printf("%.*s is not registered\n", static_cast<int>(identity.ProgId.size()), identity.ProgId.data());
+      ++failures.Count;
+      continue;
+    }
+    Replay replay{options.Seed, identity.ProgId, 0, options.OneIndex};
     g_current = &replay;
     const DWORD started = GetTickCount();
     const int before = failures.Count;
+    failures.PrintedForControl = 0;
     const uint64_t first = options.OneIndex ? options.Index : 0;
     const uint64_t end = options.OneIndex ? options.Index + 1 : options.Count;
     for (replay.Index = first; replay.Index < end; ++replay.Index) {
-      RunInput(identity, replay, failures);
+      RunInput(factory.Get(), identity, shorts, replay, failures);
       ++inputs;
     }
     std::printf("%.*s: %llu inputs, %d failed, %lu ms\n", static_cast<int>(identity.ProgId.size()),
