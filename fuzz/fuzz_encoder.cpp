@@ -154,7 +154,10 @@ void CheckQrBlocks(std::span<const uint16_t> stream, const gridlet::QrVersionInf
 
 void FuzzQrCode(FuzzedDataProvider& input) {
   static Bench<QrEncoder> bench("qrcode");
-  const std::string message = input.ConsumeRandomLengthString(8100);
+  std::string message = input.ConsumeRandomLengthString(8100);
+  // Three inputs in four keep 64 bytes at most: a QR Code symbol costs as many modules as it has
+  // (eight mask trials each), and long messages make large ones.
+  if (input.ConsumeIntegralInRange(0, 3) != 3 && message.size() > 64) message.resize(64);
   QrEncodeOptions options;
   options.Version = input.ConsumeIntegral<int16_t>();
   options.Level = input.ConsumeIntegral<int16_t>();

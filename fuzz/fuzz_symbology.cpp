@@ -6,6 +6,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,15 +56,27 @@ constexpr float kLargestModuleCm = 0.1f;  // 4 pixels at 96 dpi
 constexpr float kLargestY2XRatio = 8.0f;
 constexpr float kLargestBarHeightCm = 2.0f;
 
+// Large symbols are the encoder harnesses' part: a size, version, level or row count in range
+// but above these draws as the largest of them (values out of range stay, for their rules).
+constexpr int16_t kLargestDmSizeIndex = 13;  // 48 x 48; the rectangles (24-29) are small
+constexpr int16_t kLargestQrVersion = 10;
+constexpr int16_t kLargestPdf417Level = 5;
+constexpr int16_t kLargestPdf417Rows = 30;
+
 void CapDrawingSizes(SymbolControl& control) {
   ControlState& state = control.MutableState();
-  auto cap = [](float& value, float largest) {
-    if (value > largest) value = largest;
+  auto cap = [](auto& value, auto largest, auto inRangeUpTo) {
+    if (value > largest && value <= inRangeUpTo) value = largest;
   };
-  cap(state.ModuleSize, kLargestModuleCm);
-  cap(state.NarrowBarWidth, kLargestModuleCm);
-  cap(state.Y2XRatio, kLargestY2XRatio);
-  cap(state.BarHeight, kLargestBarHeightCm);
+  constexpr float kAny = std::numeric_limits<float>::infinity();
+  cap(state.ModuleSize, kLargestModuleCm, kAny);
+  cap(state.NarrowBarWidth, kLargestModuleCm, kAny);
+  cap(state.Y2XRatio, kLargestY2XRatio, kAny);
+  cap(state.BarHeight, kLargestBarHeightCm, kAny);
+  cap(state.DmSizeIndex, kLargestDmSizeIndex, int16_t{23});
+  cap(state.Version, kLargestQrVersion, int16_t{40});
+  cap(state.ErrorCorrectionLevel, kLargestPdf417Level, int16_t{8});
+  cap(state.Rows, kLargestPdf417Rows, int16_t{90});
 }
 
 void Query(SymbolControl& control) {

@@ -9,7 +9,11 @@
 
 // The checks are the harness's, not code under test: left out of the fuzzer's coverage, whose
 // comparison hooks in these loops would cost more than the encoding.
+#if defined(__clang__)
 #define TARN_FUZZ_NOT_COVERED __attribute__((no_sanitize("coverage")))
+#else
+#define TARN_FUZZ_NOT_COVERED
+#endif
 
 namespace tarn::fuzz {
 
