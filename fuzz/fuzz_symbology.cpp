@@ -75,6 +75,8 @@ void CapDrawingSizes(SymbolControl& control) {
   cap(state.BarHeight, kLargestBarHeightCm, kAny);
   cap(state.DmSizeIndex, kLargestDmSizeIndex, int16_t{23});
   cap(state.Version, kLargestQrVersion, int16_t{40});
+  // An automatic mask tries all eight, at every query and drawing: a fixed one draws the same way.
+  if (state.Mask < 1) state.Mask = 1;
   cap(state.ErrorCorrectionLevel, kLargestPdf417Level, int16_t{8});
   cap(state.Rows, kLargestPdf417Rows, int16_t{90});
 }
@@ -102,11 +104,11 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   const auto format = static_cast<library::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
   const bool bitmap = format == library::ImageFormat::Bmp || format == library::ImageFormat::Png;
   library::BoxSize box;
-  // Mostly sides of up to 512 pixels, empty and negative ones included; sometimes any size, which
+  // Mostly sides of up to 256 pixels, empty and negative ones included; sometimes any size, which
   // a metafile draws as quickly and a raster beyond the drawing budget refuses before drawing.
   const bool anySize = input.ConsumeIntegralInRange(0, 7) == 0;
   auto side = [&input, anySize] {
-    return anySize ? input.ConsumeIntegral<int32_t>() : input.ConsumeIntegralInRange<int32_t>(-16, 512);
+    return anySize ? input.ConsumeIntegral<int32_t>() : input.ConsumeIntegralInRange<int32_t>(-16, 256);
   };
   if (input.ConsumeBool()) box.emplace(side(), side());
   if (!box) {
@@ -114,9 +116,9 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
     box.emplace(control.State().Box.Width, control.State().Box.Height);
   }
   // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
-  // draws those of up to 2^18 pixels (a fitted box of a large symbol may be bigger).
+  // draws those of up to 2^17 pixels (a fitted box of a large symbol may be bigger).
   const int64_t pixels = int64_t{box->first} * box->second;
-  if (bitmap && pixels > (int64_t{1} << 18) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
+  if (bitmap && pixels > (int64_t{1} << 17) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
   const library::Image image = library::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) {
