@@ -36,8 +36,9 @@ OUT ?= out
 WIN32 ?= 1
 I386_ROOT := $(CURDIR)/build-deps/wine32-root
 FUZZ_SECONDS ?= 60
-# Inputs per control of the COM driver in `make fuzz` (about 3,000 a minute under Wine's heap checks).
-COM_FUZZ_COUNT ?= 100000
+# Inputs per control of the COM driver in `make fuzz` (1,000 to 5,000 a second under Wine's heap
+# checks, by control).
+COM_FUZZ_COUNT ?= 200000
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
