@@ -162,9 +162,9 @@ void FuzzQrCode(FuzzedDataProvider& input) {
   options.Version = input.ConsumeIntegral<int16_t>();
   options.Level = input.ConsumeIntegral<int16_t>();
   options.Mask = input.ConsumeIntegral<int16_t>();
-  // Mostly options in range; then the mask is mostly a fixed one, as choosing it tries all eight.
-  // (An input that runs out of bytes reads zeros and false: automatic version, level L, mask 0.)
-  if (!input.ConsumeBool()) {
+  // Three inputs in four have options in range, and then mostly a fixed mask: choosing one tries
+  // all eight. (An input that runs out of bytes reads zeros: automatic version, level L, mask 0.)
+  if (input.ConsumeIntegralInRange(0, 3) != 3) {
     options.Version = MostlySmall(input, options.Version, 8, 41);
     options.Level = InRange(options.Level, 4);
     const int16_t mask = InRange(options.Mask, 9);
