@@ -14,8 +14,11 @@
 #              vendor's, see dist/make_dist.sh). `make test` builds it too and installs, drives and
 #              uninstalls it under Wine.
 #   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
-#              FUZZ_SECONDS (60 by default); `make test` builds them too and runs each for a few
-#              seconds, so a harness that breaks fails the tests.
+#              FUZZ_SECONDS (60 by default), one after another; `make test` builds them too and runs
+#              each for a few seconds, so a harness that breaks fails the tests. Where the 64-bit
+#              Windows set is built (make windows), it then drives each control through COM under
+#              Wine with COM_FUZZ_COUNT seeded random inputs (tests/windows/com_fuzz.sh; `make
+#              test` runs 20,000 per control of each set).
 #   make bench  builds the benchmarks (Release) and runs the peer benchmark: one table of every
 #              workload against libqrencode, zint, libdmtx and zxing-cpp, medians of repetitions,
 #              then the instruction counts of the whole tarn and zint processes. Not part of test.
@@ -42,6 +45,9 @@ WIN32 ?= 1
 I386_ROOT := $(CURDIR)/build-deps/wine32-root
 DIST_DIR := build-dist
 FUZZ_SECONDS ?= 60
+# Inputs per control of the COM driver in `make fuzz` (1,000 to 5,000 a second under Wine's heap
+# checks, by control).
+COM_FUZZ_COUNT ?= 200000
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
@@ -128,8 +134,13 @@ build-fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_WERROR=ON
 	cmake --build build-fuzz -j$(JOBS)
 
+# The COM driver runs only on a built 64-bit set, locked as its Wine tests lock it; its seed is new
+# every run and printed with any failure.
 fuzz: deps build-fuzz
 	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+	@if [ -f build-win64/bin/tarn_com_fuzz.exe ]; then \
+		flock build-win64/.wine-tests.lock tests/windows/com_fuzz.sh build-win64 $(COM_FUZZ_COUNT) $$(date +%s); \
+	else echo "No built 64-bit Windows set (make windows): the COM driver is left out."; fi
 
 # zint's C sources from Debian's source package of the suite the machine runs. A deb-src entry of
 # our own is added (and the lists updated) only when no source entry exists; the fetch runs once.

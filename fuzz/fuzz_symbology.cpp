@@ -1,9 +1,12 @@
 // One symbology (TARN_FUZZ_SYMBOLOGY): message bytes (plain or as GS1 element data) and an ECI
 // designator, every property put through the interface with any value (out of range included),
-// every query, a paint and an export to memory.
+// every query, a paint and an export to memory, with short messages, small boxes and small modules
+// so that each input draws quickly (the encoders alone have harnesses of their own,
+// fuzz_encoder.cpp; large drawings are the drawing budget's tests).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,37 @@ void PutProperties(FuzzedDataProvider& input, SymbolControl& control) {
   }
 }
 
+// Module sizes and ratios above these draw large pictures; smaller ones, zero, negative and NaN
+// stay as the fuzzer put them.
+constexpr float kLargestModuleCm = 0.1f;  // 4 pixels at 96 dpi
+constexpr float kLargestY2XRatio = 8.0f;
+constexpr float kLargestBarHeightCm = 2.0f;
+
+// Large symbols are the encoder harnesses' part: a size, version, level or row count in range
+// but above these draws as the largest of them (values out of range stay, for their rules).
+constexpr int16_t kLargestDmSizeIndex = 13;  // 48 x 48; the rectangles (24-29) are small
+constexpr int16_t kLargestQrVersion = 10;
+constexpr int16_t kLargestPdf417Level = 5;
+constexpr int16_t kLargestPdf417Rows = 30;
+
+void CapDrawingSizes(SymbolControl& control) {
+  ControlState& state = control.MutableState();
+  auto cap = [](auto& value, auto largest, auto inRangeUpTo) {
+    if (value > largest && value <= inRangeUpTo) value = largest;
+  };
+  constexpr float kAny = std::numeric_limits<float>::infinity();
+  cap(state.ModuleSize, kLargestModuleCm, kAny);
+  cap(state.NarrowBarWidth, kLargestModuleCm, kAny);
+  cap(state.Y2XRatio, kLargestY2XRatio, kAny);
+  cap(state.BarHeight, kLargestBarHeightCm, kAny);
+  cap(state.DmSizeIndex, kLargestDmSizeIndex, int16_t{23});
+  cap(state.Version, kLargestQrVersion, int16_t{40});
+  // An automatic mask tries all eight, at every query and drawing: a fixed one draws the same way.
+  if (state.Mask < 1) state.Mask = 1;
+  cap(state.ErrorCorrectionLevel, kLargestPdf417Level, int16_t{8});
+  cap(state.Rows, kLargestPdf417Rows, int16_t{90});
+}
+
 void Query(SymbolControl& control) {
   int32_t a = 0, b = 0;
   static_cast<void>(control.GetActualRC(&a, &b));
@@ -63,20 +97,28 @@ void Query(SymbolControl& control) {
 
 void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   RasterSurface target(160, 120);
-  static_cast<void>(control.Paint(target, input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
-                                  input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>()));
+  // A paint rectangle around the target, some of it outside, some empty or reversed.
+  auto coordinate = [&input] { return input.ConsumeIntegralInRange<int16_t>(-64, 320); };
+  const int16_t left = coordinate(), top = coordinate(), right = coordinate(), bottom = coordinate();
+  static_cast<void>(control.Paint(target, left, top, right, bottom));
   const auto format = static_cast<library::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
   const bool bitmap = format == library::ImageFormat::Bmp || format == library::ImageFormat::Png;
   library::BoxSize box;
-  if (input.ConsumeBool()) box.emplace(input.ConsumeIntegral<int32_t>(), input.ConsumeIntegral<int32_t>());
-  // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
-  // draws those of up to 4 Mi pixels and leaves the larger ones to the budget's tests.
+  // Mostly sides of up to 256 pixels, empty and negative ones included; sometimes any size, which
+  // a metafile draws as quickly and a raster beyond the drawing budget refuses before drawing.
+  const bool anySize = input.ConsumeIntegralInRange(0, 7) == 0;
+  auto side = [&input, anySize] {
+    return anySize ? input.ConsumeIntegral<int32_t>() : input.ConsumeIntegralInRange<int32_t>(-16, 256);
+  };
+  if (input.ConsumeBool()) box.emplace(side(), side());
   if (!box) {
     library::FitBoxToSymbol(control, bitmap);
     box.emplace(control.State().Box.Width, control.State().Box.Height);
   }
+  // Rasters up to the budget (256 MiB) are correct but slow under the sanitizers: the harness
+  // draws those of up to 2^17 pixels (a fitted box of a large symbol may be bigger).
   const int64_t pixels = int64_t{box->first} * box->second;
-  if (bitmap && pixels > (int64_t{1} << 22) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
+  if (bitmap && pixels > (int64_t{1} << 17) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
   const library::Image image = library::DrawImage(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) {
@@ -92,12 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarn;
   FuzzedDataProvider input(data, size);
   auto control = fuzz::MakeControl(TARN_FUZZ_SYMBOLOGY);
-  static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(4096)));
+  // Messages of up to 256 bytes: every query and drawing encodes again, and long messages are the
+  // encoder harnesses' part.
+  static_cast<void>(library::PutMessageBytes(*control, input.ConsumeRandomLengthString(256)));
   // Any bytes as GS1 element data too: the encoders must take what no parser checked.
   control->MutableState().Encoding.Gs1 = input.ConsumeBool();
   // An ECI designator before them, any of the range or none (the linear control refuses it).
   static_cast<void>(library::SetEci(*control, input.ConsumeIntegralInRange<int32_t>(-1, 999999)));
   fuzz::PutProperties(input, *control);
+  fuzz::CapDrawingSizes(*control);
   fuzz::Query(*control);
   fuzz::Draw(input, *control);
   return 0;

@@ -323,6 +323,11 @@ fresh_size=$(tr -d '\r' < barcode-script.log | sed -n 's/^FRESH //p')
 "$tarn" save linear --force --size "$fresh_size" -o expected/script-fresh.bmp 12 >/dev/null
 check "a fresh instance exports with the control's defaults" cmp -s script-fresh.bmp expected/script-fresh.bmp
 
+# Seeded random requests through the COM interfaces with Wine's heap checks on: a bounded count
+# per control here (TARN_COM_FUZZ_COUNT, TARN_COM_FUZZ_SEED), longer ones from `make fuzz`.
+check "the COM driver finds no fault" "$windows_tests/com_fuzz.sh" "$build" "${TARN_COM_FUZZ_COUNT:-20000}" \
+  "${TARN_COM_FUZZ_SEED:-1}"
+
 # The host programs driven in their windows.
 . "$(dirname "$script")/host_tests.sh"
 
