@@ -248,10 +248,10 @@ void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fil
     top = std::min(top, raster_rules::ClampCoordinate(p.Y));
     bottom = std::max(bottom, raster_rules::ClampCoordinate(p.Y));
   }
-  auto near = [](const Point& p) {
+  auto withinShapeLimit = [](const Point& p) {
     return std::llabs(p.X) <= raster_rules::kShapeLimit && std::llabs(p.Y) <= raster_rules::kShapeLimit;
   };
-  if (bottom - top <= raster_rules::kShapeRows && std::all_of(points.begin(), points.end(), near)) {
+  if (bottom - top <= raster_rules::kShapeRows && std::all_of(points.begin(), points.end(), withinShapeLimit)) {
     if (!MovedShape(points)) MeasureShape(points, top, bottom);
     const Point origin = points[0];
     for (const RowSpan& span : shapeRows_) {
