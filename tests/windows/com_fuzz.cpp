@@ -684,7 +684,7 @@ void RunInput(IClassFactory* factory, const ControlIdentity& identity, ShortRegi
 struct Options {
   uint64_t Seed = 1;
   uint64_t Count = 1000;
-  std::string Control;  // ProgID; all four when empty
+  std::string Control;  // ProgID; all five when empty
   bool OneIndex = false;
   uint64_t Index = 0;
 };
@@ -718,7 +718,7 @@ int main(int argc, char** argv) {
   ShortRegions shorts = MakeShortRegions();
   uint64_t inputs = 0;
   bool known = options.Control.empty();
-  for (const tarn::automation::ControlIdentity& identity : kIdentities) {
+  for (const tarn::automation::ControlIdentity& identity : tarn::automation::kIdentities) {
     if (!options.Control.empty() && options.Control != identity.ProgId &&
         options.Control != identity.VersionIndependentProgId)
       continue;

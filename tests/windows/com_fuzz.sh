@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs tarn_com_fuzz (com_fuzz.cpp) of a Windows set under Wine: COUNT seeded random inputs per
-# control, one process per control, with Wine's heap checks on. A crash, a broken promise or a
+# control (the linear one too), one process per control, with Wine's heap checks on. A crash, a broken promise or a
 # heap fault Wine reports fails the run; the driver names the command that replays the input.
 # run_wine_tests.sh calls it inside its run (prefix open, Wine of the set on PATH); `make fuzz`
 # calls it alone for the 64-bit set, and it then makes the prefix if needed and registers the set.
@@ -17,7 +17,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   WINEDEBUG=-all timeout "$hang" wineboot -i >/dev/null 2>&1
   WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 fi
-for library in Tessera Gridlet Stackline Hexmark; do
+for library in Tessera Gridlet Stackline Hexmark Barcode; do
   WINEDEBUG=-all wine regsvr32 /s "$build/bin/$library.dll" || { echo "FAILED: registering $library"; exit 1; }
 done
 
@@ -27,7 +27,7 @@ work=$build/com-fuzz
 mkdir -p "$work"
 cd "$work" || exit 1
 status=0
-for progid in Tessera.TarnTessera Gridlet.QRCode Stackline.PDF417 Hexmark.TarnHexmark; do
+for progid in Tessera.TarnTessera Gridlet.QRCode Stackline.PDF417 Hexmark.TarnHexmark Barcode.TarnBarcode; do
   log=$work/$progid.log
   WINEDEBUG=-all,err+heap,warn+heap timeout "$hang" wine "$build/bin/tarn_com_fuzz.exe" --seed "$seed" --count "$count" \
     --control "$progid" > "$log" 2>&1
