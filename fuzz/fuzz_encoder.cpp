@@ -32,9 +32,9 @@ namespace {
 // A value the fuzzer drew, brought into 0..count-1: most inputs then build a symbol.
 int16_t InRange(int16_t value, int count) { return static_cast<int16_t>(static_cast<uint16_t>(value) % count); }
 
-// Mostly small symbols, which encode in microseconds; the whole range one input in four.
-int16_t MostlySmall(FuzzedDataProvider& input, int16_t value, int small, int count) {
-  return InRange(value, input.ConsumeIntegralInRange(0, 3) == 3 ? count : small);
+// Mostly small symbols, which encode in microseconds; the whole range one input in oneIn.
+int16_t MostlySmall(FuzzedDataProvider& input, int16_t value, int small, int count, int oneIn = 4) {
+  return InRange(value, input.ConsumeIntegralInRange(1, oneIn) == oneIn ? count : small);
 }
 
 // How the message's bytes are read: an ECI designator half the time (out of range included, which
@@ -178,7 +178,9 @@ void FuzzQrCode(FuzzedDataProvider& input) {
   // Three inputs in four have options in range, and then mostly a fixed mask: choosing one tries
   // all eight. (An input that runs out of bytes reads zeros: automatic version, level L, mask 0.)
   if (input.ConsumeIntegralInRange(0, 3) != 3) {
-    options.Version = MostlySmall(input, options.Version, 8, 41);
+    // A large QR Code symbol costs up to fifty small ones (and eight mask trials each when the
+    // mask is automatic), so large versions come one input in sixteen.
+    options.Version = MostlySmall(input, options.Version, 8, 41, 16);
     options.Level = InRange(options.Level, 4);
     const int16_t mask = InRange(options.Mask, 9);
     options.Mask = static_cast<int16_t>(mask == 8 ? 0 : mask + 1);
