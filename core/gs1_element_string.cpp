@@ -45,7 +45,7 @@ constexpr Ai Family(Ai ai, int8_t lastDigitMax) {
   return ai;
 }
 
-// The application identifiers of the GS1 General Specifications that element strings may use.
+// The GS1 application identifiers that element strings may use.
 constexpr Ai kAis[] = {
     Fixed("00", NCheck(18)),  // SSCC
     Fixed("01", NCheck(14)),  // GTIN

@@ -86,24 +86,12 @@ class ModuleCounter final : public DrawSurface {
     Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
     if (inner_ != nullptr) inner_->SetPixel(x, y, colour);
   }
-  // The modules counted one rectangle each, as a surface's own FillModules fills them, until one
-  // is found; the inner surface fills them its own way.
   void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
-    if (colour == bar_ && count_ == 0) {
-      ForEachModuleRectangle(pattern, lattice, [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        Count(left, top, right, bottom, colour);
-        return count_ == 0;
-      });
-    }
+    CountModules(colour, [&](auto&& visit) { ForEachModuleRectangle(pattern, lattice, visit); });
     if (inner_ != nullptr) inner_->FillModules(pattern, lattice, colour);
   }
   void FillModuleRuns(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
-    if (colour == bar_ && count_ == 0) {
-      ForEachModuleRun(pattern, lattice, [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        Count(left, top, right, bottom, colour);
-        return count_ == 0;
-      });
-    }
+    CountModules(colour, [&](auto&& visit) { ForEachModuleRun(pattern, lattice, visit); });
     if (inner_ != nullptr) inner_->FillModuleRuns(pattern, lattice, colour);
   }
 
@@ -113,6 +101,16 @@ class ModuleCounter final : public DrawSurface {
   void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
     const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
     if (colour == bar_ && inside) ++count_;
+  }
+  // The modules in the bar colour, one rectangle each as forEach gives them, until one is counted;
+  // the inner surface fills them its own way.
+  template <typename ForEach>
+  void CountModules(uint32_t colour, ForEach forEach) {
+    if (colour != bar_ || count_ != 0) return;
+    forEach([&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+      Count(left, top, right, bottom, colour);
+      return count_ == 0;
+    });
   }
 
   const Device& screen_;
