@@ -14,7 +14,7 @@
 #              vendor's, see dist/make_dist.sh). `make test` builds it too and installs, drives and
 #              uninstalls it under Wine.
 #   make fuzz  builds the libFuzzer harnesses of fuzz/ with clang (ASan + UBSan) and runs each for
-#              FUZZ_SECONDS (60 by default), one after another; `make test` builds them too and runs
+#              FUZZ_SECONDS (60 by default), one per core at a time; `make test` builds them too and runs
 #              each for a few seconds, so a harness that breaks fails the tests. Where the 64-bit
 #              Windows set is built (make windows), it then drives each control through COM under
 #              Wine with COM_FUZZ_COUNT seeded random inputs (tests/windows/com_fuzz.sh; `make

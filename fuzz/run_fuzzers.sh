@@ -2,19 +2,20 @@
 # Runs every libFuzzer harness of BUILD_DIR for SECONDS each, starting from the seed corpora of
 # fuzz/corpus/<harness>. New inputs go to BUILD_DIR/fuzz-corpus/<harness>, never to the seeds;
 # a crash, a leak or a broken promise leaves its input in BUILD_DIR/fuzz-findings and fails the run.
-# Usage: fuzz/run_fuzzers.sh BUILD_DIR SECONDS
+# Harnesses run JOBS at a time (one per core by default: libFuzzer runs one input at a time), so
+# each has a core of its own for its whole SECONDS.
+# Usage: fuzz/run_fuzzers.sh BUILD_DIR SECONDS [JOBS]
 set -eu
 build=$(cd "$1" && pwd)  # absolute: the tool harness works in a folder of its own
 seconds=$2
+jobs=${3:-$(nproc 2>/dev/null || echo 1)}
 here=$(cd "$(dirname "$0")" && pwd)
 findings=$build/fuzz-findings
 mkdir -p "$findings"
-status=0
-# One after another, each with the whole of SECONDS: the encoders alone first, then drawing and
-# export per symbology, then the interfaces, the tool and the C library.
-for harness in fuzz_encode_datamatrix fuzz_encode_qrcode fuzz_encode_pdf417 fuzz_encode_hexmark \
-    fuzz_datamatrix fuzz_qrcode fuzz_pdf417 fuzz_hexmark fuzz_linear fuzz_stream fuzz_bag fuzz_dispatch \
-    fuzz_metafile fuzz_tarn_args fuzz_batch fuzz_capi; do
+
+# One harness: its run, then one line of figures, or the end of its log when it failed.
+run_one() {
+  harness=$1
   work=$build/fuzz-corpus/$harness
   mkdir -p "$work"
   log=$build/fuzz-$harness.log
@@ -34,7 +35,15 @@ for harness in fuzz_encode_datamatrix fuzz_encode_qrcode fuzz_encode_pdf417 fuzz
   else
     echo "$harness: FAILED (see $log and $findings)"
     tail -40 "$log"
-    status=1
+    return 1
   fi
-done
-exit $status
+}
+
+if [ "${RUN_ONE:-}" ]; then run_one "$RUN_ONE"; exit; fi
+
+# The encoders alone first, then drawing and export per symbology, then the interfaces, the tool
+# and the C library. xargs answers non-zero when any harness failed.
+printf '%s\n' fuzz_encode_datamatrix fuzz_encode_qrcode fuzz_encode_pdf417 fuzz_encode_hexmark \
+    fuzz_datamatrix fuzz_qrcode fuzz_pdf417 fuzz_hexmark fuzz_linear fuzz_stream fuzz_bag fuzz_dispatch \
+    fuzz_metafile fuzz_tarn_args fuzz_batch fuzz_capi |
+  xargs -P "$jobs" -I{} env RUN_ONE={} "$0" "$1" "$seconds"

@@ -139,8 +139,9 @@ Status DrawCounting(SymbolControl& control, const EncodeResult& symbol, DrawSurf
   return drawn;
 }
 
-// Each file is drawn straight into the rows it stores: the BMP's packed entries, the PNG's RGB
-// scanlines, which libpng then compresses.
+// Each file is drawn straight into the rows it stores: the BMP's packed entries; the PNG's rows,
+// which libpng then compresses: in black and white the 1-bit rows the BMP's are, else RGB
+// scanlines, packed to the colours they hold.
 Image DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
@@ -149,11 +150,11 @@ Image DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat
   Status drawn = kOk;
   std::optional<bool> seen;
   std::vector<uint8_t> bytes;
-  if (format == ImageFormat::Bmp) {
-    const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
+  const int bitsPerPixel = BmpBitsPerPixel(state.DrawnBarColor(), state.DrawnBackColor());
+  if (format == ImageFormat::Bmp || bitsPerPixel == 1) {
     BmpSurface surface(width, height, bitsPerPixel, horizontalDpi, verticalDpi);
     drawn = DrawCounting(control, symbol, surface, true, seen);
-    bytes = surface.File();
+    bytes = format == ImageFormat::Bmp ? surface.File() : EncodePng(surface);
   } else {
     PngSurface surface(width, height, horizontalDpi, verticalDpi);
     drawn = DrawCounting(control, symbol, surface, true, seen);

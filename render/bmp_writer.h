@@ -38,6 +38,11 @@ class PackedPixels {
   // and put into each row through it.
   void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
   void Set(int32_t x, int32_t y, uint32_t colour);
+  int BitsPerPixel() const { return bitsPerPixel_; }
+  // The packed bits of row y (0 the top row), padded to 32 bits.
+  const uint8_t* Row(int32_t y) const {
+    return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_;
+  }
   // The complete file; empty when the raster is empty.
   const std::vector<uint8_t>& File() const { return file_; }
 
@@ -66,6 +71,7 @@ class BmpSurface final : public RasterRules<PackedPixels> {
   BmpSurface(int32_t width, int32_t height, int bitsPerPixel, int32_t horizontalDpi, int32_t verticalDpi)
       : RasterRules(PackedPixels(width, height, bitsPerPixel), horizontalDpi, verticalDpi) {}
   const std::vector<uint8_t>& File() const { return store_.File(); }
+  const PackedPixels& Pixels() const { return store_; }
 };
 
 }  // namespace tarn

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 
+#include "render/bmp_writer.h"
 #include "render/file_output.h"
 
 namespace tarn {
@@ -127,16 +128,8 @@ bool WriteRows(png_structp png, png_infop info, const PngImage& image, const std
   return true;
 }
 
-// The PNG file of width x height RGB scanlines at a resolution (pHYs left out when unknown).
-std::vector<uint8_t> EncodeRgb(int32_t width, int32_t height, const uint8_t* rgb, int32_t horizontalDpi,
-                               int32_t verticalDpi) {
-  if (width <= 0 || height <= 0) return {};
-  PngImage image{width, height, horizontalDpi, verticalDpi,
-                 ChooseLayout(rgb, static_cast<size_t>(width) * static_cast<size_t>(height))};
-  std::vector<uint8_t> packed = PackRows(width, height, rgb, image.Layout);
-  const size_t rowBytes = PackedRowBytes(width, image.Layout);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = packed.data() + y * rowBytes;
+// The PNG file of an image's packed rows, top row first.
+std::vector<uint8_t> EncodeRows(const PngImage& image, std::vector<png_bytep>& rows) {
   std::vector<png_color> palette;
   if (image.Layout.ColourType == PNG_COLOR_TYPE_PALETTE)
     for (uint32_t c : image.Layout.Palette)
@@ -149,6 +142,19 @@ std::vector<uint8_t> EncodeRgb(int32_t width, int32_t height, const uint8_t* rgb
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return out;
+}
+
+// The PNG file of width x height RGB scanlines at a resolution (pHYs left out when unknown).
+std::vector<uint8_t> EncodeRgb(int32_t width, int32_t height, const uint8_t* rgb, int32_t horizontalDpi,
+                               int32_t verticalDpi) {
+  if (width <= 0 || height <= 0) return {};
+  PngImage image{width, height, horizontalDpi, verticalDpi,
+                 ChooseLayout(rgb, static_cast<size_t>(width) * static_cast<size_t>(height))};
+  std::vector<uint8_t> packed = PackRows(width, height, rgb, image.Layout);
+  const size_t rowBytes = PackedRowBytes(width, image.Layout);
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = packed.data() + y * rowBytes;
+  return EncodeRows(image, rows);
 }
 
 }  // namespace
@@ -187,6 +193,17 @@ std::vector<uint8_t> EncodePng(const PngSurface& surface) {
   const RgbPixels& pixels = surface.Pixels();
   return EncodeRgb(pixels.Width(), pixels.Height(), pixels.Bytes().data(), surface.HorizontalResolution(),
                    surface.VerticalResolution());
+}
+
+std::vector<uint8_t> EncodePng(const BmpSurface& blackAndWhite) {
+  const PackedPixels& pixels = blackAndWhite.Pixels();
+  if (pixels.Width() <= 0 || pixels.Height() <= 0 || pixels.BitsPerPixel() != 1) return {};
+  const PngImage image{pixels.Width(), pixels.Height(), blackAndWhite.HorizontalResolution(),
+                       blackAndWhite.VerticalResolution(), PngLayout{PNG_COLOR_TYPE_GRAY, 1, {kBlack, kWhite}}};
+  // libpng only reads rows; it takes them as pointers to non-const bytes.
+  std::vector<png_bytep> rows(static_cast<size_t>(pixels.Height()));
+  for (int32_t y = 0; y < pixels.Height(); ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels.Row(y));
+  return EncodeRows(image, rows);
 }
 
 Status WritePng(const std::string& path, const RasterSurface& raster) {

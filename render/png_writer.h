@@ -13,6 +13,8 @@
 
 namespace tarn {
 
+class BmpSurface;
+
 // Rows of 8-bit R, G, B bytes, top row first: the scanlines a PNG file compresses.
 class RgbPixels {
  public:
@@ -43,6 +45,11 @@ class PngSurface final : public RasterRules<RgbPixels> {
 // The PNG file of `raster` at its resolution; empty when the raster is empty or libpng fails.
 std::vector<uint8_t> EncodePng(const RasterSurface& raster);
 std::vector<uint8_t> EncodePng(const PngSurface& surface);
+// The PNG file of a drawing in black and white on a 1-bit BMP surface: its rows hold the bits of
+// the 1-bit grey PNG (0 black, 1 white, 0 past the last pixel), so the file is the one
+// EncodePng(PngSurface) makes of the same drawing, without the RGB scanlines. Empty unless the
+// surface is 1-bit and not empty.
+std::vector<uint8_t> EncodePng(const BmpSurface& blackAndWhite);
 
 // Writes EncodePng(raster) to `path` (the old file is kept on failure). Returns kOk, kFailed when
 // the raster cannot be encoded, or the status of WriteFileReplacing.

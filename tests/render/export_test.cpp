@@ -445,31 +445,33 @@ TEST(PngExport, ColoursChooseTheDepthAndReadBackExactly) {
 
 // Every primitive, partly off the surface, in colours on and off the tables: rectangles that start
 // and end inside a byte, lines along and across the axes, ellipses, a hexagon, single pixels.
-void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height) {
-  s.FillRectangle(-3, -2, width / 2 + 1, 5, 0x0000FF);
-  s.FillRectangle(1, 3, width - 1, height - 2, 0x20E0E0);
+// In black and white every colour but white is drawn black.
+void DrawEveryPrimitive(DrawSurface& s, int32_t width, int32_t height, bool blackAndWhite = false) {
+  auto c = [blackAndWhite](uint32_t colour) { return blackAndWhite && colour != kWhite ? kBlack : colour; };
+  s.FillRectangle(-3, -2, width / 2 + 1, 5, c(0x0000FF));
+  s.FillRectangle(1, 3, width - 1, height - 2, c(0x20E0E0));
   s.FillRectangle(width - 3, height / 2, width + 9, height + 4, kBlack);
-  for (int32_t x = 0; x < width; x += 3) s.FillRectangle(x, 7, x + 1 + x % 5, 9 + x % 4, x % 2 ? kBlack : 0x808000);
+  for (int32_t x = 0; x < width; x += 3) s.FillRectangle(x, 7, x + 1 + x % 5, 9 + x % 4, x % 2 ? kBlack : c(0x808000));
   s.MoveTo(-5, 1);
   s.LineTo(width + 5, height - 1);
-  s.SetPenColour(0xC0C0C0);
+  s.SetPenColour(c(0xC0C0C0));
   s.MoveTo(width - 1, 0);
   s.LineTo(width - 1, height);
-  s.FillEllipse(2, 2, width - 2, height / 2, 0x123456, kBlack);
-  s.FillEllipse(width / 2, height / 2, width + 6, height + 6, kWhite, 0x0000FF);
+  s.FillEllipse(2, 2, width - 2, height / 2, c(0x123456), kBlack);
+  s.FillEllipse(width / 2, height / 2, width + 6, height + 6, kWhite, c(0x0000FF));
   const std::array<Point, 6> hexagon{{{width / 3, 4}, {width / 2, 9}, {width / 2, 20}, {width / 3, 25}, {2, 20}, {2, 9}}};
-  s.FillPolygon(hexagon, kBlack, 0x00FF00);
-  s.SetPixel(0, 0, 0xFF0000);
+  s.FillPolygon(hexagon, kBlack, c(0x00FF00));
+  s.SetPixel(0, 0, c(0xFF0000));
   s.SetPixel(width - 1, height - 1, kBlack);
   s.SetPixel(width, 0, kBlack);
   // Modules of 3 pixels hanging over the left edge, turned a quarter over the right one, and of 5
   // pixels turned half over the right edge in a colour off the tables.
   const testing::OwnedPattern finder = testing::FinderPattern(9, 11);
   s.FillModules(finder.View(), ModuleLattice{-4, 2, 0, 3, 3, 0, 3, 3}, kBlack);
-  s.FillModules(finder.View(), ModuleLattice{width - 10, height - 3, 3, 0, 0, -3, 3, 3}, 0x0000FF);
-  s.FillModules(finder.View(), ModuleLattice{width + 2, 4, 0, 5, -5, 0, 5, 5}, 0x808000);
+  s.FillModules(finder.View(), ModuleLattice{width - 10, height - 3, 3, 0, 0, -3, 3, 3}, c(0x0000FF));
+  s.FillModules(finder.View(), ModuleLattice{width + 2, 4, 0, 5, -5, 0, 5, 5}, c(0x808000));
   // Bars: runs of modules 2 pixels wide in rows 4 high, and turned, 3 wide and 2 high.
-  s.FillModuleRuns(finder.View(), ModuleLattice{3, height - 20, 0, 4, 2, 0, 2, 4}, 0x00FF00);
+  s.FillModuleRuns(finder.View(), ModuleLattice{3, height - 20, 0, 4, 2, 0, 2, 4}, c(0x00FF00));
   s.FillModuleRuns(finder.View(), ModuleLattice{width - 5, 1, -3, 0, 0, 2, 3, 2}, kBlack);
 }
 
@@ -488,6 +490,12 @@ TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
     PngSurface png(width, height, 96, 96);
     DrawEveryPrimitive(png, width, height);
     EXPECT_EQ(EncodePng(png), EncodePng(raster)) << "png, width " << width;
+    // In black and white the PNG is made from the 1-bit BMP rows.
+    RasterSurface blackAndWhite(width, height);
+    DrawEveryPrimitive(blackAndWhite, width, height, true);
+    BmpSurface bmp(width, height, 1, 96, 96);
+    DrawEveryPrimitive(bmp, width, height, true);
+    EXPECT_EQ(EncodePng(bmp), EncodePng(blackAndWhite)) << "black and white png, width " << width;
   }
 }
 
