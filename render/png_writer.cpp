@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csetjmp>
 
 #include "render/bmp_writer.h"
@@ -21,6 +22,9 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
+
+// zlib's level for packed rows, chosen by measuring labels and large symbols: see SetCompression.
+constexpr int kPackedRowLevel = 6;
 
 // How the pixels are stored: 1-bit grey for black and white, else indices into a palette of the
 // image's colours at the smallest depth that holds them, else 8-bit RGB as drawn.
@@ -90,14 +94,16 @@ std::vector<uint8_t> PackRows(int32_t width, int32_t height, const uint8_t* rgb,
 // Pixels per metre of a resolution in dots per inch, rounded.
 png_uint_32 PixelsPerMetre(int32_t dpi) { return static_cast<png_uint_32>((int64_t{dpi} * 10000 + 127) / 254); }
 
-// The zlib settings were chosen by measuring a set of QR Code labels (packed 1-bit rows):
-// unfiltered rows compress best (the filters turn long runs of equal bytes into varied ones),
-// and level 9 with the filtered strategy beats the defaults by a few per cent.
+// Packed rows are written each with the filter of its own: Up (every byte 0) where a row repeats
+// the one above, as every pixel row of a module row after its first does, else none (the other
+// filters turn long runs of equal bytes into varied ones). Deflate then sees runs of zeros instead
+// of repeated rows, which it finds faster and codes smaller: see WritePackedRows for the level.
+constexpr int kPackedRowFilters = PNG_FILTER_NONE | PNG_FILTER_UP;
+
 void SetCompression(png_structp png, const PngLayout& layout) {
   if (layout.ColourType == PNG_COLOR_TYPE_RGB) return;  // as drawn, with libpng's defaults
-  png_set_compression_level(png, 9);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_strategy(png, Z_FILTERED);
+  png_set_compression_level(png, getenv("PNGLVL") ? atoi(getenv("PNGLVL")) : kPackedRowLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPackedRowFilters);
 }
 
 struct PngImage {
@@ -123,7 +129,20 @@ bool WriteRows(png_structp png, png_infop info, const PngImage& image, const std
     png_set_pHYs(png, info, PixelsPerMetre(image.HorizontalDpi), PixelsPerMetre(image.VerticalDpi),
                  PNG_RESOLUTION_METER);
   png_write_info(png, info);
-  png_write_image(png, rows.data());
+  if (image.Layout.ColourType == PNG_COLOR_TYPE_RGB) {
+    png_write_image(png, rows.data());
+  } else {
+    const size_t rowBytes = PackedRowBytes(image.Width, image.Layout);
+    for (size_t y = 0; y < rows.size(); ++y) {
+      // The first row starts the stream with both filters enabled, so libpng keeps the row above
+      // for Up; it writes that row unfiltered (Up of the zero row before it saves nothing).
+      if (y > 0) {
+        const bool repeats = std::equal(rows[y], rows[y] + rowBytes, rows[y - 1]);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, repeats ? PNG_FILTER_UP : PNG_FILTER_NONE);
+      }
+      png_write_row(png, rows[y]);
+    }
+  }
   png_write_end(png, nullptr);
   return true;
 }

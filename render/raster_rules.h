@@ -80,6 +80,7 @@ class RasterRules : public DrawSurface {
     if (Inside(x, y)) store_.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
   }
   void DrawSegment(Point from, Point to, uint32_t colour);
+  void FillShapeRows(std::span<const RowSpan> rows, Point origin, uint32_t colour);
   bool FillModuleBands(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
   void FillPolygonRows(std::span<const Point> points, int64_t top, int64_t bottom, uint32_t colour);
   bool MovedShape(std::span<const Point> points) const;
@@ -94,9 +95,11 @@ class RasterRules : public DrawSurface {
   Point current_{};
   std::vector<PixelSpan> runs_;  // scratch of FillBand, kept for the surface's life
   std::vector<double> crossings_;  // scratch of FillPolygon
-  // The last polygon shape whose rows were measured (corners relative to the first), and its rows.
+  // The last polygon shape whose rows were measured (corners relative to the first), its rows
+  // and its outline's pixels as runs along the rows.
   std::vector<Point> shape_;
   std::vector<RowSpan> shapeRows_;
+  std::vector<RowSpan> shapeOutline_;
 };
 
 namespace raster_rules {
@@ -116,6 +119,10 @@ inline int64_t ClampCoordinate(int64_t value) { return std::clamp(value, -kCoord
 // the shape.
 constexpr int64_t kShapeLimit = int64_t{1} << 28;
 constexpr int64_t kShapeRows = int64_t{1} << 12;
+// The outline is measured too, pixel by pixel: a shape is kept only while it is also at most
+// kShapeRows wide and has at most kShapeCorners corners, so its outline has at most
+// kShapeCorners * kShapeRows pixels.
+constexpr size_t kShapeCorners = 64;
 
 // Rounds numerator / denominator (denominator > 0) to the nearest integer, halves upward.
 inline int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
@@ -125,6 +132,33 @@ inline int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
   if (twice % divisor != 0 && twice < 0) --quotient;  // floor for negative values
   return quotient;
 }
+
+// The pixels of a line from `from` up to but not including `to`: step i (0 <= i < Steps) lies at
+// Major(i) along the major axis, and at the exact line position rounded to the nearest pixel along
+// the other. A line moved by whole pixels has its pixels moved alike.
+struct SegmentSteps {
+  SegmentSteps(Point from, Point to) {
+    const int64_t x0 = ClampCoordinate(from.X), y0 = ClampCoordinate(from.Y);
+    const int64_t dx = ClampCoordinate(to.X) - x0, dy = ClampCoordinate(to.Y) - y0;
+    XMajor = std::llabs(dx) >= std::llabs(dy);
+    Steps = XMajor ? std::llabs(dx) : std::llabs(dy);
+    MajorStart = XMajor ? x0 : y0;
+    MajorSign = (XMajor ? dx : dy) > 0 ? 1 : -1;
+    MinorStart = XMajor ? y0 : x0;
+    MinorDelta = XMajor ? dy : dx;
+  }
+  int64_t Major(int64_t i) const { return MajorStart + MajorSign * i; }
+  int64_t Minor(int64_t i) const { return MinorStart + RoundedQuotient(MinorDelta * i, Steps); }
+  int64_t X(int64_t i) const { return XMajor ? Major(i) : Minor(i); }
+  int64_t Y(int64_t i) const { return XMajor ? Minor(i) : Major(i); }
+
+  bool XMajor = true;
+  int64_t Steps = 0;
+  int64_t MajorStart = 0;
+  int64_t MajorSign = 1;
+  int64_t MinorStart = 0;
+  int64_t MinorDelta = 0;
+};
 
 }  // namespace raster_rules
 
@@ -154,30 +188,15 @@ void RasterRules<Store>::LineTo(int32_t x, int32_t y) {
 // coordinate lies on the raster are visited, so very long lines cost no more than short ones.
 template <typename Store>
 void RasterRules<Store>::DrawSegment(Point from, Point to, uint32_t colour) {
-  const int64_t x0 = raster_rules::ClampCoordinate(from.X), y0 = raster_rules::ClampCoordinate(from.Y);
-  const int64_t dx = raster_rules::ClampCoordinate(to.X) - x0, dy = raster_rules::ClampCoordinate(to.Y) - y0;
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
-  if (steps == 0) return;
-  const int64_t majorStart = xMajor ? x0 : y0;
-  const int64_t majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
-  const int64_t minorStart = xMajor ? y0 : x0;
-  const int64_t minorDelta = xMajor ? dy : dx;
-  const int64_t majorLimit = xMajor ? store_.Width() : store_.Height();
-  // Steps i with 0 <= majorStart + sign * i < majorLimit.
-  int64_t first = majorSign > 0 ? -majorStart : majorStart - (majorLimit - 1);
-  int64_t last = majorSign > 0 ? majorLimit - 1 - majorStart : majorStart;
+  const raster_rules::SegmentSteps line(from, to);
+  if (line.Steps == 0) return;
+  const int64_t majorLimit = line.XMajor ? store_.Width() : store_.Height();
+  // Steps i with 0 <= Major(i) < majorLimit.
+  int64_t first = line.MajorSign > 0 ? -line.MajorStart : line.MajorStart - (majorLimit - 1);
+  int64_t last = line.MajorSign > 0 ? majorLimit - 1 - line.MajorStart : line.MajorStart;
   first = std::max<int64_t>(first, 0);
-  last = std::min<int64_t>(last, steps - 1);
-  for (int64_t i = first; i <= last; ++i) {
-    const int64_t major = majorStart + majorSign * i;
-    const int64_t minor = minorStart + raster_rules::RoundedQuotient(minorDelta * i, steps);
-    if (xMajor) {
-      Plot(major, minor, colour);
-    } else {
-      Plot(minor, major, colour);
-    }
-  }
+  last = std::min<int64_t>(last, line.Steps - 1);
+  for (int64_t i = first; i <= last; ++i) Plot(line.X(i), line.Y(i), colour);
 }
 
 // Filled a pixel row at a time. A row's pixels inside the ellipse are those whose distance |d| from
@@ -244,26 +263,36 @@ template <typename Store>
 void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
   if (points.empty()) return;
   int64_t top = raster_rules::kCoordinateLimit, bottom = -raster_rules::kCoordinateLimit;
+  int64_t left = top, right = bottom;
   for (const Point& p : points) {
     top = std::min(top, raster_rules::ClampCoordinate(p.Y));
     bottom = std::max(bottom, raster_rules::ClampCoordinate(p.Y));
+    left = std::min(left, raster_rules::ClampCoordinate(p.X));
+    right = std::max(right, raster_rules::ClampCoordinate(p.X));
   }
   auto withinShapeLimit = [](const Point& p) {
     return std::llabs(p.X) <= raster_rules::kShapeLimit && std::llabs(p.Y) <= raster_rules::kShapeLimit;
   };
-  if (bottom - top <= raster_rules::kShapeRows && std::all_of(points.begin(), points.end(), withinShapeLimit)) {
+  if (bottom - top <= raster_rules::kShapeRows && right - left <= raster_rules::kShapeRows &&
+      points.size() <= raster_rules::kShapeCorners && std::all_of(points.begin(), points.end(), withinShapeLimit)) {
     if (!MovedShape(points)) MeasureShape(points, top, bottom);
-    const Point origin = points[0];
-    for (const RowSpan& span : shapeRows_) {
-      const int64_t y = int64_t{origin.Y} + span.Y;
-      if (y < 0 || y >= store_.Height()) continue;
-      const int64_t from = std::max<int64_t>(origin.X + span.X0, 0), to = std::min<int64_t>(origin.X + span.X1, store_.Width());
-      if (from < to) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to), fillColour);
-    }
-  } else {
-    FillPolygonRows(points, top, bottom, fillColour);
+    FillShapeRows(shapeRows_, points[0], fillColour);
+    FillShapeRows(shapeOutline_, points[0], outlineColour);
+    return;
   }
+  FillPolygonRows(points, top, bottom, fillColour);
   for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
+}
+
+// Rows of the measured shape, moved to `origin` and clipped to the raster.
+template <typename Store>
+void RasterRules<Store>::FillShapeRows(std::span<const RowSpan> rows, Point origin, uint32_t colour) {
+  for (const RowSpan& span : rows) {
+    const int64_t y = int64_t{origin.Y} + span.Y;
+    if (y < 0 || y >= store_.Height()) continue;
+    const int64_t from = std::max<int64_t>(origin.X + span.X0, 0), to = std::min<int64_t>(origin.X + span.X1, store_.Width());
+    if (from < to) store_.Fill(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to), colour);
+  }
 }
 
 template <typename Store>
@@ -319,6 +348,24 @@ void RasterRules<Store>::MeasureShape(std::span<const Point> points, int64_t top
       const auto x0 = static_cast<int64_t>(std::ceil(crossings_[i] - 0.5));
       const auto x1 = static_cast<int64_t>(std::ceil(crossings_[i + 1] - 0.5));
       if (x0 < x1) shapeRows_.push_back(RowSpan{static_cast<int32_t>(y - origin.Y), x0 - origin.X, x1 - origin.X});
+    }
+  }
+  // The outline: every edge's pixels by DrawSegment's rule, sorted along the rows and joined into
+  // runs. Drawn in one colour, a pixel on two edges is one pixel.
+  std::vector<Point> pixels;
+  for (size_t i = 0; i < shape_.size(); ++i) {
+    const raster_rules::SegmentSteps line(shape_[i], shape_[(i + 1) % shape_.size()]);
+    for (int64_t k = 0; k < line.Steps; ++k)
+      pixels.push_back(Point{static_cast<int32_t>(line.X(k)), static_cast<int32_t>(line.Y(k))});
+  }
+  std::sort(pixels.begin(), pixels.end(), [](Point a, Point b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
+  shapeOutline_.clear();
+  for (const Point& p : pixels) {
+    RowSpan* run = shapeOutline_.empty() ? nullptr : &shapeOutline_.back();
+    if (run != nullptr && run->Y == p.Y && p.X <= run->X1) {
+      run->X1 = std::max<int64_t>(run->X1, int64_t{p.X} + 1);
+    } else {
+      shapeOutline_.push_back(RowSpan{p.Y, p.X, int64_t{p.X} + 1});
     }
   }
 }

@@ -142,9 +142,10 @@ TEST(RasterSurface, EllipseRunsAreThePixelsWhoseCentresLieInside) {
   }
 }
 
-// A polygon moved by whole pixels is filled from the rows its shape had where it was first drawn
-// (Hexmark's hexagons); they must be the rows it gets when drawn there alone, for slanted and
-// concave shapes, hanging over any edge of the raster.
+// A polygon moved by whole pixels is filled and outlined from the rows its shape had where it was
+// first drawn (Hexmark's hexagons); they must be the pixels it gets when drawn there alone, row by
+// row and edge by edge (its last corner repeated past the corners a kept shape may have), for
+// slanted and concave shapes, hanging over any edge of the raster.
 TEST(RasterSurface, AMovedPolygonLightsThePixelsItLightsAlone) {
   constexpr int32_t kWidth = 45, kHeight = 40;
   const std::vector<std::vector<Point>> shapes = {
@@ -165,7 +166,9 @@ TEST(RasterSurface, AMovedPolygonLightsThePixelsItLightsAlone) {
         both.FillPolygon(moved(shape, 5, 6), kRed, kBlue);
         both.FillPolygon(moved(shape, dx, dy), kRed, kBlue);
         first.FillPolygon(moved(shape, 5, 6), kRed, kBlue);
-        alone.FillPolygon(moved(shape, dx, dy), kRed, kBlue);
+        std::vector<Point> edgeByEdge = moved(shape, dx, dy);
+        edgeByEdge.resize(raster_rules::kShapeCorners + 1, edgeByEdge.back());
+        alone.FillPolygon(edgeByEdge, kRed, kBlue);
         int mismatches = 0;
         for (int32_t y = 0; y < kHeight; ++y)
           for (int32_t x = 0; x < kWidth; ++x) {
