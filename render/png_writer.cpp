@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <csetjmp>
 
 #include "render/bmp_writer.h"
@@ -23,7 +22,10 @@ void NoFlush(png_structp) {}
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-// zlib's level for packed rows, chosen by measuring labels and large symbols: see SetCompression.
+// zlib's level for packed rows, measured on 2,000 QR Code labels and on Data Matrix 144 x 144,
+// QR Code version 40 and PDF417 symbols at 3 pixels a module: level 6 writes files 3-20 % smaller
+// than levels 1 and 3 and within 0.4-4 % of level 9, and still well ahead of other PNG writers
+// (the peer benchmark's PNG rows).
 constexpr int kPackedRowLevel = 6;
 
 // How the pixels are stored: 1-bit grey for black and white, else indices into a palette of the
@@ -97,12 +99,12 @@ png_uint_32 PixelsPerMetre(int32_t dpi) { return static_cast<png_uint_32>((int64
 // Packed rows are written each with the filter of its own: Up (every byte 0) where a row repeats
 // the one above, as every pixel row of a module row after its first does, else none (the other
 // filters turn long runs of equal bytes into varied ones). Deflate then sees runs of zeros instead
-// of repeated rows, which it finds faster and codes smaller: see WritePackedRows for the level.
+// of repeated rows, which it finds faster and codes smaller.
 constexpr int kPackedRowFilters = PNG_FILTER_NONE | PNG_FILTER_UP;
 
 void SetCompression(png_structp png, const PngLayout& layout) {
   if (layout.ColourType == PNG_COLOR_TYPE_RGB) return;  // as drawn, with libpng's defaults
-  png_set_compression_level(png, getenv("PNGLVL") ? atoi(getenv("PNGLVL")) : kPackedRowLevel);
+  png_set_compression_level(png, kPackedRowLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, kPackedRowFilters);
 }
 
