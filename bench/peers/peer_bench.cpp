@@ -18,6 +18,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -424,6 +426,13 @@ long ChildPeakKilobytes(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
 }
 
+// The wall-clock time the program took, in nanoseconds; -1 when it could not run or failed.
+double ChildWallNanoseconds(const std::vector<std::string>& argv) {
+  const auto start = std::chrono::steady_clock::now();
+  if (ChildCpuNanoseconds(argv) < 0) return -1;
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 double Median(std::vector<double> values) {
   std::nth_element(values.begin(), values.begin() + static_cast<ptrdiff_t>(values.size() / 2), values.end());
   return values[values.size() / 2];
@@ -471,7 +480,7 @@ struct ProcessCase {
 
 // 2,000 URL labels: one QR Code (level M, quiet zone) in a PNG file a line, by `tarn batch` on one
 // thread and by `zint --batch`, into a scratch folder.
-ProcessCase BatchCase() {
+ProcessCase BatchCase(int jobs = 1) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_peer_bench_batch";
   std::filesystem::create_directories(folder);
   std::ofstream labels(folder / "labels.tsv"), lines(folder / "labels.txt");
@@ -484,7 +493,7 @@ ProcessCase BatchCase() {
     lines << url << '\n';
   }
   return {"process: batch qrcode 2000 URLs png",
-          {TARN_TOOL_PATH, "batch", "qrcode", "--jobs", "1", (folder / "labels.tsv").string()},
+          {TARN_TOOL_PATH, "batch", "qrcode", "--jobs", std::to_string(jobs), (folder / "labels.tsv").string()},
           {"/usr/bin/zint", "-b", "58", "--secure=2", "--scale=1.5", "--quietzones", "--batch", "-i",
            (folder / "labels.txt").string(), "--filetype=PNG", "-o", (folder / "zint~~~~~.png").string()},
           10};
@@ -556,9 +565,30 @@ std::map<std::string, Goal> Goals() {
   goals["Hexmark mode 4 full"] = Goal{0.5, "zint"};
   goals["Hexmark mode 4 HELLO WORLD"] = Goal{0.5, "zint"};
   goals["SaveAsBMP DM 144x144"] = Goal{0.25, "zint"};
-  for (const char* format : {"png", "svg"}) goals[std::string("save DM 144x144 ") + format] = Goal{0.25, "zint"};
-  goals["process: pattern datamatrix 12"] = Goal{1.0, "zint"};
+  goals["SaveAsBMP PDF417 900cw"] = Goal{0.25, "zint"};
+  goals["SaveAsBMP Hexmark mode 4"] = Goal{0.5, "zint"};
+  goals["save DM 144x144 png"] = Goal{0.5, "zint"};
+  goals["save DM 144x144 svg"] = Goal{0.25, "zint"};
+  goals["process: save DM 144x144 png"] = Goal{0.25, "zint"};
+  goals["process: batch qrcode 2000 URLs png"] = Goal{0.5, "zint"};
+  goals["process: pattern datamatrix 12"] = Goal{0.6, "zint"};
   return goals;
+}
+
+// How much sooner `tarn batch` ends on every core than on one: the wall-clock times of the batch
+// case with --jobs N and --jobs 1, alternating, median of 7 runs each, printed after the table.
+void PrintBatchScaling() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const ProcessCase one = BatchCase(1), all = BatchCase(static_cast<int>(cores));
+  std::vector<double> oneTimes, allTimes;
+  for (int run = 0; run < 7; ++run) {
+    oneTimes.push_back(ChildWallNanoseconds(one.Tarn));
+    allTimes.push_back(ChildWallNanoseconds(all.Tarn));
+  }
+  const double oneMedian = Median(oneTimes), allMedian = Median(allTimes);
+  std::printf("\n`tarn batch` of the batch case, wall clock (ms, median of 7 runs)\n");
+  std::printf("--jobs 1: %.1f   --jobs %u: %.1f   %.2f times as fast (goal %.1f on %u cores)\n", oneMedian / 1e6, cores,
+              allMedian / 1e6, oneMedian / allMedian, 0.9 * cores, cores);
 }
 
 }  // namespace
@@ -581,5 +611,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintPeakMemory(processes);
+  PrintBatchScaling();
   return 0;
 }
