@@ -577,13 +577,22 @@ std::map<std::string, Goal> Goals() {
 
 // How much sooner `tarn batch` ends on every core than on one: the wall-clock times of the batch
 // case with --jobs N and --jobs 1, alternating, median of 7 runs each, printed after the table.
+// Each run writes new files, as a batch usually does: the outputs of the run before are removed
+// first. (Replacing files makes ext4 start writing each one out as it is renamed over the old,
+// which bounds the wall clock of both alike.)
 void PrintBatchScaling() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const ProcessCase one = BatchCase(1), all = BatchCase(static_cast<int>(cores));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_peer_bench_batch";
+  auto fresh = [&](const ProcessCase& c) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("tarn", 0) == 0) std::filesystem::remove(entry.path());
+    return ChildWallNanoseconds(c.Tarn);
+  };
   std::vector<double> oneTimes, allTimes;
   for (int run = 0; run < 7; ++run) {
-    oneTimes.push_back(ChildWallNanoseconds(one.Tarn));
-    allTimes.push_back(ChildWallNanoseconds(all.Tarn));
+    oneTimes.push_back(fresh(one));
+    allTimes.push_back(fresh(all));
   }
   const double oneMedian = Median(oneTimes), allMedian = Median(allTimes);
   std::printf("\n`tarn batch` of the batch case, wall clock (ms, median of 7 runs)\n");
