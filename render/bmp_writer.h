@@ -40,9 +40,7 @@ class PackedPixels {
   void Set(int32_t x, int32_t y, uint32_t colour);
   int BitsPerPixel() const { return bitsPerPixel_; }
   // The packed bits of row y (0 the top row), padded to 32 bits.
-  const uint8_t* Row(int32_t y) const {
-    return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_;
-  }
+  const uint8_t* Row(int32_t y) const { return file_.data() + RowOffset(y); }
   // The complete file; empty when the raster is empty.
   const std::vector<uint8_t>& File() const { return file_; }
 
@@ -50,7 +48,8 @@ class PackedPixels {
   uint8_t Entry(uint32_t colour);
   // Puts `pattern` into the bits of pixels x0 <= x < x1 of a packed row.
   void PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern) const;
-  uint8_t* Row(int32_t y) { return file_.data() + pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
+  uint8_t* Row(int32_t y) { return file_.data() + RowOffset(y); }
+  size_t RowOffset(int32_t y) const { return pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
 
   int32_t width_ = 0;
   int32_t height_ = 0;

@@ -55,12 +55,14 @@ std::vector<uint32_t> DistinctColours(const uint8_t* rgb, size_t pixels, size_t 
   return colours;
 }
 
+PngLayout BlackAndWhiteLayout() { return PngLayout{PNG_COLOR_TYPE_GRAY, 1, {kBlack, kWhite}}; }
+
 PngLayout ChooseLayout(const uint8_t* rgb, size_t pixels) {
   std::vector<uint32_t> colours = DistinctColours(rgb, pixels, 256);
   if (colours.size() > 256) return PngLayout{};
   const bool blackAndWhite =
       std::all_of(colours.begin(), colours.end(), [](uint32_t c) { return c == kBlack || c == kWhite; });
-  if (blackAndWhite) return PngLayout{PNG_COLOR_TYPE_GRAY, 1, {kBlack, kWhite}};
+  if (blackAndWhite) return BlackAndWhiteLayout();
   const size_t count = colours.size();
   const int depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
   return PngLayout{PNG_COLOR_TYPE_PALETTE, depth, std::move(colours)};
@@ -226,7 +228,7 @@ std::vector<uint8_t> EncodePng(const BmpSurface& blackAndWhite) {
   const PackedPixels& pixels = blackAndWhite.Pixels();
   if (pixels.Width() <= 0 || pixels.Height() <= 0 || pixels.BitsPerPixel() != 1) return {};
   const PngImage image{pixels.Width(), pixels.Height(), blackAndWhite.HorizontalResolution(),
-                       blackAndWhite.VerticalResolution(), PngLayout{PNG_COLOR_TYPE_GRAY, 1, {kBlack, kWhite}}};
+                       blackAndWhite.VerticalResolution(), BlackAndWhiteLayout()};
   // libpng only reads rows; it takes them as pointers to non-const bytes.
   std::vector<png_bytep> rows(static_cast<size_t>(pixels.Height()));
   for (int32_t y = 0; y < pixels.Height(); ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels.Row(y));

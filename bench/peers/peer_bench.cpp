@@ -478,10 +478,13 @@ struct ProcessCase {
   int Runs;
 };
 
+// The scratch folder of the batch case: its input files, and outputs named tarn*.png and zint*.png.
+std::filesystem::path BatchFolder() { return std::filesystem::temp_directory_path() / "tarn_peer_bench_batch"; }
+
 // 2,000 URL labels: one QR Code (level M, quiet zone) in a PNG file a line, by `tarn batch` on one
 // thread and by `zint --batch`, into a scratch folder.
 ProcessCase BatchCase(int jobs = 1) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_peer_bench_batch";
+  const std::filesystem::path folder = BatchFolder();
   std::filesystem::create_directories(folder);
   std::ofstream labels(folder / "labels.tsv"), lines(folder / "labels.txt");
   for (int i = 0; i < 2000; ++i) {
@@ -583,9 +586,8 @@ std::map<std::string, Goal> Goals() {
 void PrintBatchScaling() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const ProcessCase one = BatchCase(1), all = BatchCase(static_cast<int>(cores));
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_peer_bench_batch";
   auto fresh = [&](const ProcessCase& c) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(BatchFolder()))
       if (entry.path().filename().string().rfind("tarn", 0) == 0) std::filesystem::remove(entry.path());
     return ChildWallNanoseconds(c.Tarn);
   };
