@@ -23,12 +23,12 @@ void NoFlush(png_structp) {}
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 // zlib's settings for packed rows, measured on 200 QR Code labels and on Data Matrix 144 x 144,
-// QR Code version 40 and PDF417 symbols at 3 pixels a module. Level 6 writes files 3-20 % smaller
-// than levels 1 and 3 and within 0.4-4 % of level 9. An 8 KB window and memory level 6 keep those
-// sizes (within 1 % of zlib's 32 KB window and level 8) at about half the time: the rows repeat
-// within a few hundred bytes, and zlib's larger tables cost more to set up than a label takes to
-// compress.
-constexpr int kPackedRowLevel = 6;
+// QR Code version 40 and PDF417 symbols at 3 pixels a module. Level 3 compresses them 3-4 times as
+// fast as level 6 (DM 144 x 144: 88 against 346 us), for files 2-9 % larger: the rows that are not
+// repeats are nearly random bytes, where level 6's lazy matching searches long and finds little.
+// An 8 KB window and memory level 6 keep the sizes (within 1 % of zlib's 32 KB window) at a
+// fraction of the time: zlib's larger tables cost more to set up than a label takes to compress.
+constexpr int kPackedRowLevel = 3;
 constexpr int kPackedRowWindowBits = 13;
 constexpr int kPackedRowMemoryLevel = 6;
 
