@@ -44,11 +44,9 @@ std::string FinalTarget(std::string path, int& error) {
   return path;
 }
 
-// The regular file a write replaces: the path itself, or where its links lead (a dangling link
-// names the file to create).
-std::string ReplacedFile(const std::string& path, bool exists, int& error) {
-  struct stat node;
-  if (lstat(path.c_str(), &node) != 0 || !S_ISLNK(node.st_mode)) return path;
+// The regular file a write through the link `path` replaces: where its links lead (a dangling
+// link names the file to create).
+std::string LinkedFile(const std::string& path, bool exists, int& error) {
   if (!exists) return FinalTarget(path, error);
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
   if (resolved == nullptr) {
@@ -108,12 +106,15 @@ Status WriteFileReplacing(const std::filesystem::path& given, std::initializer_l
                           std::error_code* reason) {
   if (given.empty()) return Failed(ENOENT, reason);
   std::string path = given.native();
+  // The name itself first: most paths are no link, and then that one look is the file's.
   struct stat existing;
-  const bool exists = stat(path.c_str(), &existing) == 0;
+  bool exists = lstat(path.c_str(), &existing) == 0;
+  const bool link = exists && S_ISLNK(existing.st_mode);
+  if (link) exists = stat(path.c_str(), &existing) == 0;
   // Opened through its own name, so that the kernel follows every link, /proc's too.
   if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(path, pieces, reason);
   int error = 0;
-  path = ReplacedFile(path, exists, error);
+  if (link) path = LinkedFile(path, exists, error);
   if (error != 0) return Failed(error, reason);
 
   // A replaced file keeps its permission bits; a new one gets the usual 0666 less the umask.
