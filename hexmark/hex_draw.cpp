@@ -28,13 +28,25 @@ void DrawBullseye(DrawSurface& surface, const HexGeometry& g, Point origin, cons
   }
 }
 
-void DrawPolygonModule(DrawSurface& surface, const HexGeometry& g, const std::array<Point, 8>& corners,
-                       Point moduleOrigin, Point origin, const HexDrawSettings& settings) {
-  std::array<Point, 8> placed{};
-  for (size_t k = 0; k < corners.size(); ++k) {
-    const Point corner{moduleOrigin.X + corners[k].X, moduleOrigin.Y + corners[k].Y};
-    placed[k] = Place(corner, g, settings.Orientation, origin);
+// A module's corners relative to its top-left corner, turned with the symbol: a quarter turn moves
+// every point of a module alike, so each module turns only its own corner.
+std::array<Point, 8> TurnedCorners(const HexGeometry& g, int16_t orientation) {
+  const Point zero = TurnAboutBullseye({0, 0}, g, orientation);
+  std::array<Point, 8> turned = HexModuleCorners(g);
+  for (Point& corner : turned) {
+    const Point t = TurnAboutBullseye(corner, g, orientation);
+    corner = {t.X - zero.X, t.Y - zero.Y};
   }
+  return turned;
+}
+
+void DrawPolygonModule(DrawSurface& surface, const HexGeometry& g, const std::array<Point, 8>& turnedCorners,
+                       Point moduleOrigin, Point origin, const HexDrawSettings& settings) {
+  const Point turned = TurnAboutBullseye(moduleOrigin, g, settings.Orientation);
+  const int64_t x = int64_t{origin.X} + turned.X, y = int64_t{origin.Y} + turned.Y;
+  std::array<Point, 8> placed{};
+  for (size_t k = 0; k < turnedCorners.size(); ++k)
+    placed[k] = {ClampToInt32(x + turnedCorners[k].X), ClampToInt32(y + turnedCorners[k].Y)};
   surface.FillPolygon(placed, settings.BarColour, settings.BackColour);
 }
 
@@ -51,7 +63,7 @@ void DrawMaskModule(DrawSurface& surface, const HexGeometry& g, Point moduleOrig
 void DrawModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
                  const HexDrawSettings& settings) {
   const bool polygons = g.H > 3;
-  const auto corners = HexModuleCorners(g);
+  const auto corners = polygons ? TurnedCorners(g, settings.Orientation) : std::array<Point, 8>{};
   for (int32_t row = 0; row < modules.Rows; ++row)
     for (int32_t column = 0; column < modules.Columns; ++column) {
       if (!modules.IsDark(row, column)) continue;

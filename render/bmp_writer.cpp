@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -149,13 +150,14 @@ PackedPixels::PackedPixels(int32_t width, int32_t height, int bitsPerPixel) : bi
   for (int32_t y = 0; y < height; ++y) Fill(y, 0, width, RasterSurface::kWhite);
 }
 
+// Drawings alternate between two colours (a module and its outline, bars and spaces): the last two
+// are kept.
 uint8_t PackedPixels::Entry(uint32_t colour) {
-  if (!hasLast_ || colour != lastColour_) {
-    lastColour_ = colour;
-    lastEntry_ = NearestEntry(ColourTable(bitsPerPixel_), colour);
-    hasLast_ = true;
-  }
-  return lastEntry_;
+  for (CachedEntry& cached : cached_)
+    if (cached.Known && cached.Colour == colour) return cached.Entry;
+  cached_[1] = cached_[0];
+  cached_[0] = CachedEntry{colour, NearestEntry(ColourTable(bitsPerPixel_), colour), true};
+  return cached_[0].Entry;
 }
 
 void PackedPixels::Set(int32_t x, int32_t y, uint32_t colour) {
@@ -188,6 +190,45 @@ void PackedPixels::PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern)
 
 void PackedPixels::Fill(int32_t y, int32_t x0, int32_t x1, uint32_t colour) {
   PutRun(Row(y), x0, x1, RepeatedEntry(Entry(colour), bitsPerPixel_));
+}
+
+void PackedPixels::PutMaskRuns(int32_t y, int64_t x, uint64_t mask, uint8_t pattern) {
+  while (mask != 0) {
+    const int skip = std::countl_zero(mask);
+    const int length = std::countl_one(mask << skip);
+    const int64_t x0 = std::max<int64_t>(x + skip, 0), x1 = std::min<int64_t>(x + skip + length, width_);
+    if (x0 < x1) PutRun(Row(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1), pattern);
+    mask &= ~raster_rules::MaskBits(skip, length);
+  }
+}
+
+void PackedPixels::FillShapeMasks(std::span<const ShapeRowMask> rows, Point origin, uint32_t fillColour,
+                                  uint32_t outlineColour) {
+  const uint8_t fill = RepeatedEntry(Entry(fillColour), bitsPerPixel_);
+  const uint8_t outline = RepeatedEntry(Entry(outlineColour), bitsPerPixel_);
+  for (const ShapeRowMask& mask : rows) {
+    const int64_t y = int64_t{origin.Y} + mask.Y;
+    if (y < 0 || y >= height_) continue;
+    const int64_t x = int64_t{origin.X} + mask.X;
+    const uint64_t both = mask.Interior | mask.Outline;
+    if (both == 0) continue;
+    // The bytes from the one of pixel x that the shape's pixels reach, as one 64-bit word: the
+    // pixels must lie in it and on the raster, so that no other bit of the row changes.
+    const int shift = static_cast<int>(x & 7);
+    const int span = 64 - std::countr_zero(both);
+    if (bitsPerPixel_ == 1 && x >= 0 && x + span <= width_ && shift + span <= 64) {
+      uint8_t* at = Row(static_cast<int32_t>(y)) + (x >> 3);
+      const int bytes = (shift + span + 7) / 8;
+      uint64_t word = 0;
+      for (int k = 0; k < bytes; ++k) word |= uint64_t{at[k]} << (56 - 8 * k);
+      const uint64_t interior = mask.Interior >> shift, edge = mask.Outline >> shift;
+      word = (word & ~(interior | edge)) | (interior & (0 - uint64_t{fill & 1u})) | (edge & (0 - uint64_t{outline & 1u}));
+      for (int k = 0; k < bytes; ++k) at[k] = static_cast<uint8_t>(word >> (56 - 8 * k));
+      continue;
+    }
+    PutMaskRuns(static_cast<int32_t>(y), x, mask.Interior, fill);
+    PutMaskRuns(static_cast<int32_t>(y), x, mask.Outline, outline);
+  }
 }
 
 namespace {

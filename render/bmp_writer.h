@@ -1,8 +1,10 @@
 #pragma once
 // The BMP codec: the file of a raster at 1 bpp (black, white) or 4 bpp (the platform's fixed
 // 16-colour table), and its packed rows drawn into directly by the raster's pixel rules.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "render/raster_rules.h"
@@ -38,6 +40,9 @@ class PackedPixels {
   // and put into each row through it.
   void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
   void Set(int32_t x, int32_t y, uint32_t colour);
+  // A small shape's rows: at 1 bit a pixel, each row that lies wholly on the raster is put with one
+  // 64-bit store; others a run at a time.
+  void FillShapeMasks(std::span<const ShapeRowMask> rows, Point origin, uint32_t fillColour, uint32_t outlineColour);
   int BitsPerPixel() const { return bitsPerPixel_; }
   // The packed bits of row y (0 the top row), padded to 32 bits.
   const uint8_t* Row(int32_t y) const { return file_.data() + RowOffset(y); }
@@ -48,6 +53,8 @@ class PackedPixels {
   uint8_t Entry(uint32_t colour);
   // Puts `pattern` into the bits of pixels x0 <= x < x1 of a packed row.
   void PutRun(uint8_t* row, int32_t x0, int32_t x1, uint8_t pattern) const;
+  // Puts `pattern` into the pixels of row y whose bits are set in `mask`, pixel x first, clipped.
+  void PutMaskRuns(int32_t y, int64_t x, uint64_t mask, uint8_t pattern);
   uint8_t* Row(int32_t y) { return file_.data() + RowOffset(y); }
   size_t RowOffset(int32_t y) const { return pixelOffset_ + static_cast<size_t>(height_ - 1 - y) * rowBytes_; }
 
@@ -58,9 +65,12 @@ class PackedPixels {
   size_t rowBytes_ = 0;
   std::vector<uint8_t> file_;
   std::vector<uint8_t> mask_;  // scratch of FillBand: one row, written whole where a band reaches
-  uint32_t lastColour_ = 0;
-  uint8_t lastEntry_ = 0;
-  bool hasLast_ = false;
+  struct CachedEntry {
+    uint32_t Colour = 0;
+    uint8_t Entry = 0;
+    bool Known = false;
+  };
+  std::array<CachedEntry, 2> cached_{};  // the table entries of the last two colours, latest first
 };
 
 // Draws straight into a BMP file's packed rows by the raster's pixel rules: the file is

@@ -6,7 +6,9 @@
 // A store provides Width(), Height(), Fill(y, x0, x1, colour) for 0 <= x0 < x1 <= Width() on a row
 // 0 <= y < Height(), and Set(x, y, colour) for a pixel on the raster. It may provide
 // FillBand(y0, y1, band, colour): the dark modules of a ModuleBand filled on each row
-// y0 <= y < y1 (0 <= y0 < y1 <= Height()), clipped to the raster.
+// y0 <= y < y1 (0 <= y0 < y1 <= Height()), clipped to the raster. It may provide
+// FillShapeMasks(rows, origin, fillColour, outlineColour): a measured polygon's rows as bit masks
+// (ShapeRowMask) moved to `origin`, clipped to the raster.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +32,16 @@ struct RowSpan {
   int32_t Y = 0;
   int64_t X0 = 0;
   int64_t X1 = 0;
+};
+
+// One pixel row of a polygon's shape relative to its first corner, for stores that put a row of a
+// small shape in one step: bit 63 - i stands for pixel X + i of row Y, set in Interior for the
+// pixels filled and in Outline for those on the outline (never both).
+struct ShapeRowMask {
+  int32_t Y = 0;
+  int64_t X = 0;
+  uint64_t Interior = 0;
+  uint64_t Outline = 0;
 };
 
 // One line of square modules side by side, left to right: module k covers the pixels
@@ -81,10 +93,12 @@ class RasterRules : public DrawSurface {
   }
   void DrawSegment(Point from, Point to, uint32_t colour);
   void FillShapeRows(std::span<const RowSpan> rows, Point origin, uint32_t colour);
+  void FillMeasuredShape(Point origin, uint32_t fillColour, uint32_t outlineColour);
   bool FillModuleBands(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour);
   void FillPolygonRows(std::span<const Point> points, int64_t top, int64_t bottom, uint32_t colour);
   bool MovedShape(std::span<const Point> points) const;
   void MeasureShape(std::span<const Point> points, int64_t top, int64_t bottom);
+  void MaskShape(int64_t top, int64_t bottom);
   // The crossings of a scan line with the polygon's edges, in drawing order.
   void CrossScanLine(std::span<const Point> points, int64_t y);
   void FillBand(int32_t y0, int32_t y1, const ModuleBand& band, uint32_t colour);
@@ -100,6 +114,8 @@ class RasterRules : public DrawSurface {
   std::vector<Point> shape_;
   std::vector<RowSpan> shapeRows_;
   std::vector<RowSpan> shapeOutline_;
+  // The same rows as masks, while the shape is at most 64 pixels wide; else empty.
+  std::vector<ShapeRowMask> shapeMasks_;
 };
 
 namespace raster_rules {
@@ -123,6 +139,14 @@ constexpr int64_t kShapeRows = int64_t{1} << 12;
 // kShapeRows wide and has at most kShapeCorners corners, so its outline has at most
 // kShapeCorners * kShapeRows pixels.
 constexpr size_t kShapeCorners = 64;
+// The widest shape whose rows are also kept as masks, one bit a pixel.
+constexpr int64_t kShapeMaskPixels = 64;
+
+// The mask bits of the pixels offset <= i < offset + length from a mask row's first pixel.
+inline uint64_t MaskBits(int64_t offset, int64_t length) {
+  const uint64_t ones = length >= 64 ? ~uint64_t{0} : (uint64_t{1} << length) - 1;
+  return ones << (64 - offset - length);
+}
 
 // Rounds numerator / denominator (denominator > 0) to the nearest integer, halves upward.
 inline int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
@@ -262,6 +286,15 @@ void RasterRules<Store>::FillEllipse(int32_t left, int32_t top, int32_t right, i
 template <typename Store>
 void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) {
   if (points.empty()) return;
+  auto withinShapeLimit = [](const Point& p) {
+    return std::llabs(p.X) <= raster_rules::kShapeLimit && std::llabs(p.Y) <= raster_rules::kShapeLimit;
+  };
+  const bool withinLimit = std::all_of(points.begin(), points.end(), withinShapeLimit);
+  // The last shape again, moved (a symbol's modules): its size was checked when it was measured.
+  if (withinLimit && MovedShape(points)) {
+    FillMeasuredShape(points[0], fillColour, outlineColour);
+    return;
+  }
   int64_t top = raster_rules::kCoordinateLimit, bottom = -raster_rules::kCoordinateLimit;
   int64_t left = top, right = bottom;
   for (const Point& p : points) {
@@ -270,18 +303,27 @@ void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fil
     left = std::min(left, raster_rules::ClampCoordinate(p.X));
     right = std::max(right, raster_rules::ClampCoordinate(p.X));
   }
-  auto withinShapeLimit = [](const Point& p) {
-    return std::llabs(p.X) <= raster_rules::kShapeLimit && std::llabs(p.Y) <= raster_rules::kShapeLimit;
-  };
-  if (bottom - top <= raster_rules::kShapeRows && right - left <= raster_rules::kShapeRows &&
-      points.size() <= raster_rules::kShapeCorners && std::all_of(points.begin(), points.end(), withinShapeLimit)) {
-    if (!MovedShape(points)) MeasureShape(points, top, bottom);
-    FillShapeRows(shapeRows_, points[0], fillColour);
-    FillShapeRows(shapeOutline_, points[0], outlineColour);
+  if (withinLimit && bottom - top <= raster_rules::kShapeRows && right - left <= raster_rules::kShapeRows &&
+      points.size() <= raster_rules::kShapeCorners) {
+    MeasureShape(points, top, bottom);
+    FillMeasuredShape(points[0], fillColour, outlineColour);
     return;
   }
   FillPolygonRows(points, top, bottom, fillColour);
   for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
+}
+
+// The measured shape moved to `origin`: as masks where the store takes them, else as rows.
+template <typename Store>
+void RasterRules<Store>::FillMeasuredShape(Point origin, uint32_t fillColour, uint32_t outlineColour) {
+  if constexpr (requires { store_.FillShapeMasks(std::span<const ShapeRowMask>(), origin, fillColour, outlineColour); }) {
+    if (!shapeMasks_.empty()) {
+      store_.FillShapeMasks(shapeMasks_, origin, fillColour, outlineColour);
+      return;
+    }
+  }
+  FillShapeRows(shapeRows_, origin, fillColour);
+  FillShapeRows(shapeOutline_, origin, outlineColour);
 }
 
 // Rows of the measured shape, moved to `origin` and clipped to the raster.
@@ -368,6 +410,25 @@ void RasterRules<Store>::MeasureShape(std::span<const Point> points, int64_t top
       shapeOutline_.push_back(RowSpan{p.Y, p.X, int64_t{p.X} + 1});
     }
   }
+  MaskShape(top - origin.Y, bottom - origin.Y);
+}
+
+// shapeMasks_ from the measured rows, top <= Y <= bottom relative to the first corner; the outline
+// wins over the interior, as it is drawn over it.
+template <typename Store>
+void RasterRules<Store>::MaskShape(int64_t top, int64_t bottom) {
+  shapeMasks_.clear();
+  int64_t left = raster_rules::kCoordinateLimit, right = -raster_rules::kCoordinateLimit;
+  for (const std::vector<RowSpan>* runs : {&shapeRows_, &shapeOutline_})
+    for (const RowSpan& run : *runs) left = std::min(left, run.X0), right = std::max(right, run.X1);
+  if (right <= left || right - left > raster_rules::kShapeMaskPixels) return;
+  shapeMasks_.resize(static_cast<size_t>(bottom - top + 1));
+  for (size_t i = 0; i < shapeMasks_.size(); ++i)
+    shapeMasks_[i] = ShapeRowMask{static_cast<int32_t>(top + static_cast<int64_t>(i)), left, 0, 0};
+  auto row = [&](const RowSpan& run) -> ShapeRowMask& { return shapeMasks_[static_cast<size_t>(run.Y - top)]; };
+  for (const RowSpan& run : shapeRows_) row(run).Interior |= raster_rules::MaskBits(run.X0 - left, run.X1 - run.X0);
+  for (const RowSpan& run : shapeOutline_) row(run).Outline |= raster_rules::MaskBits(run.X0 - left, run.X1 - run.X0);
+  for (ShapeRowMask& mask : shapeMasks_) mask.Interior &= ~mask.Outline;
 }
 
 template <typename Store>

@@ -499,6 +499,37 @@ TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
   }
 }
 
+// Small polygons go into packed rows a 64-bit word a row: moved to every bit position of a byte,
+// over either edge and into a row's last bytes, in both depths, they must light the pixels the
+// 32-bit raster's rows do, and so must a shape too wide for a word.
+TEST(PackedExports, MovedPolygonsLightTheRastersPixels) {
+  constexpr int32_t kWidth = 83, kHeight = 26;
+  const std::vector<std::vector<Point>> shapes = {
+      {{3, 0}, {7, 2}, {7, 6}, {3, 9}, {0, 6}, {0, 2}},  // a hexagon
+      {{0, 0}, {13, 5}, {2, 7}, {11, 17}},               // self-crossing
+      {{0, 0}, {56, 3}, {63, 9}, {1, 12}},               // 64 pixels wide
+      {{0, 0}, {70, 2}, {30, 11}},                       // wider than a word
+  };
+  for (int bitsPerPixel : {1, 4})
+    for (const std::vector<Point>& shape : shapes)
+      for (int32_t dx = -20; dx < kWidth + 2; ++dx) {
+        const int32_t dy = dx % 11 - 5;
+        const uint32_t fill = dx % 2 != 0 ? kBlack : kWhite, outline = dx % 2 != 0 ? kWhite : 0x0000FF;
+        RasterSurface raster(kWidth, kHeight);
+        BmpSurface bmp(kWidth, kHeight, bitsPerPixel, 96, 96);
+        raster.FillRectangle(0, 0, kWidth, kHeight, 0x808080);
+        bmp.FillRectangle(0, 0, kWidth, kHeight, 0x808080);
+        for (const Point offset : {Point{5, 6}, Point{dx, dy}}) {
+          std::vector<Point> points;
+          for (const Point& p : shape) points.push_back(Point{p.X + offset.X, p.Y + offset.Y});
+          raster.FillPolygon(points, fill, outline);
+          bmp.FillPolygon(points, fill, outline);
+        }
+        EXPECT_EQ(bmp.File(), EncodeBmp(raster, bitsPerPixel))
+            << bitsPerPixel << " bpp, shape of " << shape.size() << " corners moved by " << dx << "," << dy;
+      }
+}
+
 // One path per colour, its rectangles on whole pixels, covering exactly the pixels a raster of
 // the same drawing sets: runs merge without gaps or overlaps into other colours.
 TEST(SvgExport, OnePathPerColourCoversTheRastersPixels) {
