@@ -100,6 +100,33 @@ Status WriteInPlace(const std::string& path, std::initializer_list<std::span<con
   return error == 0 ? kOk : Failed(error, reason);
 }
 
+// A new file is written unnamed in its folder and linked under its name once whole: the folder
+// changes once instead of twice (a temporary name made, then renamed), which is what writers of
+// many files into one folder wait on, and a crash leaves no temporary file. False, with nothing
+// left behind, where the system or the file system cannot, or when the name was taken meanwhile:
+// the caller then writes through a temporary name.
+bool WriteNewFile(const std::string& path, std::initializer_list<std::span<const uint8_t>> pieces) {
+#if defined(O_TMPFILE)
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int file = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (file < 0) return false;
+  int error = 0;
+  // The descriptor's entry in /proc names the unnamed file to link.
+  const std::string unnamed = "/proc/self/fd/" + std::to_string(file);
+  const bool linked =
+      WriteAll(file, pieces, error) && linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (close(file) != 0 && linked) {
+    unlink(path.c_str());
+    return false;
+  }
+  return linked;
+#else
+  (void)path, (void)pieces;
+  return false;
+#endif
+}
+
 }  // namespace
 
 Status WriteFileReplacing(const std::filesystem::path& given, std::initializer_list<std::span<const uint8_t>> pieces,
@@ -116,6 +143,8 @@ Status WriteFileReplacing(const std::filesystem::path& given, std::initializer_l
   int error = 0;
   if (link) path = LinkedFile(path, exists, error);
   if (error != 0) return Failed(error, reason);
+
+  if (!exists && WriteNewFile(path, pieces)) return kOk;
 
   // A replaced file keeps its permission bits; a new one gets the usual 0666 less the umask.
   const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;

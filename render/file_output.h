@@ -11,7 +11,8 @@
 namespace tarn {
 
 // Writes the pieces one after another into a new file beside `path` and renames it onto `path`,
-// replacing any existing file only once the new one is complete. Returns kOk, kAccessDenied when
+// replacing any existing file only once the new one is complete (where nothing is there yet, the
+// new file is written unnamed and linked as `path` once complete). Returns kOk, kAccessDenied when
 // the folder or file may not be written, kWriteFault for any other failure (empty name, missing
 // folder, full disk); after a failure the old file is unchanged, no temporary file is left and
 // `reason` (when given) holds the system's error.

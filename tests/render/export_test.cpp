@@ -18,6 +18,7 @@
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace tarn {
@@ -173,6 +174,28 @@ TEST(ExportFiles, SavingAgainReplacesTheFile) {
   EXPECT_EQ(U32(ReadFileBytes(path), 0), kPlaceableKey);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
+
+#if defined(__unix__)
+// A new file appears whole under its name, with 0666 less the umask, in the working folder as in
+// any other, and nothing else is left in the folder.
+TEST(ExportFiles, NewFilesTakeTheUmasksBits) {
+  const std::filesystem::path dir = testing::ScratchDirectory();
+  const std::filesystem::path working = std::filesystem::current_path();
+  const mode_t umaskBefore = umask(027);
+  std::filesystem::current_path(dir);
+  const Status named = SaveAsBmp("new.bmp", 100, 100, kBlack, kWhite, kScreen, SymbolDraw{});
+  const Status here = SaveAsBmp((dir / "other.bmp").string(), 100, 100, kBlack, kWhite, kScreen, SymbolDraw{});
+  std::filesystem::current_path(working);
+  umask(umaskBefore);
+  ASSERT_EQ(named, kOk);
+  ASSERT_EQ(here, kOk);
+  for (const char* name : {"new.bmp", "other.bmp"}) {
+    EXPECT_EQ(ReadFileBytes((dir / name).string()).size(), 1662u) << name;
+    EXPECT_EQ(std::filesystem::status(dir / name).permissions(), std::filesystem::perms(0640)) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+#endif
 
 TEST(ExportFiles, FailureReportsAStatusAndKeepsWhatWasThere) {
   const std::string dir = testing::ScratchDirectory();
