@@ -583,6 +583,23 @@ std::map<std::string, Goal> Goals() {
 // Each run writes new files, as a batch usually does: the outputs of the run before are removed
 // first. (Replacing files makes ext4 start writing each one out as it is renamed over the old,
 // which bounds the wall clock of both alike.)
+// The wall clock of `threads` threads each running the same arithmetic loop (about 50 ms alone),
+// in nanoseconds: what a machine whose cores are shared (hyperthreads, a virtual machine's host)
+// gives several busy threads, against one.
+double ParallelLoopNanoseconds(unsigned threads) {
+  auto loop = [] {
+    uint64_t x = 88172645463325252u;
+    for (int i = 0; i < 40'000'000; ++i) x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    benchmark::DoNotOptimize(x);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(loop);
+  }
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 void PrintBatchScaling() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const ProcessCase one = BatchCase(1), all = BatchCase(static_cast<int>(cores));
@@ -591,15 +608,21 @@ void PrintBatchScaling() {
       if (entry.path().filename().string().rfind("tarn", 0) == 0) std::filesystem::remove(entry.path());
     return ChildWallNanoseconds(c.Tarn);
   };
-  std::vector<double> oneTimes, allTimes;
+  std::vector<double> oneTimes, allTimes, loopOne, loopAll;
   for (int run = 0; run < 7; ++run) {
     oneTimes.push_back(fresh(one));
     allTimes.push_back(fresh(all));
+    loopOne.push_back(ParallelLoopNanoseconds(1));
+    loopAll.push_back(ParallelLoopNanoseconds(cores));
   }
   const double oneMedian = Median(oneTimes), allMedian = Median(allTimes);
   std::printf("\n`tarn batch` of the batch case, wall clock (ms, median of 7 runs)\n");
   std::printf("--jobs 1: %.1f   --jobs %u: %.1f   %.2f times as fast (goal %.1f on %u cores)\n", oneMedian / 1e6, cores,
               allMedian / 1e6, oneMedian / allMedian, 0.9 * cores, cores);
+  // The same work on every core at once against one core: 1 when the cores share everything, the
+  // core count when they share nothing.
+  std::printf("the machine: %u threads of one arithmetic loop each do %.2f times the work of one in the same time\n",
+              cores, static_cast<double>(cores) * Median(loopOne) / Median(loopAll));
 }
 
 }  // namespace
