@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -40,14 +42,49 @@ std::array<Point, 8> TurnedCorners(const HexGeometry& g, int16_t orientation) {
   return turned;
 }
 
-void DrawPolygonModule(DrawSurface& surface, const HexGeometry& g, const std::array<Point, 8>& turnedCorners,
-                       Point moduleOrigin, Point origin, const HexDrawSettings& settings) {
-  const Point turned = TurnAboutBullseye(moduleOrigin, g, settings.Orientation);
-  const int64_t x = int64_t{origin.X} + turned.X, y = int64_t{origin.Y} + turned.Y;
-  std::array<Point, 8> placed{};
-  for (size_t k = 0; k < turnedCorners.size(); ++k)
-    placed[k] = {ClampToInt32(x + turnedCorners[k].X), ClampToInt32(y + turnedCorners[k].Y)};
-  surface.FillPolygon(placed, settings.BarColour, settings.BackColour);
+// The turned top-left corner of every dark module, placed at the symbol's origin, with the 64-bit
+// sums kept for the check below.
+struct PlacedModule {
+  int64_t X = 0;
+  int64_t Y = 0;
+};
+
+// The dark modules as one polygon at many places. When a symbol reaches so far that some corner
+// falls outside 32 bits, every polygon is drawn on its own with its corners clamped, as in one
+// order either way.
+void DrawPolygonModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
+                        const HexDrawSettings& settings) {
+  const std::array<Point, 8> corners = TurnedCorners(g, settings.Orientation);
+  int64_t left = 0, right = 0, top = 0, bottom = 0;
+  for (const Point& c : corners) {
+    left = std::min<int64_t>(left, c.X), right = std::max<int64_t>(right, c.X);
+    top = std::min<int64_t>(top, c.Y), bottom = std::max<int64_t>(bottom, c.Y);
+  }
+  std::vector<PlacedModule> placed;
+  placed.reserve(static_cast<size_t>(modules.Rows) * static_cast<size_t>(modules.Columns));
+  bool fits = true;
+  for (int32_t row = 0; row < modules.Rows; ++row)
+    for (int32_t column = 0; column < modules.Columns; ++column) {
+      if (!modules.IsDark(row, column)) continue;
+      const Point turned = TurnAboutBullseye(HexModuleOrigin(g, row, column), g, settings.Orientation);
+      const PlacedModule module{int64_t{origin.X} + turned.X, int64_t{origin.Y} + turned.Y};
+      fits = fits && module.X + left >= INT32_MIN && module.X + right <= INT32_MAX && module.Y + top >= INT32_MIN &&
+             module.Y + bottom <= INT32_MAX;
+      placed.push_back(module);
+    }
+  if (fits) {
+    std::vector<Point> origins(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+      origins[i] = Point{static_cast<int32_t>(placed[i].X), static_cast<int32_t>(placed[i].Y)};
+    surface.FillPolygons(corners, origins, settings.BarColour, settings.BackColour);
+    return;
+  }
+  for (const PlacedModule& module : placed) {
+    std::array<Point, 8> polygon{};
+    for (size_t k = 0; k < corners.size(); ++k)
+      polygon[k] = {ClampToInt32(module.X + corners[k].X), ClampToInt32(module.Y + corners[k].Y)};
+    surface.FillPolygon(polygon, settings.BarColour, settings.BackColour);
+  }
 }
 
 void DrawMaskModule(DrawSurface& surface, const HexGeometry& g, Point moduleOrigin, Point origin,
@@ -62,17 +99,13 @@ void DrawMaskModule(DrawSurface& surface, const HexGeometry& g, Point moduleOrig
 
 void DrawModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
                  const HexDrawSettings& settings) {
-  const bool polygons = g.H > 3;
-  const auto corners = polygons ? TurnedCorners(g, settings.Orientation) : std::array<Point, 8>{};
+  if (g.H > 3) {
+    DrawPolygonModules(surface, modules, g, origin, settings);
+    return;
+  }
   for (int32_t row = 0; row < modules.Rows; ++row)
-    for (int32_t column = 0; column < modules.Columns; ++column) {
-      if (!modules.IsDark(row, column)) continue;
-      const Point moduleOrigin = HexModuleOrigin(g, row, column);
-      if (polygons)
-        DrawPolygonModule(surface, g, corners, moduleOrigin, origin, settings);
-      else
-        DrawMaskModule(surface, g, moduleOrigin, origin, settings);
-    }
+    for (int32_t column = 0; column < modules.Columns; ++column)
+      if (modules.IsDark(row, column)) DrawMaskModule(surface, g, HexModuleOrigin(g, row, column), origin, settings);
 }
 
 }  // namespace

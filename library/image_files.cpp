@@ -73,14 +73,14 @@ class ModuleCounter final : public DrawSurface {
     if (inner_ != nullptr) inner_->FillEllipse(left, top, right, bottom, fillColour, outlineColour);
   }
   void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override {
-    if (!points.empty()) {
-      int32_t left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
-      for (const Point& p : points) {
-        left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
-      }
-      Count(left, top, right, bottom, fillColour == bar_ ? fillColour : outlineColour);
-    }
+    const Point unmoved{};
+    CountPolygons(points, {&unmoved, 1}, fillColour, outlineColour);
     if (inner_ != nullptr) inner_->FillPolygon(points, fillColour, outlineColour);
+  }
+  void FillPolygons(std::span<const Point> shape, std::span<const Point> origins, uint32_t fillColour,
+                    uint32_t outlineColour) override {
+    CountPolygons(shape, origins, fillColour, outlineColour);
+    if (inner_ != nullptr) inner_->FillPolygons(shape, origins, fillColour, outlineColour);
   }
   void SetPixel(int32_t x, int32_t y, uint32_t colour) override {
     Count(x, y, x == INT32_MAX ? x : x + 1, y == INT32_MAX ? y : y + 1, colour);
@@ -98,6 +98,17 @@ class ModuleCounter final : public DrawSurface {
   bool DrewModules() const { return count_ > 0; }
 
  private:
+  // The polygon of `shape` at each origin counts by its bounding box.
+  void CountPolygons(std::span<const Point> shape, std::span<const Point> origins, uint32_t fillColour,
+                     uint32_t outlineColour) {
+    if (shape.empty()) return;
+    int32_t left = shape[0].X, right = shape[0].X, top = shape[0].Y, bottom = shape[0].Y;
+    for (const Point& p : shape) {
+      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    }
+    for (const Point& o : origins)
+      Count(left + o.X, top + o.Y, right + o.X, bottom + o.Y, fillColour == bar_ ? fillColour : outlineColour);
+  }
   void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
     const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;
     if (colour == bar_ && inside) ++count_;

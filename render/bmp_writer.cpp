@@ -131,6 +131,16 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 namespace {
 
 // A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
+uint64_t LoadBigEndian64(const uint8_t* bytes) {
+  uint64_t word = 0;
+  for (int k = 0; k < 8; ++k) word = (word << 8) | bytes[k];
+  return word;
+}
+
+void StoreBigEndian64(uint8_t* bytes, uint64_t word) {
+  for (int k = 7; k >= 0; --k, word >>= 8) bytes[k] = static_cast<uint8_t>(word);
+}
+
 uint8_t RepeatedEntry(uint8_t entry, int bitsPerPixel) {
   return bitsPerPixel == 1 ? static_cast<uint8_t>(entry ? 0xFF : 0x00) : static_cast<uint8_t>(entry * 0x11);
 }
@@ -206,23 +216,31 @@ void PackedPixels::FillShapeMasks(std::span<const ShapeRowMask> rows, Point orig
                                   uint32_t outlineColour) {
   const uint8_t fill = RepeatedEntry(Entry(fillColour), bitsPerPixel_);
   const uint8_t outline = RepeatedEntry(Entry(outlineColour), bitsPerPixel_);
+  const uint64_t fillBits = 0 - uint64_t{fill & 1u}, outlineBits = 0 - uint64_t{outline & 1u};
+  const uint8_t* const end = file_.data() + file_.size();
   for (const ShapeRowMask& mask : rows) {
     const int64_t y = int64_t{origin.Y} + mask.Y;
     if (y < 0 || y >= height_) continue;
     const int64_t x = int64_t{origin.X} + mask.X;
     const uint64_t both = mask.Interior | mask.Outline;
     if (both == 0) continue;
-    // The bytes from the one of pixel x that the shape's pixels reach, as one 64-bit word: the
-    // pixels must lie in it and on the raster, so that no other bit of the row changes.
+    // Eight bytes from the one of pixel x, as one word, most significant bit first: the shape's
+    // pixels must lie in it and on the raster; its other bits (of this row, or of the next one in
+    // the file) are put back as they were.
     const int shift = static_cast<int>(x & 7);
     const int span = 64 - std::countr_zero(both);
     if (bitsPerPixel_ == 1 && x >= 0 && x + span <= width_ && shift + span <= 64) {
       uint8_t* at = Row(static_cast<int32_t>(y)) + (x >> 3);
+      const uint64_t interior = mask.Interior >> shift, edge = mask.Outline >> shift;
+      auto put = [&](uint64_t word) { return (word & ~(interior | edge)) | (interior & fillBits) | (edge & outlineBits); };
+      if (end - at >= 8) {
+        StoreBigEndian64(at, put(LoadBigEndian64(at)));
+        continue;
+      }
       const int bytes = (shift + span + 7) / 8;
       uint64_t word = 0;
       for (int k = 0; k < bytes; ++k) word |= uint64_t{at[k]} << (56 - 8 * k);
-      const uint64_t interior = mask.Interior >> shift, edge = mask.Outline >> shift;
-      word = (word & ~(interior | edge)) | (interior & (0 - uint64_t{fill & 1u})) | (edge & (0 - uint64_t{outline & 1u}));
+      word = put(word);
       for (int k = 0; k < bytes; ++k) at[k] = static_cast<uint8_t>(word >> (56 - 8 * k));
       continue;
     }

@@ -120,6 +120,11 @@ class DrawSurface : public Device {
                            uint32_t outlineColour) = 0;
   // The polygon's interior filled with fillColour, then its edges drawn 1 pixel wide in outlineColour.
   virtual void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) = 0;
+  // One polygon at many places, in order: polygon i has the corners shape[k] + origins[i], each of
+  // which must fit 32 bits. One FillPolygon each, which is what metafiles record; rasters reuse
+  // the shape's pixel rows.
+  virtual void FillPolygons(std::span<const Point> shape, std::span<const Point> origins, uint32_t fillColour,
+                            uint32_t outlineColour);
   // One pixel.
   virtual void SetPixel(int32_t x, int32_t y, uint32_t colour) = 0;
   // Every dark module of `pattern` as a square in `colour`: one FillRectangle per dark module, row

@@ -10,6 +10,7 @@
 // FillShapeMasks(rows, origin, fillColour, outlineColour): a measured polygon's rows as bit masks
 // (ShapeRowMask) moved to `origin`, clipped to the raster.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,8 @@ class RasterRules : public DrawSurface {
   void FillEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t fillColour,
                    uint32_t outlineColour) override;
   void FillPolygon(std::span<const Point> points, uint32_t fillColour, uint32_t outlineColour) override;
+  void FillPolygons(std::span<const Point> shape, std::span<const Point> origins, uint32_t fillColour,
+                    uint32_t outlineColour) override;
   void SetPixel(int32_t x, int32_t y, uint32_t colour) override;
   void FillModules(const ModulePattern& pattern, const ModuleLattice& lattice, uint32_t colour) override {
     if (!FillModuleBands(pattern, lattice, colour)) DrawSurface::FillModules(pattern, lattice, colour);
@@ -311,6 +314,36 @@ void RasterRules<Store>::FillPolygon(std::span<const Point> points, uint32_t fil
   }
   FillPolygonRows(points, top, bottom, fillColour);
   for (size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()], outlineColour);
+}
+
+// The first polygon is drawn as any other, which measures its shape; the rest are that shape moved.
+template <typename Store>
+void RasterRules<Store>::FillPolygons(std::span<const Point> shape, std::span<const Point> origins,
+                                      uint32_t fillColour, uint32_t outlineColour) {
+  if (shape.empty() || shape.size() > raster_rules::kShapeCorners) {
+    DrawSurface::FillPolygons(shape, origins, fillColour, outlineColour);
+    return;
+  }
+  int64_t left = shape[0].X, right = left, top = shape[0].Y, bottom = top;
+  for (const Point& p : shape) {
+    left = std::min<int64_t>(left, p.X), right = std::max<int64_t>(right, p.X);
+    top = std::min<int64_t>(top, p.Y), bottom = std::max<int64_t>(bottom, p.Y);
+  }
+  // Every corner of a polygon lies within the limit when its bounding box does.
+  auto within = [](int64_t low, int64_t high) { return low >= -raster_rules::kShapeLimit && high <= raster_rules::kShapeLimit; };
+  std::array<Point, raster_rules::kShapeCorners> moved{};
+  const std::span<const Point> polygon(moved.data(), shape.size());
+  bool kept = false;  // whether the shape's rows are measured
+  for (const Point& origin : origins) {
+    const bool inside = within(left + origin.X, right + origin.X) && within(top + origin.Y, bottom + origin.Y);
+    if (kept && inside) {
+      FillMeasuredShape(Point{shape[0].X + origin.X, shape[0].Y + origin.Y}, fillColour, outlineColour);
+      continue;
+    }
+    for (size_t k = 0; k < shape.size(); ++k) moved[k] = Point{shape[k].X + origin.X, shape[k].Y + origin.Y};
+    FillPolygon(polygon, fillColour, outlineColour);
+    kept = inside && MovedShape(polygon);
+  }
 }
 
 // The measured shape moved to `origin`: as masks where the store takes them, else as rows.

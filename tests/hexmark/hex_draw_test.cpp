@@ -196,6 +196,33 @@ TEST_F(HexDrawing, BackgroundBullseyeThenOnePolygonPerDarkModule) {
   EXPECT_EQ(s.Calls[7].Points[0].Y, 53 + 1);
 }
 
+// A symbol placed so far right that its corners pass 32 bits: every polygon keeps its place in the
+// order, its corners those of the symbol drawn further left, moved and clamped.
+TEST_F(HexDrawing, CornersPast32BitsAreClamped) {
+  auto record = [&](int32_t left) {
+    RecordingSurface surface(96, 96);
+    HexDrawSettings settings;
+    settings.Box = {left, 20, 300, 200};
+    DrawHexmark(surface, encoder_.Modules(), settings, FixedDevice(96, 96));
+    return surface;
+  };
+  const int32_t far = INT32_MAX - 200;
+  const RecordingSurface near = record(0), there = record(far);
+  ASSERT_EQ(there.Calls.size(), near.Calls.size());
+  int clamped = 0;
+  for (size_t k = 7; k < near.Calls.size(); ++k) {
+    ASSERT_EQ(there.Calls[k].What, Kind::Polygon);
+    std::vector<Point> expected = near.Calls[k].Points;
+    for (Point& p : expected) {
+      const int64_t x = int64_t{p.X} + far;
+      clamped += x > INT32_MAX;
+      p.X = static_cast<int32_t>(std::min<int64_t>(x, INT32_MAX));
+    }
+    EXPECT_EQ(there.Calls[k].Points, expected) << k;
+  }
+  EXPECT_GT(clamped, 0);
+}
+
 TEST_F(HexDrawing, SmallModulesArePixelMasks) {
   const RecordingSurface s = Record(60, 0);  // W = H = 3: five pixels per module
   EXPECT_EQ(s.Count(Kind::Polygon), 0u);

@@ -181,6 +181,28 @@ TEST(RasterSurface, AMovedPolygonLightsThePixelsItLightsAlone) {
   }
 }
 
+// One polygon at many places lights what drawing each in turn lights: a shape that is kept, one
+// too wide to keep, and places whose corners pass the limit of kept shapes, before and after kept ones.
+TEST(RasterSurface, APolygonAtManyPlacesLightsWhatEachLightsInTurn) {
+  constexpr int32_t kWidth = 50, kHeight = 40;
+  const std::vector<std::vector<Point>> shapes = {
+      {{3, 0}, {7, 2}, {7, 6}, {3, 9}, {0, 6}, {0, 2}},
+      {{0, 0}, {raster_rules::kShapeRows + 10, 3}, {2, 9}},
+  };
+  const int32_t far = static_cast<int32_t>(raster_rules::kShapeLimit) - 2;
+  const std::vector<Point> origins = {{5, 6}, {-3, -2}, {far, 10}, {40, 30}, {12, far}, {-8, 12}, {20, 20}};
+  for (const std::vector<Point>& shape : shapes) {
+    RasterSurface together(kWidth, kHeight), inTurn(kWidth, kHeight);
+    together.FillPolygons(shape, origins, kRed, kBlue);
+    for (const Point& origin : origins) {
+      std::vector<Point> moved;
+      for (const Point& p : shape) moved.push_back(Point{p.X + origin.X, p.Y + origin.Y});
+      inTurn.FillPolygon(moved, kRed, kBlue);
+    }
+    EXPECT_EQ(together.Pixels(), inTurn.Pixels()) << shape.size() << " corners";
+  }
+}
+
 TEST(RasterSurface, SetPixelIsClipped) {
   RasterSurface raster(2, 2);
   raster.SetPixel(1, 0, kRed);
