@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -42,16 +43,9 @@ std::array<Point, 8> TurnedCorners(const HexGeometry& g, int16_t orientation) {
   return turned;
 }
 
-// The turned top-left corner of every dark module, placed at the symbol's origin, with the 64-bit
-// sums kept for the check below.
-struct PlacedModule {
-  int64_t X = 0;
-  int64_t Y = 0;
-};
-
-// The dark modules as one polygon at many places. When a symbol reaches so far that some corner
-// falls outside 32 bits, every polygon is drawn on its own with its corners clamped, as in one
-// order either way.
+// The dark modules as one polygon at many places: each module's turned top-left corner at the
+// symbol's origin. When a symbol reaches so far that some corner falls outside 32 bits, every
+// polygon is drawn on its own with its corners clamped, in the same order.
 void DrawPolygonModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
                         const HexDrawSettings& settings) {
   const std::array<Point, 8> corners = TurnedCorners(g, settings.Orientation);
@@ -60,31 +54,33 @@ void DrawPolygonModules(DrawSurface& surface, const ModulePattern& modules, cons
     left = std::min<int64_t>(left, c.X), right = std::max<int64_t>(right, c.X);
     top = std::min<int64_t>(top, c.Y), bottom = std::max<int64_t>(bottom, c.Y);
   }
-  std::vector<PlacedModule> placed;
-  placed.reserve(static_cast<size_t>(modules.Rows) * static_cast<size_t>(modules.Columns));
+  auto place = [&](int32_t row, int32_t column) {
+    const Point turned = TurnAboutBullseye(HexModuleOrigin(g, row, column), g, settings.Orientation);
+    return std::pair<int64_t, int64_t>{int64_t{origin.X} + turned.X, int64_t{origin.Y} + turned.Y};
+  };
+  std::vector<Point> origins;
+  origins.reserve(static_cast<size_t>(modules.Rows) * static_cast<size_t>(modules.Columns));
   bool fits = true;
-  for (int32_t row = 0; row < modules.Rows; ++row)
-    for (int32_t column = 0; column < modules.Columns; ++column) {
+  for (int32_t row = 0; row < modules.Rows && fits; ++row)
+    for (int32_t column = 0; column < modules.Columns && fits; ++column) {
       if (!modules.IsDark(row, column)) continue;
-      const Point turned = TurnAboutBullseye(HexModuleOrigin(g, row, column), g, settings.Orientation);
-      const PlacedModule module{int64_t{origin.X} + turned.X, int64_t{origin.Y} + turned.Y};
-      fits = fits && module.X + left >= INT32_MIN && module.X + right <= INT32_MAX && module.Y + top >= INT32_MIN &&
-             module.Y + bottom <= INT32_MAX;
-      placed.push_back(module);
+      const auto [x, y] = place(row, column);
+      fits = x + left >= INT32_MIN && x + right <= INT32_MAX && y + top >= INT32_MIN && y + bottom <= INT32_MAX;
+      origins.push_back(Point{ClampToInt32(x), ClampToInt32(y)});
     }
   if (fits) {
-    std::vector<Point> origins(placed.size());
-    for (size_t i = 0; i < placed.size(); ++i)
-      origins[i] = Point{static_cast<int32_t>(placed[i].X), static_cast<int32_t>(placed[i].Y)};
     surface.FillPolygons(corners, origins, settings.BarColour, settings.BackColour);
     return;
   }
-  for (const PlacedModule& module : placed) {
-    std::array<Point, 8> polygon{};
-    for (size_t k = 0; k < corners.size(); ++k)
-      polygon[k] = {ClampToInt32(module.X + corners[k].X), ClampToInt32(module.Y + corners[k].Y)};
-    surface.FillPolygon(polygon, settings.BarColour, settings.BackColour);
-  }
+  for (int32_t row = 0; row < modules.Rows; ++row)
+    for (int32_t column = 0; column < modules.Columns; ++column) {
+      if (!modules.IsDark(row, column)) continue;
+      const auto [x, y] = place(row, column);
+      std::array<Point, 8> polygon{};
+      for (size_t k = 0; k < corners.size(); ++k)
+        polygon[k] = {ClampToInt32(x + corners[k].X), ClampToInt32(y + corners[k].Y)};
+      surface.FillPolygon(polygon, settings.BarColour, settings.BackColour);
+    }
 }
 
 void DrawMaskModule(DrawSurface& surface, const HexGeometry& g, Point moduleOrigin, Point origin,

@@ -130,7 +130,7 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 
 namespace {
 
-// A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
+// Eight bytes of a packed row as one word, the first byte most significant, as the row's pixels run.
 uint64_t LoadBigEndian64(const uint8_t* bytes) {
   uint64_t word = 0;
   for (int k = 0; k < 8; ++k) word = (word << 8) | bytes[k];
@@ -141,6 +141,7 @@ void StoreBigEndian64(uint8_t* bytes, uint64_t word) {
   for (int k = 7; k >= 0; --k, word >>= 8) bytes[k] = static_cast<uint8_t>(word);
 }
 
+// A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
 uint8_t RepeatedEntry(uint8_t entry, int bitsPerPixel) {
   return bitsPerPixel == 1 ? static_cast<uint8_t>(entry ? 0xFF : 0x00) : static_cast<uint8_t>(entry * 0x11);
 }
