@@ -49,11 +49,10 @@ std::array<Point, 8> TurnedCorners(const HexGeometry& g, int16_t orientation) {
 void DrawPolygonModules(DrawSurface& surface, const ModulePattern& modules, const HexGeometry& g, Point origin,
                         const HexDrawSettings& settings) {
   const std::array<Point, 8> corners = TurnedCorners(g, settings.Orientation);
-  int64_t left = 0, right = 0, top = 0, bottom = 0;
-  for (const Point& c : corners) {
-    left = std::min<int64_t>(left, c.X), right = std::max<int64_t>(right, c.X);
-    top = std::min<int64_t>(top, c.Y), bottom = std::max<int64_t>(bottom, c.Y);
-  }
+  // With the module's corner itself, which must fit 32 bits too.
+  const PointBounds b = BoundsOf(corners);
+  const int64_t left = std::min(b.Left, 0), right = std::max(b.Right, 0), top = std::min(b.Top, 0),
+                bottom = std::max(b.Bottom, 0);
   auto place = [&](int32_t row, int32_t column) {
     const Point turned = TurnAboutBullseye(HexModuleOrigin(g, row, column), g, settings.Orientation);
     return std::pair<int64_t, int64_t>{int64_t{origin.X} + turned.X, int64_t{origin.Y} + turned.Y};

@@ -102,12 +102,9 @@ class ModuleCounter final : public DrawSurface {
   void CountPolygons(std::span<const Point> shape, std::span<const Point> origins, uint32_t fillColour,
                      uint32_t outlineColour) {
     if (shape.empty()) return;
-    int32_t left = shape[0].X, right = shape[0].X, top = shape[0].Y, bottom = shape[0].Y;
-    for (const Point& p : shape) {
-      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
-    }
+    const PointBounds b = BoundsOf(shape);
     for (const Point& o : origins)
-      Count(left + o.X, top + o.Y, right + o.X, bottom + o.Y, fillColour == bar_ ? fillColour : outlineColour);
+      Count(b.Left + o.X, b.Top + o.Y, b.Right + o.X, b.Bottom + o.Y, fillColour == bar_ ? fillColour : outlineColour);
   }
   void Count(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
     const bool inside = left < right && top < bottom && right > 0 && bottom > 0 && left < width_ && top < height_;

@@ -130,15 +130,16 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 
 namespace {
 
-// Eight bytes of a packed row as one word, the first byte most significant, as the row's pixels run.
-uint64_t LoadBigEndian64(const uint8_t* bytes) {
+// Up to eight bytes of a packed row as the top bytes of one word, the first byte most significant,
+// as the row's pixels run; and back.
+uint64_t LoadBigEndian(const uint8_t* bytes, int count) {
   uint64_t word = 0;
-  for (int k = 0; k < 8; ++k) word = (word << 8) | bytes[k];
+  for (int k = 0; k < count; ++k) word |= uint64_t{bytes[k]} << (56 - 8 * k);
   return word;
 }
 
-void StoreBigEndian64(uint8_t* bytes, uint64_t word) {
-  for (int k = 7; k >= 0; --k, word >>= 8) bytes[k] = static_cast<uint8_t>(word);
+void StoreBigEndian(uint8_t* bytes, uint64_t word, int count) {
+  for (int k = 0; k < count; ++k) bytes[k] = static_cast<uint8_t>(word >> (56 - 8 * k));
 }
 
 // A byte of one entry repeated: 1 bit (0 or 1) or 4 bits (0 to 15).
@@ -233,16 +234,15 @@ void PackedPixels::FillShapeMasks(std::span<const ShapeRowMask> rows, Point orig
     if (bitsPerPixel_ == 1 && x >= 0 && x + span <= width_ && shift + span <= 64) {
       uint8_t* at = Row(static_cast<int32_t>(y)) + (x >> 3);
       const uint64_t interior = mask.Interior >> shift, edge = mask.Outline >> shift;
-      auto put = [&](uint64_t word) { return (word & ~(interior | edge)) | (interior & fillBits) | (edge & outlineBits); };
-      if (end - at >= 8) {
-        StoreBigEndian64(at, put(LoadBigEndian64(at)));
-        continue;
-      }
-      const int bytes = (shift + span + 7) / 8;
-      uint64_t word = 0;
-      for (int k = 0; k < bytes; ++k) word |= uint64_t{at[k]} << (56 - 8 * k);
-      word = put(word);
-      for (int k = 0; k < bytes; ++k) at[k] = static_cast<uint8_t>(word >> (56 - 8 * k));
+      auto put = [&](int count) {
+        const uint64_t word = LoadBigEndian(at, count);
+        StoreBigEndian(at, (word & ~(interior | edge)) | (interior & fillBits) | (edge & outlineBits), count);
+      };
+      // Whole words while the file goes on; its last row's last bytes only as far as the shape.
+      if (end - at >= 8)
+        put(8);
+      else
+        put((shift + span + 7) / 8);
       continue;
     }
     PutMaskRuns(static_cast<int32_t>(y), x, mask.Interior, fill);

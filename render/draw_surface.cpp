@@ -22,7 +22,7 @@ void DrawSurface::FillPolygons(std::span<const Point> shape, std::span<const Poi
                                uint32_t outlineColour) {
   std::vector<Point> moved(shape.size());
   for (const Point& origin : origins) {
-    for (size_t k = 0; k < shape.size(); ++k) moved[k] = Point{shape[k].X + origin.X, shape[k].Y + origin.Y};
+    MovePoints(shape, origin, moved);
     FillPolygon(moved, fillColour, outlineColour);
   }
 }

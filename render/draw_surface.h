@@ -18,6 +18,28 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// The smallest box holding every point of a non-empty set: Left <= X <= Right, Top <= Y <= Bottom.
+struct PointBounds {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
+inline PointBounds BoundsOf(std::span<const Point> points) {
+  PointBounds b{points[0].X, points[0].Y, points[0].X, points[0].Y};
+  for (const Point& p : points) {
+    b.Left = std::min(b.Left, p.X), b.Right = std::max(b.Right, p.X);
+    b.Top = std::min(b.Top, p.Y), b.Bottom = std::max(b.Bottom, p.Y);
+  }
+  return b;
+}
+
+// `points` moved by `by` into `moved` (of the same size); the sums must fit 32 bits.
+inline void MovePoints(std::span<const Point> points, Point by, std::span<Point> moved) {
+  for (size_t k = 0; k < points.size(); ++k) moved[k] = Point{points[k].X + by.X, points[k].Y + by.Y};
+}
+
 // The pixels a 1-pixel line from `from` up to but not including `to` lights when it runs along
 // an axis, as the rectangle (left, top, width, height) the vector writers draw it as; nothing for
 // a slanted line. [from, to) or (to, from] along the axis.

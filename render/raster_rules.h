@@ -324,23 +324,20 @@ void RasterRules<Store>::FillPolygons(std::span<const Point> shape, std::span<co
     DrawSurface::FillPolygons(shape, origins, fillColour, outlineColour);
     return;
   }
-  int64_t left = shape[0].X, right = left, top = shape[0].Y, bottom = top;
-  for (const Point& p : shape) {
-    left = std::min<int64_t>(left, p.X), right = std::max<int64_t>(right, p.X);
-    top = std::min<int64_t>(top, p.Y), bottom = std::max<int64_t>(bottom, p.Y);
-  }
+  const PointBounds bounds = BoundsOf(shape);
   // Every corner of a polygon lies within the limit when its bounding box does.
   auto within = [](int64_t low, int64_t high) { return low >= -raster_rules::kShapeLimit && high <= raster_rules::kShapeLimit; };
   std::array<Point, raster_rules::kShapeCorners> moved{};
-  const std::span<const Point> polygon(moved.data(), shape.size());
+  const std::span<Point> polygon(moved.data(), shape.size());
   bool kept = false;  // whether the shape's rows are measured
   for (const Point& origin : origins) {
-    const bool inside = within(left + origin.X, right + origin.X) && within(top + origin.Y, bottom + origin.Y);
+    const bool inside = within(int64_t{bounds.Left} + origin.X, int64_t{bounds.Right} + origin.X) &&
+                        within(int64_t{bounds.Top} + origin.Y, int64_t{bounds.Bottom} + origin.Y);
     if (kept && inside) {
       FillMeasuredShape(Point{shape[0].X + origin.X, shape[0].Y + origin.Y}, fillColour, outlineColour);
       continue;
     }
-    for (size_t k = 0; k < shape.size(); ++k) moved[k] = Point{shape[k].X + origin.X, shape[k].Y + origin.Y};
+    MovePoints(shape, origin, polygon);
     FillPolygon(polygon, fillColour, outlineColour);
     kept = inside && MovedShape(polygon);
   }

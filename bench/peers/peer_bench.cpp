@@ -426,11 +426,19 @@ long ChildPeakKilobytes(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
 }
 
+// The wall-clock time `work` took, in nanoseconds.
+template <typename Work>
+double WallNanoseconds(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 // The wall-clock time the program took, in nanoseconds; -1 when it could not run or failed.
 double ChildWallNanoseconds(const std::vector<std::string>& argv) {
-  const auto start = std::chrono::steady_clock::now();
-  if (ChildCpuNanoseconds(argv) < 0) return -1;
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  double cpu = 0;
+  const double wall = WallNanoseconds([&] { cpu = ChildCpuNanoseconds(argv); });
+  return cpu < 0 ? -1 : wall;
 }
 
 double Median(std::vector<double> values) {
@@ -578,11 +586,6 @@ std::map<std::string, Goal> Goals() {
   return goals;
 }
 
-// How much sooner `tarn batch` ends on every core than on one: the wall-clock times of the batch
-// case with --jobs N and --jobs 1, alternating, median of 7 runs each, printed after the table.
-// Each run writes new files, as a batch usually does: the outputs of the run before are removed
-// first. (Replacing files makes ext4 start writing each one out as it is renamed over the old,
-// which bounds the wall clock of both alike.)
 // The wall clock of `threads` threads each running the same arithmetic loop (about 50 ms alone),
 // in nanoseconds: what a machine whose cores are shared (hyperthreads, a virtual machine's host)
 // gives several busy threads, against one.
@@ -592,14 +595,17 @@ double ParallelLoopNanoseconds(unsigned threads) {
     for (int i = 0; i < 40'000'000; ++i) x ^= x << 13, x ^= x >> 7, x ^= x << 17;
     benchmark::DoNotOptimize(x);
   };
-  const auto start = std::chrono::steady_clock::now();
-  {
+  return WallNanoseconds([&] {
     std::vector<std::jthread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(loop);
-  }
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  });
 }
 
+// How much sooner `tarn batch` ends on every core than on one: the wall-clock times of the batch
+// case with --jobs N and --jobs 1, alternating, median of 7 runs each, printed after the table.
+// Each run writes new files, as a batch usually does: the outputs of the run before are removed
+// first. (Replacing files makes ext4 start writing each one out as it is renamed over the old,
+// which bounds the wall clock of both alike.)
 void PrintBatchScaling() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const ProcessCase one = BatchCase(1), all = BatchCase(static_cast<int>(cores));
