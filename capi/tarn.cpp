@@ -19,9 +19,8 @@
 #include "core/device.h"
 #include "core/status.h"
 #include "library/colour_text.h"
-#include "library/gs1_message.h"
 #include "library/image_files.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/property_listing.h"
 #include "library/pixel_scale.h"
 #include "library/symbologies.h"
@@ -125,6 +124,16 @@ struct tarn_control {
     error = std::move(words);
     return status;
   }
+  tarn_status Fail(tarn::Error refused) { return Fail(refused.Code, std::move(refused.Sentence)); }
+
+  // A message through the library's one intake: taken whole, or refused with nothing changed.
+  tarn_status PutMessage(tarn::library::MessageForm form, const char* text) {
+    if (text == nullptr) return TARN_E_POINTER;
+    return PutMessage(form, std::string_view(text));
+  }
+  tarn_status PutMessage(tarn::library::MessageForm form, std::string_view value) {
+    return Fail(tarn::library::PutMessage(*control, {form, value}));
+  }
 
   // The DISPID of an interface name, or the failure.
   tarn_status Find(const char* name, int32_t& dispid) {
@@ -134,12 +143,12 @@ struct tarn_control {
     return status;
   }
 
-  // Whether name is a colour property of the control.
-  bool IsColour(const char* name) const {
-    if (name == nullptr) return false;
+  // The type of value a put of the property takes, or ArgType::None when it has no put.
+  tarn::automation::ArgType PutType(const char* name) const {
+    if (name == nullptr) return tarn::automation::ArgType::None;
     const tarn::automation::MemberRow* row =
         tarn::automation::FindMember(control->Kind(), name, tarn::automation::MemberKind::Put);
-    return row != nullptr && row->Signature().Value == tarn::automation::ArgType::Colour;
+    return row != nullptr ? row->Signature().Value : tarn::automation::ArgType::None;
   }
 
   tarn_status Put(const char* name, tarn::automation::Variant value) {
@@ -217,6 +226,12 @@ const char* tarn_version(void) { return TARN_PROJECT_VERSION; }
 
 const char* tarn_status_text(tarn_status status) { return tarn::StatusText(status); }
 
+const char* tarn_symbology_name(size_t index) {
+  const auto& symbologies = tarn::library::kSymbologies;
+  // The names are literals of the registry, so their data ends in a NUL.
+  return index < std::size(symbologies) ? symbologies[index].Name.data() : nullptr;
+}
+
 tarn_control* tarn_create(const char* symbology) {
   if (symbology == nullptr) return nullptr;
   try {
@@ -245,10 +260,15 @@ tarn_status tarn_set_float(tarn_control* control, const char* name, double value
 tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8) {
   return OnHandle(control, [&](tarn_control& c) {
     if (utf8 == nullptr) return TARN_E_POINTER;
+    const tarn::automation::ArgType type = c.PutType(name);
     // A colour also reads as #RRGGBB, which no late-bound conversion takes.
-    if (c.IsColour(name)) {
+    if (type == tarn::automation::ArgType::Colour) {
       if (const std::optional<uint32_t> colour = tarn::library::ParseColour(utf8))
         return c.Put(name, tarn::automation::Variant::UI4(*colour));
+    }
+    // Text the code page cannot hold is refused, as the tool refuses it, never stored as '?'.
+    if (type == tarn::automation::ArgType::Text) {
+      if (tarn::Error refused = tarn::library::UnmappedText(name, utf8)) return c.Fail(std::move(refused));
     }
     return c.Put(name, tarn::automation::Variant::Text(tarn::Utf8ToUtf16(utf8)));
   });
@@ -290,50 +310,29 @@ tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer,
 }
 
 tarn_status tarn_set_message_utf8(tarn_control* control, const char* text) {
-  return OnHandle(control, [&](tarn_control& c) {
-    if (text == nullptr) return TARN_E_POINTER;
-    const tarn_status status = c.control->PutData(std::u16string_view(tarn::Utf8ToUtf16(text)));
-    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
-    c.PlainMessage();
-    return status;
-  });
+  return OnHandle(control, [&](tarn_control& c) { return c.PutMessage(tarn::library::MessageForm::Text, text); });
 }
 
 tarn_status tarn_set_message(tarn_control* control, const void* bytes, size_t size) {
   return OnHandle(control, [&](tarn_control& c) {
     if (bytes == nullptr && size != 0) return TARN_E_POINTER;
     const std::string_view message(static_cast<const char*>(bytes), bytes == nullptr ? 0 : size);
-    const tarn_status status = tarn::library::PutMessageBytes(*c.control, message);
-    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
-    c.PlainMessage();
-    return status;
+    return c.PutMessage(tarn::library::MessageForm::Bytes, message);
   });
 }
 
 tarn_status tarn_set_gs1(tarn_control* control, const char* element_string) {
-  return OnHandle(control, [&](tarn_control& c) {
-    if (element_string == nullptr) return TARN_E_POINTER;
-    std::string message;
-    if (std::string problem = tarn::library::Gs1Message(*c.control, element_string, message); !problem.empty())
-      return c.Fail(TARN_E_INVALIDARG, std::move(problem));
-    const tarn_status status = tarn::library::PutGs1Message(*c.control, message);
-    if (status == TARN_NOTHING_DONE) return c.Fail(status, "the control does not take a message this long");
-    return status;
-  });
+  return OnHandle(control,
+                  [&](tarn_control& c) { return c.PutMessage(tarn::library::MessageForm::Gs1, element_string); });
 }
 
 tarn_status tarn_set_message_unicode(tarn_control* control, const char* utf8) {
-  return OnHandle(control, [&](tarn_control& c) {
-    if (utf8 == nullptr) return TARN_E_POINTER;
-    tarn::library::Refusal refused = tarn::library::PutUnicodeMessage(*c.control, utf8);
-    return c.Fail(refused.Code, std::move(refused.Reason));
-  });
+  return OnHandle(control, [&](tarn_control& c) { return c.PutMessage(tarn::library::MessageForm::Unicode, utf8); });
 }
 
 tarn_status tarn_set_eci(tarn_control* control, int32_t designator) {
   return OnHandle(control, [&](tarn_control& c) {
-    tarn::library::Refusal refused = tarn::library::SetEci(*c.control, designator);
-    return c.Fail(refused.Code, std::move(refused.Reason));
+    return c.Fail(tarn::library::SetEci(*c.control, designator));
   });
 }
 

@@ -13,9 +13,8 @@
 #include "cli/message_input.h"
 #include "cli/output.h"
 #include "cli/properties.h"
-#include "core/code_page.h"
 #include "core/device.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/symbologies.h"
 
 namespace tarn::cli {
@@ -259,6 +258,15 @@ class Worker {
     control_->SetScreen(&screen_);
   }
 
+  // The line's message as the message intake takes it: bytes from a hex column, else text (Unicode
+  // with --utf8); nothing when the line gives none and the prototype's Data stands.
+  std::optional<library::MessageInput> MessageOf(const Job& job) const {
+    using library::MessageForm;
+    if (job.Bytes) return library::MessageInput{MessageForm::Bytes, *job.Bytes};
+    if (!job.Text) return std::nullopt;
+    return library::MessageInput{settings_.Utf8 ? MessageForm::Unicode : MessageForm::Text, *job.Text, settings_.Force};
+  }
+
   // Writes the job's file; the reason when it failed, else empty.
   std::string Run(const Job& job) {
     if (!job.Error.empty()) return job.Error;
@@ -270,17 +278,9 @@ class Worker {
       const std::string error = WriteProperty(control, name, value, settings_.Force);
       if (!error.empty()) return error;
     }
-    if (job.Text && settings_.Utf8) {
-      const library::Refusal refused = library::PutUnicodeMessage(control, *job.Text);
-      if (refused) return "the message: " + refused.Reason;
-    } else if (job.Text && !settings_.Force) {
-      if (const std::string lost = library::UnconvertibleCharacter(*job.Text); !lost.empty())
-        return "the message's " + lost;
+    if (const std::optional<library::MessageInput> message = MessageOf(job)) {
+      if (const Error refused = library::PutMessage(control, *message)) return refused.Sentence;
     }
-    const Status taken = job.Bytes                     ? library::PutMessageBytes(control, *job.Bytes)
-                         : job.Text && !settings_.Utf8 ? control.PutData(std::u16string_view(Utf8ToUtf16(*job.Text)))
-                                                       : kOk;
-    if (taken != kOk) return "the control does not take a message this long";
     const library::Image image = library::DrawImage(control, *format, settings_.Box, settings_.Scale);
     return SaveImage(control, *format, image, {settings_.Box, settings_.Scale}, job.Output, settings_.Force);
   }

@@ -25,10 +25,9 @@
 #include "cli/properties.h"
 #include "cli/shell_commands.h"
 #include "core/code_page.h"
-#include "library/gs1_message.h"
 #include "core/eci.h"
 #include "library/image_files.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/symbol_control.h"
@@ -125,7 +124,7 @@ Options:
                               ends at the first 00 byte.
   --eci N                     Announces ECI designator N (0 to 999999) before the message, whose
                               bytes the encoder takes as they are (give them with --hex).
-                              Not on linear.
+                              (-1: none). Not on linear.
   --utf8                      MESSAGE (or "-") is Unicode text: its UTF-8 bytes are encoded as
                               they are, under ECI 26 when any byte is 0x80 or above (ASCII
                               text gets no ECI). Invalid UTF-8 is a usage error. Not on linear;
@@ -152,6 +151,12 @@ int UsageError(const std::string& message) {
 int Failure(const std::string& message) {
   Put(stderr, "tarn: " + message + "\n");
   return kExitNoSymbol;
+}
+
+// The tool's exit for a refusal: a message the control does not keep is a failure, any other
+// refusal a usage error.
+int Refused(const Error& error) {
+  return error.Code == kNothingDone ? Failure(error.Sentence) : UsageError(error.Sentence);
 }
 
 // Whole decimal numbers as the options take them: digits with an optional '-', nothing else.
@@ -220,8 +225,8 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
       options.Gs1 = true;
     } else if (arg == "--eci") {
       int32_t designator = 0;
-      if (!hasValue || !ParseWhole(args[++i], designator) || designator < 0 || designator > kMaxEciDesignator)
-        return UsageError("--eci needs a designator 0 to " + std::to_string(kMaxEciDesignator));
+      // The range is the library's to check, in the words every face gives.
+      if (!hasValue || !ParseWhole(args[++i], designator)) return UsageError("--eci needs a designator");
       options.Eci = designator;
     } else if (arg == "--utf8") {
       options.Utf8 = true;
@@ -247,8 +252,7 @@ int ParseRequestOptions(std::span<const std::string_view> args, RequestOptions& 
 // --eci and --utf8: a control that announces ECI, one of them, and --utf8 with text to read.
 int CheckEncodingOptions(const RequestOptions& options, ControlKind kind, bool messageRequired) {
   if (!options.Eci && !options.Utf8) return 0;
-  const char* given = options.Eci ? "--eci" : "--utf8";
-  if (!library::OffersEci(kind)) return UsageError(std::string(given) + " is not offered on linear: it announces no ECI");
+  if (const std::optional<Error> refused = library::EciRefusal(kind)) return Refused(*refused);
   if (options.Eci && options.Utf8) return UsageError("give either --eci or --utf8, not both");
   if (options.Gs1 && options.Utf8) return UsageError("give either --gs1 or --utf8, not both");
   if (options.Utf8 && options.HexMessage && !options.MessageFromInput)
@@ -273,32 +277,20 @@ int CheckOptionsFitControl(const RequestOptions& options, ControlKind kind, bool
   return CheckEncodingOptions(options, kind, messageRequired);
 }
 
-// Puts the message into the control: UTF-8 text converted like a write of Data, or raw bytes;
-// with --gs1 the element string's message bytes and the GS1 flag; with --utf8 the text's own
-// bytes under ECI 26.
-int ApplyMessage(const RequestOptions& options, tarn::SymbolControl& control, bool asControls) {
-  if (options.Gs1) {
-    std::string message;
-    const std::string_view elementString = options.TextMessage ? *options.TextMessage : *options.HexMessage;
-    if (const std::string problem = library::Gs1Message(control, elementString, message); !problem.empty())
-      return UsageError("--gs1: " + problem);
-    if (library::PutGs1Message(control, message) != kOk) return Failure("the control does not take a message this long");
-  } else if (options.Utf8 && (options.TextMessage || options.MessageFromInput)) {
-    const library::Refusal refused =
-        library::PutUnicodeMessage(control, options.TextMessage ? *options.TextMessage : *options.HexMessage);
-    if (refused.Code == kNothingDone) return Failure(refused.Reason);
-    if (refused) return UsageError((options.TextMessage ? "MESSAGE: " : "the message on standard input: ") + refused.Reason);
-  } else if (options.TextMessage) {
-    if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(*options.TextMessage);
-        !lost.empty())
-      return UsageError("MESSAGE " + lost + "; give the message's bytes with --hex");
-    if (control.PutData(std::u16string_view(Utf8ToUtf16(*options.TextMessage))) != kOk)
-      return Failure("the control does not take a message this long");
-  } else if (options.HexMessage) {
-    if (library::PutMessageBytes(control, *options.HexMessage) != kOk)
-      return Failure("the control does not take a message this long");
-  }
-  return 0;
+// The message the options give, in the form the message intake takes: UTF-8 text, bytes (--hex and
+// standard input), Unicode text (--utf8) or a GS1 element string (--gs1); nothing when the control
+// keeps its Data.
+std::optional<library::MessageInput> MessageOf(const RequestOptions& options, bool asControls) {
+  const std::optional<std::string_view> given =
+      options.TextMessage ? options.TextMessage
+                          : options.HexMessage ? std::optional<std::string_view>(*options.HexMessage) : std::nullopt;
+  if (!given) return std::nullopt;
+  using library::MessageForm;
+  const MessageForm form = options.Gs1                                                      ? MessageForm::Gs1
+                           : options.Utf8 && (options.TextMessage || options.MessageFromInput) ? MessageForm::Unicode
+                           : options.TextMessage                                               ? MessageForm::Text
+                                                                                               : MessageForm::Bytes;
+  return library::MessageInput{form, *given, asControls};
 }
 
 // Parses SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE) into a configured control. Returns an exit
@@ -335,10 +327,13 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
     static_cast<void>(control.SetStructuredAppend(kTrue, options.StructuredAppend->first,
                                                   options.StructuredAppend->second));  // always taken
   if (options.Eci) {
-    if (const library::Refusal refused = library::SetEci(control, *options.Eci)) return UsageError(refused.Reason);
+    if (const Error refused = library::SetEci(control, *options.Eci)) return Refused(refused);
   }
   request.Utf8 = options.Utf8;
-  return ApplyMessage(options, control, asControls);
+  if (const std::optional<library::MessageInput> message = MessageOf(options, asControls)) {
+    if (const Error refused = library::PutMessage(control, *message)) return Refused(refused);
+  }
+  return 0;
 }
 
 int RunPattern(const std::vector<std::string_view>& args) {

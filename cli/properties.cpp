@@ -10,7 +10,7 @@
 #include "automation/member_table.h"
 #include "core/code_page.h"
 #include "library/colour_text.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 
 namespace tarn::cli {
 namespace {
@@ -45,8 +45,8 @@ struct ParsedValue {
 ParsedValue ParseValue(ArgType type, const std::string& name, std::string_view text, bool asControls = false) {
   switch (type) {
     case ArgType::Text:
-      if (const std::string lost = asControls ? "" : library::UnconvertibleCharacter(text); !lost.empty())
-        return {std::nullopt, name + ": " + lost};
+      if (Error refused = asControls ? Error{} : library::UnmappedText(name, text))
+        return {std::nullopt, std::move(refused.Sentence)};
       return {Variant::Text(Utf8ToUtf16(text)), {}};
     case ArgType::Colour: {
       const std::optional<uint32_t> colour = library::ParseColour(text);

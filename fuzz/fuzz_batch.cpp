@@ -23,7 +23,6 @@ namespace {
 
 using tarn::fuzz::Expect;
 
-constexpr std::string_view kSymbologyNames[] = {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"};
 // The last two name no format: those lines fail unless a format is given for the whole batch.
 constexpr std::string_view kExtensions[] = {".png", ".bmp", ".svg", ".eps", ".wmf", ".emf", ".txt", ""};
 constexpr size_t kNames = 12;
@@ -129,7 +128,7 @@ std::string RenameCsv(std::string_view input) {
 tarn::cli::BatchSettings SettingsOf(uint8_t choice, uint8_t box) {
   tarn::cli::BatchSettings settings;
   settings.Csv = (choice & 1) != 0;
-  settings.Symbology = kSymbologyNames[(choice >> 1) % std::size(kSymbologyNames)];
+  settings.Symbology = tarn::library::kSymbologies[(choice >> 1) % std::size(tarn::library::kSymbologies)].Name;
   settings.Prototype = tarn::fuzz::MakeControl(settings.Symbology)->State();
   settings.Force = (choice & 0x10) != 0;
   settings.Scale = (choice & 0x20) != 0 ? 1 + (box & 1) : 0;

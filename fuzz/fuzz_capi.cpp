@@ -18,7 +18,6 @@ namespace {
 
 using tarn::fuzz::Expect;
 
-constexpr const char* kSymbologyNames[] = {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"};
 constexpr const char* kPropertyNames[] = {
     "Data",        "BarColor",   "BackColor",      "Orientation",     "ModuleSize", "Mode",
     "PreferredFormat", "Version", "Level",         "Columns",         "Rows",       "HandleTilde",
@@ -32,7 +31,10 @@ struct Handle {
 
 std::string SymbologyName(FuzzedDataProvider& in) {
   if (in.ConsumeBool()) return in.ConsumeRandomLengthString(16);
-  return kSymbologyNames[in.ConsumeIntegralInRange<size_t>(0, std::size(kSymbologyNames) - 1)];
+  // The library's own list: what tarn_create takes.
+  size_t count = 0;
+  while (tarn_symbology_name(count) != nullptr) ++count;
+  return tarn_symbology_name(in.ConsumeIntegralInRange<size_t>(0, count - 1));
 }
 
 std::string PropertyName(FuzzedDataProvider& in) {

@@ -58,7 +58,7 @@ bool WritesFiles(const automation::ControlShell& shell, int32_t dispid) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarn;
   FuzzedDataProvider input(data, size);
-  auto control = fuzz::MakeControl(fuzz::kSymbologies[input.ConsumeIntegralInRange<size_t>(0, 3)]);
+  auto control = fuzz::MakeControl(fuzz::kSymbologies[input.ConsumeIntegralInRange<size_t>(0, std::size(fuzz::kSymbologies) - 1)]);
   automation::ControlShell shell(*control);
   while (input.remaining_bytes() > 0) {
     const int32_t dispid = input.ConsumeBool() ? input.ConsumeIntegralInRange(-5, 50) : input.ConsumeIntegral<int32_t>();

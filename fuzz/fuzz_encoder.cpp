@@ -21,7 +21,7 @@
 #include "gridlet/qr_encoder.h"
 #include "gridlet/qr_tables.h"
 #include "hexmark/hex_encoder.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "stackline/pdf417_encoder.h"
 #include "stackline/pdf417_error_correction.h"
 #include "tessera/dm_encoder.h"

@@ -11,7 +11,8 @@
 
 namespace tarn::fuzz {
 
-inline constexpr std::string_view kSymbologies[] = {"datamatrix", "qrcode", "pdf417", "hexmark"};
+// The symbologies of this project's own encoders, whose controls persist and dispatch alike.
+inline constexpr auto& kSymbologies = library::kOwnEncoderNames;
 
 // A broken promise of the code under test: reported, then the run stops on the input.
 inline void Expect(bool holds, const char* promise) {

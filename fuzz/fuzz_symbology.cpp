@@ -14,7 +14,7 @@
 #include "automation/member_table.h"
 #include "fuzz/fuzz_support.h"
 #include "library/image_files.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "render/drawing_budget.h"
 #include "render/raster_surface.h"
 

@@ -20,6 +20,18 @@ std::vector<std::string_view> SymbologyNames() {
   return names;
 }
 
+std::string NamesWhere(bool (*has)(const Symbology&)) {
+  std::vector<std::string_view> names;
+  for (const Symbology& symbology : kSymbologies)
+    if (has == nullptr || has(symbology)) names.push_back(symbology.Name);
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += i + 1 == names.size() ? " or " : ", ";
+    joined += names[i];
+  }
+  return joined;
+}
+
 const Symbology* FindSymbology(std::string_view name) {
   for (const Symbology& known : kSymbologies) {
     if (known.Name == name) return &known;

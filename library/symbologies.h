@@ -1,5 +1,9 @@
 #pragma once
 // The controls the tool and the C library drive, by symbology name.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,21 +14,63 @@
 
 namespace tarn::library {
 
-// A symbology as the tool and the C library name it: the name, what it draws, and its control.
+// Whether a control carries GS1 element data.
+enum class Gs1Carrier : uint8_t {
+  Never,
+  Always,
+  LinearEntries,  // on the linear control's GS1 entries only (library/gs1_message.h)
+};
+
+// A symbology as the tool, the C library and Python name it: the name, what it draws, its
+// control, and what its messages may be. Every list of symbologies is read from kSymbologies.
 struct Symbology {
   std::string_view Name;
   std::string_view Title;
   ControlKind Kind;
+  bool Eci;  // the encoder announces an ECI designator (and so takes Unicode text)
+  Gs1Carrier Gs1;
+  bool OwnEncoder;  // encoded by this project's code (the linear control's encoder is libzint's)
 };
 
-// In help order.
+// In help order; one entry per ControlKind, in the kinds' order.
 inline constexpr Symbology kSymbologies[] = {
-    {"datamatrix", "Data Matrix ECC200 (the Tessera control)", ControlKind::DataMatrix},
-    {"qrcode", "QR Code model 2 (the Gridlet control)", ControlKind::QrCode},
-    {"pdf417", "PDF417 (the Stackline control)", ControlKind::Pdf417},
-    {"hexmark", "the hexagonal symbology of ISO/IEC 16023 (the Hexmark control)", ControlKind::Hexmark},
-    {"linear", "91 linear and stacked barcodes by Symbology (the TarnBarcode control)", ControlKind::Linear},
+    {"datamatrix", "Data Matrix ECC200 (the Tessera control)", ControlKind::DataMatrix, true, Gs1Carrier::Always,
+     true},
+    {"qrcode", "QR Code model 2 (the Gridlet control)", ControlKind::QrCode, true, Gs1Carrier::Always, true},
+    {"pdf417", "PDF417 (the Stackline control)", ControlKind::Pdf417, true, Gs1Carrier::Never, true},
+    {"hexmark", "the hexagonal symbology of ISO/IEC 16023 (the Hexmark control)", ControlKind::Hexmark, true,
+     Gs1Carrier::Never, true},
+    {"linear", "91 linear and stacked barcodes by Symbology (the TarnBarcode control)", ControlKind::Linear, false,
+     Gs1Carrier::LinearEntries, false},
 };
+
+constexpr bool RegistryFollowsKinds() {
+  for (size_t i = 0; i < std::size(kSymbologies); ++i)
+    if (static_cast<size_t>(kSymbologies[i].Kind) != i) return false;
+  return true;
+}
+static_assert(RegistryFollowsKinds(), "kSymbologies holds one entry per ControlKind, in the kinds' order");
+
+// The entry of a control kind.
+constexpr const Symbology& SymbologyOf(ControlKind kind) { return kSymbologies[static_cast<size_t>(kind)]; }
+
+// The names of the symbologies with an encoder of this project's own, in registry order.
+inline constexpr auto kOwnEncoderNames = [] {
+  constexpr size_t count = [] {
+    size_t n = 0;
+    for (const Symbology& symbology : kSymbologies) n += symbology.OwnEncoder ? 1 : 0;
+    return n;
+  }();
+  std::array<std::string_view, count> names{};
+  size_t i = 0;
+  for (const Symbology& symbology : kSymbologies)
+    if (symbology.OwnEncoder) names[i++] = symbology.Name;
+  return names;
+}();
+
+// The names of the symbologies for which `has` holds, joined for a sentence: "datamatrix, qrcode
+// or linear"; `has` null names them all.
+std::string NamesWhere(bool (*has)(const Symbology&) = nullptr);
 
 // The symbology of that name, or null.
 const Symbology* FindSymbology(std::string_view name);

@@ -36,7 +36,7 @@
 #include "gridlet/qr_encoder.h"
 #include "hexmark/hex_encoder.h"
 #include "library/image_files.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/symbologies.h"
 #include "peer_table.h"
 #include "render/file_output.h"

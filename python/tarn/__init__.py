@@ -16,7 +16,8 @@ from collections import namedtuple
 
 from . import _capi
 
-__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "FORMATS", "SYMBOLOGIES"]
+__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "symbologies", "FORMATS",
+           "SYMBOLOGIES"]
 
 # The statuses of tarn.h.
 OK = 0
@@ -33,7 +34,6 @@ E_UNKNOWNNAME = -2147352570
 E_OVERFLOW = -2147352566
 E_INVALIDARG = -2147024809
 
-SYMBOLOGIES = ("datamatrix", "qrcode", "pdf417", "hexmark", "linear")
 # The image formats by name, as tarn_format numbers them.
 FORMATS = {"bmp": 1, "wmf": 2, "emf": 3, "png": 4, "svg": 5, "eps": 6}
 
@@ -51,6 +51,25 @@ class TarnError(Exception):
         super().__init__(message)
         self.status = status
         self.reason = message if reason is None else reason
+
+
+def symbologies():
+    """The symbology names the library takes, in the tool's order (also as tarn.SYMBOLOGIES)."""
+    lib = _capi.library()
+    if not lib.has("tarn_symbology_name"):
+        raise TarnError("this libtarn lacks tarn_symbology_name (a build older than 1.1)", E_NOTIMPL)
+    names = []
+    while (name := lib.tarn_symbology_name(len(names))) is not None:
+        names.append(name.decode())
+    return tuple(names)
+
+
+def __getattr__(name):
+    # SYMBOLOGIES is read from the library when first asked for, so that importing the package
+    # loads nothing.
+    if name == "SYMBOLOGIES":
+        return symbologies()
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def version():
@@ -89,7 +108,7 @@ class Control:
         self.symbology = symbology
         handle = self._lib.tarn_create(_text(symbology, "the symbology"))
         if not handle:
-            raise TarnError(f"no symbology {symbology!r} (one of {', '.join(SYMBOLOGIES)})", E_INVALIDARG)
+            raise TarnError(f"no symbology {symbology!r} (one of {', '.join(symbologies())})", E_INVALIDARG)
         self._handle = ctypes.c_void_p(handle)
         try:
             self.configure(message, **settings)
@@ -221,21 +240,9 @@ class Control:
             self._call("tarn_set_message", data, len(data))
         elif isinstance(message, str):
             self._call("tarn_set_message_utf8", _text(message, "the message"))
-            if not message.isascii():
-                self._refuse_lost_characters(message)
         else:
             raise TypeError(f"the message is str or bytes, not {type(message).__name__}")
         return self
-
-    def _refuse_lost_characters(self, message):
-        """The library stores a character its code page lacks as '?': refused here, as the tool does."""
-        stored = self.get("Data")
-        if stored == message:
-            return
-        place = next((index for index, (a, b) in enumerate(zip(message, stored)) if a != b), len(stored))
-        character = message[place] if place < len(message) else ""
-        raise TarnError(f"message character {place + 1} {character!r} (U+{ord(character or '?'):04X}) is not in "
-                        "the control's code page: give it as bytes, or with unicode=True", E_INVALIDARG)
 
     def set_eci(self, designator):
         """The ECI designator the symbol states; -1 (or None) clears it."""

@@ -53,6 +53,7 @@ _PROTOTYPES = {
     "tarn_set_eci": (_status, [_handle, ctypes.c_int32]),
     "tarn_set_message_unicode": (_status, [_handle, _text]),
     "tarn_set_gs1": (_status, [_handle, _text]),
+    "tarn_symbology_name": (_text, [ctypes.c_size_t]),
 }
 
 

@@ -74,3 +74,9 @@ def test_properties_list_what_the_tool_lists(symbology):
     names = [prop.name for prop in listed]
     assert names == tool_names
     assert all(prop.type in ("colour", "text", "boolean", "integer", "number") for prop in listed)
+
+
+def test_the_symbologies_are_the_tools():
+    listing = run_tool("list").decode().split("\n\n")[0].splitlines()[1:]
+    assert tarn.SYMBOLOGIES == tuple(line.split()[0] for line in listing)
+    assert "SYMBOLOGIES" in dir(tarn) or "SYMBOLOGIES" in tarn.__all__

@@ -62,10 +62,16 @@ std::vector<uint16_t> Codewords(tarn_control* control) {
 }
 
 TEST(TarnCapi, HandlesAreCreatedByTheToolsSymbologyNames) {
-  for (const char* name : {"datamatrix", "qrcode", "pdf417", "hexmark"}) {
-    Handle handle = Create(name);
+  // tarn_symbology_name lists the registry, and each name makes a handle.
+  size_t index = 0;
+  for (const tarn::library::Symbology& symbology : tarn::library::kSymbologies) {
+    ASSERT_NE(tarn_symbology_name(index), nullptr) << index;
+    EXPECT_EQ(tarn_symbology_name(index++), symbology.Name);
+    Handle handle = Create(std::string(symbology.Name).c_str());
     EXPECT_STREQ(tarn_last_error(handle.get()), "");
   }
+  EXPECT_EQ(tarn_symbology_name(index), nullptr);
+  EXPECT_EQ(tarn_symbology_name(SIZE_MAX), nullptr);
   EXPECT_EQ(tarn_create("code128"), nullptr);
   EXPECT_EQ(tarn_create(nullptr), nullptr);
   tarn_destroy(nullptr);

@@ -119,7 +119,7 @@ TEST(TarnBatch, FailedLinesAreReportedByNumberAndTheOthersStillRun) {
   EXPECT_EQ(run.Err, "tarn: line 2: expected OUTPUT<TAB>MESSAGE\n"
                      "tarn: line 4: cannot write " + (dir / "missing" / "x.png").string() +
                          ": No such file or directory\n"
-                     "tarn: line 5: the control does not take a message this long\n"
+                     "tarn: line 5: the datamatrix control does not take a message this long: 5000 bytes, at most 1999\n"
                      "tarn: line 6: " + (dir / "x.gif").string() + ": the file name must end in ." +
                          tarn::library::FormatNames() + "\n");
   EXPECT_EQ(ReadFile(good1), ExpectedImage("datamatrix", good1, "first"));

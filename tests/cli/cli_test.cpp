@@ -250,9 +250,9 @@ TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
     std::string cause;
   };
   for (const Case& c : {
-           Case{"codewords datamatrix --gs1 '[01]09501101530004'", "tarn: --gs1: AI (01): the check digit is 3, not 4"},
-           Case{"codewords qrcode --gs1 '[17]25123'", "tarn: --gs1: AI (17): 6 digits expected, 5 given"},
-           Case{"codewords qrcode --gs1 '[99x]1'", "tarn: --gs1: unknown AI (99x)"},
+           Case{"codewords datamatrix --gs1 '[01]09501101530004'", "tarn: the GS1 element string: AI (01): the check digit is 3, not 4"},
+           Case{"codewords qrcode --gs1 '[17]25123'", "tarn: the GS1 element string: AI (17): 6 digits expected, 5 given"},
+           Case{"codewords qrcode --gs1 '[99x]1'", "tarn: the GS1 element string: unknown AI (99x)"},
            Case{"save datamatrix --gs1 -o x.png 01095011015300", "must start with an AI in brackets"},
            Case{"codewords pdf417 --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
            Case{"codewords hexmark --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
@@ -765,8 +765,8 @@ TEST(TarnTool, TextTheCodePageLacksIsRefusedByItsFirstCharacter) {
     std::string cause;
   };
   for (const Case& c : {
-           Case{"codewords qrcode '日本語 Ελληνικά'", "MESSAGE character 1 '日' (U+65E5) is not in the code page"},
-           Case{"codewords qrcode 'ab 😀'", "MESSAGE character 4 '😀' (U+1F600)"},
+           Case{"codewords qrcode '日本語 Ελληνικά'", "the message's character 1 '日' (U+65E5) is not in the code page"},
+           Case{"codewords qrcode 'ab 😀'", "the message's character 4 '😀' (U+1F600)"},
            Case{"codewords qrcode \"$(printf 'ab\\377')\"", "character 3 '\xEF\xBF\xBD' (U+FFFD)"},  // no UTF-8
            Case{"codewords pdf417 --set Data='Ω' 12", "Data: character 1 'Ω' (U+03A9)"},
            Case{"codewords hexmark --set ZipCode='Я' 12", "ZipCode: character 1 'Я' (U+042F)"},
@@ -839,12 +839,12 @@ TEST(TarnTool, Utf8AndEciAnnounceTheDesignator) {
     std::string cause;
   };
   for (const Case& c : {
-           Case{"codewords qrcode --eci 1000000 A", "--eci needs a designator 0 to 999999"},
-           Case{"codewords qrcode --eci -1 A", "--eci needs a designator 0 to 999999"},
+           Case{"codewords qrcode --eci 1000000 A", "the ECI designator 1000000 is out of range: 0 to 999999"},
+           Case{"codewords qrcode --eci -2 A", "the ECI designator -2 is out of range"},
            Case{"codewords qrcode --eci 2x A", "--eci needs a designator"},
            Case{"codewords qrcode A --eci", "--eci needs a designator"},
-           Case{"codewords linear --eci 3 A", "--eci is not offered on linear"},
-           Case{"codewords linear --utf8 'Ω'", "--utf8 is not offered on linear"},
+           Case{"codewords linear --eci 3 A", "ECI is not offered by the linear control"},
+           Case{"codewords linear --utf8 'Ω'", "ECI is not offered by the linear control"},
            Case{"codewords qrcode --eci 3 --utf8 'Ω'", "either --eci or --utf8"},
            Case{"codewords qrcode --utf8 --hex 41", "--utf8 takes MESSAGE"},
            Case{"codewords qrcode --utf8 \"$(printf 'ab\\377')\"", "not UTF-8: byte 3 (0xFF)"},

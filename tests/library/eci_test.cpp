@@ -13,7 +13,7 @@
 #include "hexmark/hex_code_sets.h"
 #include "hexmark/hex_encoder.h"
 #include "library/image_files.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/symbologies.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
@@ -49,8 +49,8 @@ std::optional<testing::Decoded> RoundTrip(const Symbology& symbology, const std:
   const FixedDevice screen(symbology.Dpi, symbology.Dpi);
   std::unique_ptr<SymbolControl> control = library::CreateControl(symbology.Name);
   control->SetScreen(&screen);
-  const library::Refusal refused = library::PutUnicodeMessage(*control, text);
-  EXPECT_FALSE(refused) << refused.Reason;
+  const Error refused = library::PutMessage(*control, {library::MessageForm::Unicode, text});
+  EXPECT_FALSE(refused) << refused.Sentence;
   EXPECT_EQ(control->State().Encoding.Eci, kEciUtf8);
   library::FitBoxToSymbol(*control, true);
   const DrawingBox box = control->State().Box;
@@ -62,7 +62,7 @@ std::optional<testing::Decoded> RoundTrip(const Symbology& symbology, const std:
 // Whether the control builds a symbol for the text as Unicode.
 bool Fits(const char* symbology, const std::string& text) {
   std::unique_ptr<SymbolControl> control = library::CreateControl(symbology);
-  if (library::PutUnicodeMessage(*control, text)) return false;
+  if (library::PutMessage(*control, {library::MessageForm::Unicode, text})) return false;
   return library::PaintCodewords(*control).HasSymbol;
 }
 
@@ -252,15 +252,15 @@ TEST(EciDesignator, EveryEncoderRefusesADesignatorOutOfRange) {
 
 TEST(UnicodeMessage, KeepsUtf8BytesAndAnnouncesEci26OnlyBeyondAscii) {
   std::unique_ptr<SymbolControl> control = library::CreateControl("qrcode");
-  ASSERT_FALSE(library::PutUnicodeMessage(*control, "Grüße"));
+  ASSERT_FALSE(library::PutMessage(*control, {library::MessageForm::Unicode, "Grüße"}));
   EXPECT_EQ(control->State().Message, "Gr\xC3\xBC\xC3\x9F" "e");
   EXPECT_EQ(control->State().Encoding.Eci, kEciUtf8);
-  ASSERT_FALSE(library::PutUnicodeMessage(*control, "plain"));
+  ASSERT_FALSE(library::PutMessage(*control, {library::MessageForm::Unicode, "plain"}));
   EXPECT_EQ(control->State().Encoding.Eci, kNoEci);
 
   // Not UTF-8: a stray continuation byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF.
   for (const std::string bad : {"a\x80", "ab\xE6\x97", "\xC0\xAF", "x\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
-    const library::Refusal refused = library::PutUnicodeMessage(*control, bad);
+    const Error refused = library::PutMessage(*control, {library::MessageForm::Unicode, bad});
     EXPECT_EQ(refused.Code, automation::kInvalidArgument) << testing::Hex(bad);
     EXPECT_EQ(control->State().Message, "plain");
   }
@@ -268,7 +268,7 @@ TEST(UnicodeMessage, KeepsUtf8BytesAndAnnouncesEci26OnlyBeyondAscii) {
   EXPECT_EQ(library::FirstInvalidUtf8("\xF0\x9F\x8C\x8A\xEF\xBF\xBF"), std::nullopt);
 
   std::unique_ptr<SymbolControl> linear = library::CreateControl("linear");
-  EXPECT_EQ(library::PutUnicodeMessage(*linear, "Ω").Code, kNotImplemented);
+  EXPECT_EQ(library::PutMessage(*linear, {library::MessageForm::Unicode, "Ω"}).Code, kNotImplemented);
   EXPECT_EQ(library::SetEci(*linear, 3).Code, kNotImplemented);
   EXPECT_EQ(library::SetEci(*control, 1000000).Code, automation::kInvalidArgument);
   EXPECT_EQ(control->State().Encoding.Eci, kNoEci);

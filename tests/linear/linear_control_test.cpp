@@ -12,7 +12,7 @@
 
 #include "core/code_page.h"
 #include "core/gs1_element_string.h"
-#include "library/message_bytes.h"
+#include "library/message_intake.h"
 #include "library/symbologies.h"
 #include "linear/linear_control.h"
 #include "linear/linear_samples.h"

@@ -66,6 +66,10 @@ TARN_API const char* tarn_version(void);
  * statuses above gets a generic text. Never NULL; the text is static and must not be freed. */
 TARN_API const char* tarn_status_text(tarn_status status);
 
+/* The names tarn_create takes, in the tarn tool's order: the name at index (0 first), or NULL past
+ * the last. The text is static and must not be freed. Since 1.1. */
+TARN_API const char* tarn_symbology_name(size_t index);
+
 /* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417", "hexmark" or "linear" (the
  * names of the tarn tool). NULL for an unknown name or when memory is exhausted. */
 TARN_API tarn_control* tarn_create(const char* symbology);
