@@ -18,6 +18,7 @@
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
+#include "files/file_output.h"
 #include "library/colour_text.h"
 #include "library/gs1_message.h"
 #include "library/image_files.h"
@@ -25,7 +26,6 @@
 #include "library/property_listing.h"
 #include "library/pixel_scale.h"
 #include "library/symbologies.h"
-#include "render/file_output.h"
 
 namespace tarn {
 namespace {
