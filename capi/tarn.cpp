@@ -326,6 +326,7 @@ tarn_status tarn_set_message_unicode(tarn_control* control, const char* utf8) {
   return OnHandle(control, [&](tarn_control& c) {
     if (utf8 == nullptr) return TARN_E_POINTER;
     tarn::library::Refusal refused = tarn::library::PutUnicodeMessage(*c.control, utf8);
+    if (refused.Code == TARN_OK) c.PlainMessage();
     return c.Fail(refused.Code, std::move(refused.Reason));
   });
 }
