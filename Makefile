@@ -5,6 +5,8 @@
 #              with the UTF-8 code page, and the Windows part: the four control libraries built
 #              with mingw-w64 for 64-bit and 32-bit Windows, the 32-bit set checked statically and
 #              the 64-bit set registered and driven under Wine (headless, a prefix of its own).
+#   make check the quick loop while working: builds the normal tree (build, as `make test` does)
+#              and runs its tests; no packages installed, no sanitizer, Windows or fuzzing builds.
 #   make windows  builds only the two Windows sets (build-win64/bin, build-win32/bin); it first fetches
 #              zint's C sources (make zint-source) for the linear control's Barcode.dll.
 #   make dist  builds the Windows deliverables into build-dist: one MSI holding both sets (the
@@ -51,7 +53,7 @@ COM_FUZZ_COUNT ?= 200000
 # Each harness's run in `make test`: long enough to load its seeds and mutate them a while.
 FUZZ_SMOKE_SECONDS := 3
 
-.PHONY: run test bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows dist test-windows clean zint-source
+.PHONY: run test check bench install deps build build-asan build-utf8 build-mingw build-fuzz fuzz windows dist test-windows clean zint-source
 
 run: deps build
 	./build/cli/tarn demo $(OUT)
@@ -63,6 +65,9 @@ test: deps build build-asan build-utf8 build-fuzz windows dist
 	./build-utf8/tests/core/tarn_core_tests
 	fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) --no-print-directory test-windows
+
+check: build
+	ctest --test-dir build --output-on-failure -j$(JOBS)
 
 # Both sets run under Wine against the native tool's outputs, side by side (a prefix and a server
 # each); their logs follow one another. The package of `make dist` is installed, driven and

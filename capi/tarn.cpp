@@ -18,13 +18,13 @@
 #include "core/code_page.h"
 #include "core/device.h"
 #include "core/status.h"
+#include "files/file_output.h"
 #include "library/colour_text.h"
 #include "library/image_files.h"
 #include "library/message_intake.h"
 #include "library/property_listing.h"
 #include "library/pixel_scale.h"
 #include "library/symbologies.h"
-#include "render/file_output.h"
 
 namespace tarn {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "render/file_output.h"
+#include "files/file_output.h"
 
 namespace tarn::cli {
 

@@ -81,10 +81,12 @@ void PutHeaders(std::vector<uint8_t>& out, int32_t width, int32_t height, int bi
   }
 }
 
-// One row of pixels as table entries, most significant bits first, into `row` (zeroed, padded).
-// The entry of the last colour is remembered in locals (the byte stores could alias members): a
-// symbol's raster holds a few colours in long runs, so the nearest-entry search runs once per run.
-void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, std::span<const Rgb> table, uint8_t* row) {
+// ReferenceBmpFile's rows. One row of pixels as table entries, most significant bits first, into
+// `row` (zeroed, padded). The entry of the last colour is remembered in locals (the byte stores
+// could alias members): a symbol's raster holds a few colours in long runs, so the nearest-entry
+// search runs once per run.
+void ReferencePackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, std::span<const Rgb> table,
+                      uint8_t* row) {
   uint32_t lastColour = pixels[0];
   uint8_t lastEntry = NearestEntry(table, lastColour);
   auto entry = [&](uint32_t colour) -> uint32_t {
@@ -109,14 +111,14 @@ void PackRow(const uint32_t* pixels, int32_t width, int bitsPerPixel, std::span<
 }
 
 // Packs the rows bottom row first, each padded to 32 bits.
-void PutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
+void ReferencePutPixels(std::vector<uint8_t>& out, const RasterSurface& raster, int bitsPerPixel) {
   const auto rowBytes = static_cast<size_t>(RowBytes(raster.Width(), bitsPerPixel));
   size_t at = out.size();
   out.resize(at + rowBytes * static_cast<size_t>(raster.Height()), 0);
   const uint32_t* pixels = raster.Pixels().data();
   for (int32_t y = raster.Height() - 1; y >= 0; --y, at += rowBytes)
-    PackRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(raster.Width()), raster.Width(), bitsPerPixel,
-            ColourTable(bitsPerPixel), out.data() + at);
+    ReferencePackRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(raster.Width()), raster.Width(),
+                     bitsPerPixel, ColourTable(bitsPerPixel), out.data() + at);
 }
 }  // namespace
 
@@ -369,13 +371,13 @@ int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor) {
   return (black && white) ? 1 : 4;
 }
 
-std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel) {
+std::vector<uint8_t> ReferenceBmpFile(const RasterSurface& raster, int bitsPerPixel) {
   const std::optional<uint32_t> imageSize = BmpImageSize(raster.Width(), raster.Height(), bitsPerPixel);
   if (!imageSize) return {};
   std::vector<uint8_t> out;
   out.reserve(kFileHeaderSize + kInfoHeaderSize + 64 + *imageSize);
   PutHeaders(out, raster.Width(), raster.Height(), bitsPerPixel, *imageSize);
-  PutPixels(out, raster, bitsPerPixel);
+  ReferencePutPixels(out, raster, bitsPerPixel);
   return out;
 }
 

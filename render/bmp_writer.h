@@ -16,10 +16,11 @@ namespace tarn {
 // looked at), 4 in every other case.
 int BmpBitsPerPixel(uint32_t barColor, uint32_t backColor);
 
-// The complete BMP file of `raster` at 1 bpp (table black, white) or 4 bpp (the fixed 16-colour
-// table), each pixel mapped to the nearest table entry. Empty when the raster is empty or the
-// file would not fit the format's 32-bit sizes.
-std::vector<uint8_t> EncodeBmp(const RasterSurface& raster, int bitsPerPixel);
+// The reference encoder, which no export uses: the complete BMP file of a 32-bit `raster` at 1 bpp
+// (table black, white) or 4 bpp (the fixed 16-colour table), each pixel mapped to the nearest table
+// entry, a pixel at a time. The tests hold BmpSurface's files to it, and file rasters with it.
+// Empty when the raster is empty or the file would not fit the format's 32-bit sizes.
+std::vector<uint8_t> ReferenceBmpFile(const RasterSurface& raster, int bitsPerPixel);
 
 // The image size of a width x height BMP at bitsPerPixel; nullopt when a side is 0 or less or
 // the file would not fit the format's 32-bit sizes.
@@ -27,7 +28,7 @@ std::optional<uint32_t> BmpImageSize(int32_t width, int32_t height, int bitsPerP
 
 // The packed rows of a BMP file: each pixel's table entry at 1 or 4 bits, rows bottom row first
 // and padded to 32 bits, behind the file's headers. Colours map to the nearest table entry as
-// EncodeBmp maps them.
+// ReferenceBmpFile maps them.
 class PackedPixels {
  public:
   // Empty (0 x 0, no file) when the sides are 0 or less or the file would not fit the format.
@@ -74,7 +75,7 @@ class PackedPixels {
 };
 
 // Draws straight into a BMP file's packed rows by the raster's pixel rules: the file is
-// EncodeBmp of the same drawing on a RasterSurface, without the 32-bit raster.
+// ReferenceBmpFile of the same drawing on a RasterSurface, without the 32-bit raster.
 class BmpSurface final : public RasterRules<PackedPixels> {
  public:
   BmpSurface(int32_t width, int32_t height, int bitsPerPixel, int32_t horizontalDpi, int32_t verticalDpi)

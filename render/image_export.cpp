@@ -4,9 +4,9 @@
 #include <new>
 #include <optional>
 
+#include "files/file_output.h"
 #include "render/drawing_budget.h"
 #include "render/emf_recorder.h"
-#include "render/file_output.h"
 #include "render/metafile_player.h"
 #include "render/wmf_recorder.h"
 

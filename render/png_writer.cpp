@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <csetjmp>
 
+#include "files/file_output.h"
 #include "render/bmp_writer.h"
-#include "render/file_output.h"
 
 namespace tarn {
 namespace {

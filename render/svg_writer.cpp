@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "render/file_output.h"
+#include "files/file_output.h"
 
 namespace tarn {
 namespace {

@@ -33,13 +33,13 @@
 
 #include "allocation_counter.h"
 #include "core/device.h"
+#include "files/file_output.h"
 #include "gridlet/qr_encoder.h"
 #include "hexmark/hex_encoder.h"
 #include "library/image_files.h"
 #include "library/message_intake.h"
 #include "library/symbologies.h"
 #include "peer_table.h"
-#include "render/file_output.h"
 #include "stackline/pdf417_encoder.h"
 #include "tessera/dm_encoder.h"
 

@@ -56,13 +56,13 @@ void BM_DrawOnRaster(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOnRaster);
 
-void BM_EncodeBmp(benchmark::State& state) {
+void BM_ReferenceBmpFile(benchmark::State& state) {
   const Fixture draw;
   RasterSurface raster(kBox, kBox);
   draw(raster);
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp(raster, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(ReferenceBmpFile(raster, 1));
 }
-BENCHMARK(BM_EncodeBmp);
+BENCHMARK(BM_ReferenceBmpFile);
 
 void BM_RecordWmf(benchmark::State& state) {
   const Fixture draw;

@@ -147,10 +147,7 @@ class Control:
             raise TarnError(reason.decode("utf-8", "replace"), status)
 
     def _call(self, name, *arguments):
-        function = getattr(self._lib, name)
-        if function is None:
-            raise TarnError(f"this libtarn lacks {name} (a build older than the function)", E_NOTIMPL)
-        self._check(function(self._live(), *arguments))
+        self._check(getattr(self._lib, name)(self._live(), *arguments))
 
     # ---- settings ----
     def configure(self, message=None, *, scale=None, size=None, dpi=None, eci=None, unicode=False, gs1=False,

@@ -6,6 +6,9 @@ import os
 
 # The shared library's file name as the loader knows it (its soname: major version 1).
 SONAME = "libtarn.so.1"
+# The oldest library with every function below: tarn_set_eci, tarn_set_message_unicode and
+# tarn_set_gs1 came with 1.1.
+REQUIRED_VERSION = (1, 1)
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -20,7 +23,8 @@ _text = ctypes.c_char_p
 _i32p = ctypes.POINTER(ctypes.c_int32)
 _sizep = ctypes.POINTER(ctypes.c_size_t)
 
-# name: (result type, argument types). Every function of the header the package calls.
+# name: (result type, argument types). Every function of the header the package calls, all of them
+# in every library of REQUIRED_VERSION or later.
 _PROTOTYPES = {
     "tarn_version": (_text, []),
     "tarn_status_text": (_text, [_status]),
@@ -49,7 +53,6 @@ _PROTOTYPES = {
     "tarn_free": (None, [ctypes.c_void_p]),
     "tarn_property_count": (_status, [_handle, _sizep]),
     "tarn_property_info": (_status, [_handle, ctypes.c_size_t, ctypes.POINTER(tarn_property)]),
-    # Newer functions: a library built before them still loads, and only their use fails.
     "tarn_set_eci": (_status, [_handle, ctypes.c_int32]),
     "tarn_set_message_unicode": (_status, [_handle, _text]),
     "tarn_set_gs1": (_status, [_handle, _text]),
@@ -82,34 +85,43 @@ def candidates():
     return found
 
 
+def version_of(cdll):
+    """The library's (major, minor) as tarn_version() gives it."""
+    cdll.tarn_version.restype = _text
+    major, minor = cdll.tarn_version().decode("ascii").split(".")[:2]
+    return int(major), int(minor)
+
+
 def load():
-    """The loaded library, or OSError naming every place tried and why each failed."""
+    """The first library found of REQUIRED_VERSION or later, or OSError naming every place tried
+    and why each failed."""
     reasons = []
     for place in candidates():
         if os.sep in place and not os.path.exists(place):
             reasons.append(f"{place}: no such file")
             continue
         try:
-            return ctypes.CDLL(place)
+            cdll = ctypes.CDLL(place)
         except OSError as error:
             reasons.append(str(error))
+            continue
+        found = version_of(cdll)
+        if found >= REQUIRED_VERSION:
+            return cdll
+        reasons.append(f"{place}: libtarn %d.%d, older than the %d.%d this package needs" % (found + REQUIRED_VERSION))
     raise OSError("libtarn not found (set TARN_LIBRARY to its path): " + "; ".join(reasons))
 
 
 class Library:
-    """libtarn's functions as attributes; a function the loaded build lacks is None."""
+    """libtarn's functions as attributes, with their prototypes."""
 
     def __init__(self, cdll):
         self.cdll = cdll
         for name, (result, arguments) in _PROTOTYPES.items():
-            function = getattr(cdll, name, None)
-            if function is not None:
-                function.restype = result
-                function.argtypes = arguments
+            function = getattr(cdll, name)
+            function.restype = result
+            function.argtypes = arguments
             setattr(self, name, function)
-
-    def has(self, name):
-        return getattr(self, name, None) is not None
 
 
 _library = None

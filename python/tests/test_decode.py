@@ -19,12 +19,6 @@ def decode(png):
     return result
 
 
-def needs(function):
-    """For the functions newer than some builds of libtarn: run only where the library has them."""
-    present = tarn._capi.library().has(function)
-    return pytest.mark.skipif(not present, reason=f"this libtarn has no {function}")
-
-
 @pytest.mark.parametrize("symbology,message,properties", [
     ("datamatrix", "Tessera 12345", {}),
     ("qrcode", "Grüße, Gridlet", {"Level": 2}),
@@ -35,7 +29,6 @@ def test_symbols_decode_to_their_message(symbology, message, properties):
     assert decode(tarn.image(symbology, message, scale=4, **properties)).text == message
 
 
-@needs("tarn_set_message_unicode")
 @pytest.mark.parametrize("symbology", ["datamatrix", "qrcode"])
 def test_unicode_messages_decode_to_their_text(symbology):
     message = "Grüße 日本 ✓"
@@ -45,7 +38,6 @@ def test_unicode_messages_decode_to_their_text(symbology):
     assert tarn.pattern(symbology, "ASCII", unicode=True) == tarn.pattern(symbology, "ASCII")
 
 
-@needs("tarn_set_eci")
 def test_an_eci_is_stated_and_cleared():
     latin = "Grüße".encode("iso-8859-15")
     with tarn.Control("qrcode", latin, eci=17, scale=4) as control:
@@ -54,7 +46,6 @@ def test_an_eci_is_stated_and_cleared():
         assert control.set_eci(None).pattern() == tarn.pattern("qrcode", latin)
 
 
-@needs("tarn_set_gs1")
 @pytest.mark.parametrize("symbology,identifier", [("datamatrix", "]d2"), ("qrcode", "]Q3")])
 def test_gs1_element_strings_decode_as_gs1(symbology, identifier):
     result = decode(tarn.image(symbology, GS1_ELEMENTS, gs1=True, scale=4))
@@ -63,7 +54,6 @@ def test_gs1_element_strings_decode_as_gs1(symbology, identifier):
     assert result.text == GS1_DECODED
 
 
-@needs("tarn_set_gs1")
 @pytest.mark.parametrize("elements", ["01095011015300031", "[01]", "[01]09501101530003[", "[ab]12"])
 def test_malformed_gs1_element_strings_are_refused_with_words(elements):
     with pytest.raises(tarn.TarnError) as failure:

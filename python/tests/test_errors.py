@@ -59,8 +59,9 @@ def test_wrong_python_types_raise_type_error(request_):
         request_()
 
 
-def test_a_function_the_library_lacks_raises_tarn_error_when_used(library, monkeypatch):
-    monkeypatch.setattr(library, "tarn_set_gs1", None)
-    with pytest.raises(tarn.TarnError, match="this libtarn lacks tarn_set_gs1") as failure:
-        tarn.pattern("datamatrix", "[01]09501101530003", gs1=True)
-    assert failure.value.status == tarn.E_NOTIMPL
+def test_a_library_without_the_functions_the_package_calls_is_refused_by_its_version(monkeypatch):
+    # A 1.0 library lacks tarn_set_eci, tarn_set_message_unicode and tarn_set_gs1: it is not loaded,
+    # and the failure names the version found and the one needed, not a call that fails later.
+    monkeypatch.setattr(tarn._capi, "version_of", lambda cdll: (1, 0))
+    with pytest.raises(OSError, match=r"libtarn 1\.0, older than the 1\.1 this package needs"):
+        tarn._capi.load()

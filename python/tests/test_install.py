@@ -1,10 +1,12 @@
 """The package installs offline with Debian's pip and finds libtarn where it is looked for."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 
+import tarn
 from conftest import BUILD_DIR, PACKAGE_ROOT
 
 LIBRARY = os.path.realpath(os.environ["TARN_LIBRARY"])
@@ -54,3 +56,12 @@ def test_make_install_puts_the_package_where_it_finds_the_installed_library(tmp_
     assert len(packages) == 1
     loaded, row = probe(sys.executable, without_library_variable(PYTHONPATH=packages[0]), cwd=tmp_path)
     assert os.path.realpath(loaded).startswith(str(prefix)) and row == "1010101010"
+
+
+def test_the_package_is_released_with_the_library_it_needs():
+    # pyproject.toml's version follows the CMake project's, which tarn_version() reports; the package
+    # loads no library older than the one that brought every function it calls.
+    with open(os.path.join(PACKAGE_ROOT, "pyproject.toml"), encoding="utf-8") as pyproject:
+        declared = re.search(r'^version = "([^"]+)"$', pyproject.read(), re.MULTILINE).group(1)
+    assert declared == tarn.version()
+    assert tarn._capi.version_of(tarn._capi.library().cdll) >= tarn._capi.REQUIRED_VERSION

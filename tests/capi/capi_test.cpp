@@ -277,6 +277,11 @@ TEST(TarnCapi, Gs1ElementStringsSetTheMessageAndTheFlag) {
   ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK);
   ASSERT_EQ(tarn_set_text(h, "Data", "10AB"), TARN_OK);
   EXPECT_NE(Codewords(h)[0], 232);
+  for (auto plain : {tarn_set_message_utf8, tarn_set_message_unicode}) {
+    ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK);
+    ASSERT_EQ(plain(h, "10AB"), TARN_OK);
+    EXPECT_NE(Codewords(h)[0], 232);
+  }
   ASSERT_EQ(tarn_set_gs1(h, "[10]AB[17]251231"), TARN_OK);
   ASSERT_EQ(tarn_set_int(h, "Mode", 2), TARN_OK);  // other properties keep the flag
   EXPECT_EQ(Codewords(h)[0], 232);

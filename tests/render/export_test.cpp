@@ -114,7 +114,7 @@ TEST(BmpExport, PacksRowsOfAnyWidth) {
           raster.SetPixel(x, y, kColours[(x * 3 + y) % (bitsPerPixel == 1 ? 2 : 4)]);
         }
       }
-      const std::vector<uint8_t> file = EncodeBmp(raster, bitsPerPixel);
+      const std::vector<uint8_t> file = ReferenceBmpFile(raster, bitsPerPixel);
       const uint32_t rowBytes = (static_cast<uint32_t>(width) * bitsPerPixel + 31) / 32 * 4;
       ASSERT_EQ(file.size(), (bitsPerPixel == 1 ? 62u : 118u) + 3 * rowBytes) << width;
       const auto image = testing::ReadBmp(file);
@@ -508,7 +508,7 @@ TEST(PackedExports, FilesEqualTheEncodedRasterOfTheSameDrawing) {
     for (int bitsPerPixel : {1, 4}) {
       BmpSurface bmp(width, height, bitsPerPixel, 96, 96);
       DrawEveryPrimitive(bmp, width, height);
-      EXPECT_EQ(bmp.File(), EncodeBmp(raster, bitsPerPixel)) << bitsPerPixel << " bpp, width " << width;
+      EXPECT_EQ(bmp.File(), ReferenceBmpFile(raster, bitsPerPixel)) << bitsPerPixel << " bpp, width " << width;
     }
     PngSurface png(width, height, 96, 96);
     DrawEveryPrimitive(png, width, height);
@@ -548,7 +548,7 @@ TEST(PackedExports, MovedPolygonsLightTheRastersPixels) {
           raster.FillPolygon(points, fill, outline);
           bmp.FillPolygon(points, fill, outline);
         }
-        EXPECT_EQ(bmp.File(), EncodeBmp(raster, bitsPerPixel))
+        EXPECT_EQ(bmp.File(), ReferenceBmpFile(raster, bitsPerPixel))
             << bitsPerPixel << " bpp, shape of " << shape.size() << " corners moved by " << dx << "," << dy;
       }
 }

@@ -50,7 +50,7 @@ void WriteCapture(const ControlIdentity& id, const DibCanvas& canvas, int width,
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) raster.SetPixel(x, y, canvas.Pixel(x, y));
   }
-  const std::vector<uint8_t> bytes = EncodeBmp(raster, 1);
+  const std::vector<uint8_t> bytes = ReferenceBmpFile(raster, 1);
   const automation::com::GdiScreen screen;
   std::ofstream out("window-" + std::to_string(screen.HorizontalResolution()) + "-" + std::string(id.Library) + ".bmp",
                     std::ios::binary);

@@ -1,7 +1,7 @@
 // WriteFileReplacing on Windows: the caller's UTF-16 path goes to the wide file API unchanged, and
 // the temporary file is created exclusively by the system (the C library's "x" mode is not in
 // every runtime the libraries meet).
-#include "render/file_output.h"
+#include "files/file_output.h"
 
 #include <windows.h>
 

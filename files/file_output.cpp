@@ -1,4 +1,4 @@
-#include "render/file_output.h"
+#include "files/file_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
