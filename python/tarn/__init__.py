@@ -11,12 +11,14 @@ Properties are the controls' interface names as keyword arguments (`tarn propert
 """
 
 import ctypes
+import functools
 import os
 from collections import namedtuple
 
 from . import _capi
 
-__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "FORMATS", "SYMBOLOGIES"]
+__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "formats", "FORMATS",
+           "SYMBOLOGIES"]
 
 # The statuses of tarn.h.
 OK = 0
@@ -34,8 +36,6 @@ E_OVERFLOW = -2147352566
 E_INVALIDARG = -2147024809
 
 SYMBOLOGIES = ("datamatrix", "qrcode", "pdf417", "hexmark", "linear")
-# The image formats by name, as tarn_format numbers them.
-FORMATS = {"bmp": 1, "wmf": 2, "emf": 3, "png": 4, "svg": 5, "eps": 6}
 
 _INT32 = range(-(2**31), 2**31)
 
@@ -58,6 +58,21 @@ def version():
     return _capi.library().tarn_version().decode()
 
 
+@functools.lru_cache(maxsize=None)
+def formats():
+    """The image formats libtarn writes, by name (also the file extension), as tarn_format
+    numbers them: {"bmp": 1, ...}."""
+    lib = _capi.library()
+    return {lib.tarn_format_name(number).decode(): number for number in range(1, lib.tarn_format_count() + 1)}
+
+
+def __getattr__(name):
+    # FORMATS is read from the library when first asked for, so importing needs no library.
+    if name == "FORMATS":
+        return formats()
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+
+
 def _text(value, what):
     """A str as the NUL-terminated UTF-8 the C functions read."""
     if not isinstance(value, str):
@@ -70,9 +85,9 @@ def _text(value, what):
 def _format_number(format):
     if format is None:
         return 0  # from the file name's extension
-    number = FORMATS.get(str(format).lower().lstrip("."))
+    number = formats().get(str(format).lower().lstrip("."))
     if number is None:
-        raise TarnError(f"unknown image format {format!r} (one of {', '.join(FORMATS)})", E_INVALIDARG)
+        raise TarnError(f"unknown image format {format!r} (one of {', '.join(formats())})", E_INVALIDARG)
     return number
 
 

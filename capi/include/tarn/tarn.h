@@ -54,10 +54,18 @@ typedef enum tarn_format {
   TARN_FORMAT_BMP = 1,  /* as SaveAsBMP writes it */
   TARN_FORMAT_WMF = 2,  /* placeable Windows metafile, as SaveAsWMF writes it */
   TARN_FORMAT_EMF = 3,  /* the enhanced metafile CopyToClipboard places */
-  TARN_FORMAT_PNG = 4,  /* the BMP's drawing, 8-bit RGB */
+  TARN_FORMAT_PNG = 4,  /* the BMP's drawing: 1-bit for two colours, a palette up to 256, else 8-bit RGB */
   TARN_FORMAT_SVG = 5,  /* the metafiles' drawing */
-  TARN_FORMAT_EPS = 6   /* the metafiles' drawing, Encapsulated PostScript */
+  TARN_FORMAT_EPS = 6,  /* the metafiles' drawing, Encapsulated PostScript */
+  TARN_FORMAT_PDF = 7   /* the metafiles' drawing, one PDF page of the image's size (since 1.1) */
 } tarn_format;
+
+/* ---- Since 1.1: the image formats this library writes ---- */
+/* How many formats there are; tarn_format_name(1) to tarn_format_name(count) name them. */
+TARN_API int tarn_format_count(void);
+/* The lower-case name (also the file extension) of a tarn_format value, such as "pdf"; NULL for
+ * TARN_FORMAT_AUTO and any other value. The text is static and must not be freed. */
+TARN_API const char* tarn_format_name(int format);
 
 /* The library's version, "MAJOR.MINOR.PATCH" as the macros above give it ("1.0.0"). */
 TARN_API const char* tarn_version(void);
