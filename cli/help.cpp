@@ -134,8 +134,8 @@ std::optional<std::string> CommandHelp(std::string_view name) {
                                     [name](const Command& c) { return c.Name == name; });
   if (command == std::end(kCommands)) return std::nullopt;
   std::string text = "Usage: " + std::string(command->Usage) + "\n\n" + std::string(command->Text);
-  if (TakesRequestOptions(name)) text += kRequestOptions;
   if (name == "save") text += FormatLines(2);
+  if (TakesRequestOptions(name)) text += kRequestOptions;
   if (TakesDrawingOptions(name))
     text += std::string(kDrawingOptions) + "  --format FMT            " + library::FormatNames(" or ") +
             ", whatever the file name.\n" + std::string(kForceOption);

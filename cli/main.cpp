@@ -78,8 +78,9 @@ Commands:
              fits the symbol plus the standard quiet zone. --scale N draws N pixels a
              module (a narrow bar; Hexmark: between hexagon centres) in that fitted box
              instead of the size properties; --dpi is then only the file's stated
-             resolution. --dpi N is the screen's resolution (96). --format FMT ()" + library::FormatNames() + R"() overrides the
-             extension; "-o -" writes the file to standard output (needs --format).
+             resolution. --dpi N is the screen's resolution (96). --format FMT
+             ()" + library::FormatNames() + R"() overrides the extension;
+             "-o -" writes the file to standard output (needs --format).
              A save that fails (no symbol, a --size box smaller than the symbol, a
              setting that draws no module) writes nothing; --force writes the drawing
              as the controls' SaveAsBMP does (the exit status is still 1).

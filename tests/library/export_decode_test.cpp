@@ -233,7 +233,8 @@ TEST(RenderedFileDecode, PdfPagesReadBackThroughGhostscript) {
     EXPECT_EQ(layout.FillPaths.size(), 2u);  // the back colour and the bar colour
     for (const auto& [colour, paths] : layout.FillPaths) EXPECT_EQ(paths, 1) << colour;
 
-    const std::string file = dir + "/rendered.pdf", pgm = dir + "/rendered.pgm";
+    // Its own names: the other rendering test may run at the same time.
+    const std::string file = dir + "/pdf_page.pdf", pgm = dir + "/pdf_page.pgm";
     std::ofstream(file, std::ios::binary) << bytes;
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -r" + std::to_string(c.Dpi) +
                                 " -sDEVICE=pgmraw -sOutputFile=" + pgm + " " + file;
