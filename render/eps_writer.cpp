@@ -20,8 +20,7 @@ EpsRecorder::EpsRecorder(int32_t width, int32_t height, const Device& reference)
     : VectorRecorder(width, height, reference), width_(width), height_(height) {}
 
 void EpsRecorder::UseColour(uint32_t colour) {
-  if (colour_ == colour) return;
-  colour_ = colour;
+  if (!colour_.Changes(colour)) return;
   body_ += Number((colour & 0xFF) / 255.0) + " " + Number(((colour >> 8) & 0xFF) / 255.0) + " " +
            Number(((colour >> 16) & 0xFF) / 255.0) + " C\n";
 }

@@ -63,15 +63,11 @@ PdfRecorder::PdfRecorder(int32_t width, int32_t height, const Device& reference)
     : VectorRecorder(width, height, reference), width_(width), height_(height) {}
 
 void PdfRecorder::UseFill(uint32_t colour) {
-  if (fill_ == colour) return;
-  fill_ = colour;
-  content_ += Rgb(colour) + " rg\n";
+  if (fill_.Changes(colour)) content_ += Rgb(colour) + " rg\n";
 }
 
 void PdfRecorder::UseStroke(uint32_t colour) {
-  if (stroke_ == colour) return;
-  stroke_ = colour;
-  content_ += Rgb(colour) + " RG\n";
+  if (stroke_.Changes(colour)) content_ += Rgb(colour) + " RG\n";
 }
 
 void PdfRecorder::Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {

@@ -4,7 +4,6 @@
 // merged into whole-pixel rectangles as the SVG's are) on a page of the picture's size in points
 // at its resolutions. The bytes depend on the drawing alone: no date, no document ID.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -40,8 +39,8 @@ class PdfRecorder final : public VectorRecorder {
   int32_t height_;
   ColourRun run_;
   std::string content_;
-  std::optional<uint32_t> fill_;
-  std::optional<uint32_t> stroke_;
+  ColourInForce fill_;
+  ColourInForce stroke_;
 };
 
 }  // namespace tarn

@@ -7,6 +7,7 @@
 // boundary pixels, covers most of a module a few pixels wide (Hexmark's hexagons, whose outline
 // is the back colour) and leaves specks no reader finds.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,21 @@ inline int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kDefaultScreenRes
 // A side of `pixels` at `dpi` in points (1/72 inch), so that a page prints at the size the
 // picture has on screen.
 double PagePoints(int32_t pixels, int32_t dpi);
+
+// The colour a recorder's document has in force, so that a change is written only when the colour
+// differs: a symbol's thousands of modules share one colour.
+class ColourInForce {
+ public:
+  // Whether `colour` differs from the one in force; it is in force afterwards.
+  bool Changes(uint32_t colour) {
+    if (colour_ == colour) return false;
+    colour_ = colour;
+    return true;
+  }
+
+ private:
+  std::optional<uint32_t> colour_;
+};
 
 // A rectangle of whole pixels.
 struct PixelBox {
