@@ -63,18 +63,11 @@ const char* StatusText(int32_t status) {
   }
 }
 
-// The format is an int from the caller: only the listed values become a tarn_format.
+// The format is an int from the caller: only the numbers of the format table become a format.
 std::optional<library::ImageFormat> FormatOf(int format, const char* path) {
-  switch (format) {
-    case TARN_FORMAT_AUTO: return path != nullptr ? library::FormatOfPath(path) : std::nullopt;
-    case TARN_FORMAT_BMP: return library::ImageFormat::Bmp;
-    case TARN_FORMAT_WMF: return library::ImageFormat::Wmf;
-    case TARN_FORMAT_EMF: return library::ImageFormat::Emf;
-    case TARN_FORMAT_PNG: return library::ImageFormat::Png;
-    case TARN_FORMAT_SVG: return library::ImageFormat::Svg;
-    case TARN_FORMAT_EPS: return library::ImageFormat::Eps;
-  }
-  return std::nullopt;
+  if (format == TARN_FORMAT_AUTO) return path != nullptr ? library::FormatOfPath(path) : std::nullopt;
+  const library::ImageFormatRow* row = library::RowNumbered(format);
+  return row != nullptr ? std::optional(row->Format) : std::nullopt;
 }
 
 }  // namespace
@@ -172,8 +165,9 @@ struct tarn_control {
   }
 
   tarn_status Image(int format, const char* path, tarn::library::Image& image) {
-    if (format < TARN_FORMAT_AUTO || format > TARN_FORMAT_EPS)
-      return Fail(TARN_E_INVALIDARG, "format " + std::to_string(format) + " is no tarn_format value (0 to 6)");
+    if (format != TARN_FORMAT_AUTO && tarn::library::RowNumbered(format) == nullptr)
+      return Fail(TARN_E_INVALIDARG, "format " + std::to_string(format) + " is no tarn_format value (0 to " +
+                                         std::to_string(tarn::library::HighestFormatNumber()) + ")");
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
     image = tarn::library::DrawImage(*control, *chosen, box, scale);
@@ -230,6 +224,14 @@ const char* tarn_symbology_name(size_t index) {
   const auto& symbologies = tarn::library::kSymbologies;
   // The names are literals of the registry, so their data ends in a NUL.
   return index < std::size(symbologies) ? symbologies[index].Name.data() : nullptr;
+}
+
+int tarn_format_count(void) { return static_cast<int>(std::size(tarn::library::kImageFormats)); }
+
+// The table's names are literals, so the pointer stays valid and NUL-terminated.
+const char* tarn_format_name(int format) {
+  const tarn::library::ImageFormatRow* row = tarn::library::RowNumbered(format);
+  return row != nullptr ? row->Name.data() : nullptr;
 }
 
 tarn_control* tarn_create(const char* symbology) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/image_formats.h"
 #include "library/symbologies.h"
 
 namespace tarn::cli {
@@ -41,8 +42,10 @@ constexpr std::string_view kDrawingOptions = R"(  --size WxH              The dr
                           --dpi then only sets the resolution the file states.
   --dpi N                 The screen's resolution (96). Above 200, or with a box over 1000
                           pixels both ways, modules are drawn 15 times as large (as for a printer).
-  --format FMT            bmp, wmf, emf, png, svg or eps, whatever the file name.
-  --force                 A save that fails (no symbol, a --size box smaller than the symbol, a
+)";
+
+// After --format, whose line names the formats of the table.
+constexpr std::string_view kForceOption = R"(  --force                 A save that fails (no symbol, a --size box smaller than the symbol, a
                           setting that draws no module) writes nothing; with --force it writes
                           the drawing as the controls' SaveAsBMP does. The exit status stays 1.
                           It also takes what a host may give the controls: text the code page
@@ -59,9 +62,8 @@ constexpr Command kCommands[] = {
      "or an export draws, decimal, space separated.\n"},
     {"save",
      "tarn save      SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] -o FILE (--hex HEX | MESSAGE)",
-     "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format):\n"
-     ".bmp and .wmf as SaveAsBMP and SaveAsWMF, .emf as CopyToClipboard places it, .png from the\n"
-     "bitmap's drawing, .svg and .eps from the metafiles'.\n"},
+     "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format) in\n"
+     "the format of its extension:\n"},
     {"batch",
      "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE",
      "Writes one file per line of FILE (\"-\": standard input): \"OUTPUT<TAB>MESSAGE\" lines, or with\n"
@@ -114,6 +116,13 @@ std::string UsageLines() {
   return text + "  tarn --help | --version\n  tarn COMMAND --help\n";
 }
 
+std::string FormatLines(size_t indent) {
+  std::string text;
+  for (const library::ImageFormatRow& row : library::kImageFormats)
+    text += std::string(indent, ' ') + "." + std::string(row.Name) + "  " + std::string(row.Description) + "\n";
+  return text;
+}
+
 std::string VersionText() { return "tarn " TARN_PROJECT_VERSION "\n"; }
 
 bool AsksForHelp(const std::vector<std::string_view>& args) {
@@ -125,8 +134,11 @@ std::optional<std::string> CommandHelp(std::string_view name) {
                                     [name](const Command& c) { return c.Name == name; });
   if (command == std::end(kCommands)) return std::nullopt;
   std::string text = "Usage: " + std::string(command->Usage) + "\n\n" + std::string(command->Text);
+  if (name == "save") text += FormatLines(2);
   if (TakesRequestOptions(name)) text += kRequestOptions;
-  if (TakesDrawingOptions(name)) text += kDrawingOptions;
+  if (TakesDrawingOptions(name))
+    text += std::string(kDrawingOptions) + "  --format FMT            " + library::FormatNames(" or ") +
+            ", whatever the file name.\n" + std::string(kForceOption);
   if (TakesRequestOptions(name) || name == "registry")
     text += "\nSYMBOLOGY: " + SymbologyChoices() + " (tarn list).\n";
   return text;

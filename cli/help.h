@@ -17,6 +17,9 @@ bool AsksForHelp(const std::vector<std::string_view>& args);
 // The usage line of every command, as `tarn --help` begins.
 std::string UsageLines();
 
+// One line per image format, indented: ".pdf  the metafiles' drawing, ...".
+std::string FormatLines(size_t indent);
+
 // The usage and the options of one command; nothing for an unknown command.
 std::optional<std::string> CommandHelp(std::string_view command);
 

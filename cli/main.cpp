@@ -71,15 +71,15 @@ Commands:
              top row first, "1" for a dark module and "0" for a light one.
   codewords  Prints the final codeword sequence (data, then error correction) of the
              symbol that a paint or an export draws, decimal, space separated.
-  save       Draws the symbol as the exports do and writes FILE: .bmp and .wmf exactly as
-             the controls' SaveAsBMP and SaveAsWMF, .emf as the enhanced metafile
-             CopyToClipboard places, .png from the BMP's drawing, .svg and .eps from the
-             metafiles'. --size WxH is the drawing box (SetSize); without it the box just
+  save       Draws the symbol as the exports do and writes FILE in the format of its
+             extension:
+)" + FormatLines(13) + R"(             --size WxH is the drawing box (SetSize); without it the box just
              fits the symbol plus the standard quiet zone. --scale N draws N pixels a
              module (a narrow bar; Hexmark: between hexagon centres) in that fitted box
              instead of the size properties; --dpi is then only the file's stated
-             resolution. --dpi N is the screen's resolution (96). --format FMT (bmp, wmf, emf, png, svg, eps) overrides the
-             extension; "-o -" writes the file to standard output (needs --format).
+             resolution. --dpi N is the screen's resolution (96). --format FMT
+             ()" + library::FormatNames() + R"() overrides the extension;
+             "-o -" writes the file to standard output (needs --format).
              A save that fails (no symbol, a --size box smaller than the symbol, a
              setting that draws no module) writes nothing; --force writes the drawing
              as the controls' SaveAsBMP does (the exit status is still 1).

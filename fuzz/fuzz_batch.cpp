@@ -133,7 +133,7 @@ tarn::cli::BatchSettings SettingsOf(uint8_t choice, uint8_t box) {
   settings.Force = (choice & 0x10) != 0;
   settings.Scale = (choice & 0x20) != 0 ? 1 + (box & 1) : 0;
   settings.Box = std::pair<int32_t, int32_t>{8 + (box & 0x3f), 8 + (box >> 2 & 0x3f)};
-  if ((choice & 0x40) != 0) settings.Format = static_cast<tarn::library::ImageFormat>((box >> 4) % 6);
+  if ((choice & 0x40) != 0) settings.Format = tarn::library::kImageFormats[(box >> 4) % std::size(tarn::library::kImageFormats)].Format;
   settings.Threads = 1;
   settings.Progress = false;
   return settings;

@@ -101,8 +101,9 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   auto coordinate = [&input] { return input.ConsumeIntegralInRange<int16_t>(-64, 320); };
   const int16_t left = coordinate(), top = coordinate(), right = coordinate(), bottom = coordinate();
   static_cast<void>(control.Paint(target, left, top, right, bottom));
-  const auto format = static_cast<library::ImageFormat>(input.ConsumeIntegralInRange(0, 5));
-  const bool bitmap = format == library::ImageFormat::Bmp || format == library::ImageFormat::Png;
+  const library::ImageFormat format =
+      library::kImageFormats[input.ConsumeIntegralInRange<size_t>(0, std::size(library::kImageFormats) - 1)].Format;
+  const bool bitmap = library::IsBitmap(format);
   library::BoxSize box;
   // Mostly sides of up to 256 pixels, empty and negative ones included; sometimes any size, which
   // a metafile draws as quickly and a raster beyond the drawing budget refuses before drawing.

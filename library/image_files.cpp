@@ -1,7 +1,6 @@
 #include "library/image_files.h"
 
 #include <algorithm>
-#include <array>
 #include <sstream>
 #include <variant>
 
@@ -12,30 +11,12 @@
 #include "render/drawing_budget.h"
 #include "render/eps_writer.h"
 #include "render/image_export.h"
+#include "render/pdf_writer.h"
 #include "render/png_writer.h"
 #include "render/svg_writer.h"
 
 namespace tarn::library {
 namespace {
-
-struct NamedFormat {
-  std::string_view Name;
-  ImageFormat Format;
-};
-
-constexpr std::array kFormats = {
-    NamedFormat{"bmp", ImageFormat::Bmp}, NamedFormat{"wmf", ImageFormat::Wmf}, NamedFormat{"emf", ImageFormat::Emf},
-    NamedFormat{"png", ImageFormat::Png}, NamedFormat{"svg", ImageFormat::Svg}, NamedFormat{"eps", ImageFormat::Eps},
-};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Counts what a drawing paints in the bar colour inside the box: the modules (the background and
 // light modules are in the back colour, the border in the host's pen). With an inner surface it
@@ -127,9 +108,6 @@ class ModuleCounter final : public DrawSurface {
   DrawSurface* inner_;
   int64_t count_ = 0;
 };
-
-// The raster formats draw by SaveAsBMP's rule; the vector formats by the metafile exports'.
-bool IsBitmap(ImageFormat format) { return format == ImageFormat::Bmp || format == ImageFormat::Png; }
 
 Status DrawnStatus(Status drawn) { return drawn == kOk ? kOk : kNothingDone; }
 
@@ -231,31 +209,6 @@ std::optional<std::pair<int64_t, int64_t>> OverflowingSymbol(const SymbolControl
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ImageFormat> FormatNamed(std::string_view name) {
-  for (const NamedFormat& entry : kFormats)
-    if (EqualsIgnoringCase(entry.Name, name)) return entry.Format;
-  return std::nullopt;
-}
-
-std::optional<ImageFormat> FormatOfPath(std::string_view path) {
-  const size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return std::nullopt;
-  return FormatNamed(path.substr(dot + 1));
-}
-
-std::string FormatNames() {
-  std::string names;
-  for (const NamedFormat& entry : kFormats) {
-    if (!names.empty()) names += ", ";
-    names += entry.Name;
-  }
-  return names;
-}
-
-namespace {
-
 // DrawImage once the box is set, of `symbol`, the control's last encoding for the export.
 Image DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   // Refused before anything is drawn or allocated.
@@ -276,6 +229,7 @@ Image DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat
     case ImageFormat::Emf: return DrawClipboardMetafile(control, symbol);
     case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control, symbol);
     case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control, symbol);
+    case ImageFormat::Pdf: return DrawDocument<PdfRecorder>(control, symbol);
   }
   return Image{kFailed, {}, "no such format"};
 }

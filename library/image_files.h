@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "core/status.h"
+#include "library/image_formats.h"
 #include "render/symbol_control.h"
 
 namespace tarn::library {
-
-enum class ImageFormat { Bmp, Wmf, Emf, Png, Svg, Eps };
-
-// The format of a name such as "png" (ASCII case ignored), or nothing.
-std::optional<ImageFormat> FormatNamed(std::string_view name);
-// The format of a file name's extension, or nothing.
-std::optional<ImageFormat> FormatOfPath(std::string_view path);
-// "bmp, wmf, emf, png, svg, eps", for messages.
-std::string FormatNames();
 
 // The drawing box of an image: a fixed size (SetSize), or without one a box that just fits the
 // symbol and its quiet zone.
@@ -44,7 +36,7 @@ struct Image {
 
 // Draws the control's symbol as an image file on the control's screen. BMP and WMF are the bytes
 // SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile CopyToClipboard places, PNG the
-// drawing of the BMP, SVG and EPS the drawing of the metafiles. Throws std::bad_alloc.
+// drawing of the BMP, SVG, EPS and PDF the drawing of the metafiles. Throws std::bad_alloc.
 // pixelsPerModule (1 to kMostPixelsPerModule of library/pixel_scale.h; 0 for none) draws that
 // many pixels a module in a box fitted to the symbol, in place of `box` and of the size
 // properties, which are put back afterwards; the screen's resolution is then only what the file

@@ -14,19 +14,13 @@ std::string Number(double value) {
   return text;
 }
 
-// A resolution the page transformation can divide by: a device that cannot tell counts as 96 dpi.
-int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kDefaultScreenResolution; }
-
-double Points(int32_t pixels, int32_t dpi) { return std::max(pixels, 0) * 72.0 / UsableDpi(dpi); }
-
 }  // namespace
 
 EpsRecorder::EpsRecorder(int32_t width, int32_t height, const Device& reference)
     : VectorRecorder(width, height, reference), width_(width), height_(height) {}
 
 void EpsRecorder::UseColour(uint32_t colour) {
-  if (colour_ == colour) return;
-  colour_ = colour;
+  if (!colour_.Changes(colour)) return;
   body_ += Number((colour & 0xFF) / 255.0) + " " + Number(((colour >> 8) & 0xFF) / 255.0) + " " +
            Number(((colour >> 16) & 0xFF) / 255.0) + " C\n";
 }
@@ -73,7 +67,7 @@ void EpsRecorder::Polygon(std::span<const Point> points, uint32_t colour) {
 }
 
 std::string EpsRecorder::Finish() {
-  const double width = Points(width_, HorizontalResolution()), height = Points(height_, VerticalResolution());
+  const double width = PagePoints(width_, HorizontalResolution()), height = PagePoints(height_, VerticalResolution());
   // Drawing coordinates are pixels with y downwards: the page transformation scales pixels to
   // points and turns the y axis, so every operation below is written in the surface's own units.
   std::string document = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tarn\n%%BoundingBox: 0 0 " +

@@ -2,7 +2,6 @@
 // An Encapsulated PostScript picture of the drawing, for the command-line tool and the C library:
 // a DrawSurface that writes one PostScript operation per drawing operation in drawing order.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -36,7 +35,7 @@ class EpsRecorder final : public VectorRecorder {
   int32_t width_;
   int32_t height_;
   std::string body_;
-  std::optional<uint32_t> colour_;
+  ColourInForce colour_;
 };
 
 }  // namespace tarn

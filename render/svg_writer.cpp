@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
-#include <tuple>
 #include <vector>
 
 #include "files/file_output.h"
@@ -43,59 +42,24 @@ SvgRecorder::SvgRecorder(int32_t width, int32_t height, const Device& reference)
 }
 
 void SvgRecorder::Rectangle(int64_t left, int64_t top, int64_t width, int64_t height, uint32_t colour) {
-  if (!boxes_.empty() && colour != boxColour_) FlushRectangles();
-  boxColour_ = colour;
-  boxes_.push_back(Box{left, top, width, height});
+  if (run_.Breaks(colour)) FlushRectangles();
+  run_.AddRectangle(PixelBox{left, top, width, height}, colour);
 }
 
-namespace {
-
-// Joins rectangles that abut or overlap along one axis and agree on the other: their union is
-// the rectangle returned. `along` picks the axis (true: horizontal neighbours on one band).
-template <bool Horizontal, typename Box>
-std::vector<Box> MergeAlong(std::vector<Box> boxes) {
-  auto key = [](const Box& b) {
-    return Horizontal ? std::tuple{b.Top, b.Height, b.Left} : std::tuple{b.Left, b.Width, b.Top};
-  };
-  std::sort(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) { return key(a) < key(b); });
-  std::vector<Box> merged;
-  for (const Box& b : boxes) {
-    if (!merged.empty()) {
-      Box& last = merged.back();
-      if (Horizontal && last.Top == b.Top && last.Height == b.Height && b.Left <= last.Left + last.Width) {
-        last.Width = std::max(last.Left + last.Width, b.Left + b.Width) - last.Left;
-        continue;
-      }
-      if (!Horizontal && last.Left == b.Left && last.Width == b.Width && b.Top <= last.Top + last.Height) {
-        last.Height = std::max(last.Top + last.Height, b.Top + b.Height) - last.Top;
-        continue;
-      }
-    }
-    merged.push_back(b);
-  }
-  return merged;
-}
-
-}  // namespace
-
-// The rectangles of one colour cover the same pixels in any order, so they are merged into
-// fewer, larger ones on whole pixels (edges shared exactly, no seams between runs) and written
-// as the subpaths of one path, top to bottom.
+// The run's merged rectangles as the subpaths of one path, top to bottom.
 void SvgRecorder::FlushRectangles() {
-  if (boxes_.empty()) return;
-  std::vector<Box> merged = MergeAlong<false>(MergeAlong<true>(std::move(boxes_)));
-  boxes_.clear();
-  std::sort(merged.begin(), merged.end(),
-            [](const Box& a, const Box& b) { return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left); });
+  if (run_.Empty()) return;
+  const std::vector<PixelBox> merged = run_.MergedRectangles();
+  run_.Clear();
   auto number = [this](int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     body_.append(digits, end);
   };
   body_ += "<path fill=\"";
-  body_ += Hex(boxColour_);
+  body_ += Hex(run_.Colour());
   body_ += "\" d=\"";
-  for (const Box& b : merged) {
+  for (const PixelBox& b : merged) {
     body_ += 'M';
     number(b.Left);
     body_ += ' ';

@@ -33,11 +33,7 @@ class SvgRecorder final : public VectorRecorder {
   // Writes the rectangles gathered so far as one path.
   void FlushRectangles();
 
-  struct Box {
-    int64_t Left, Top, Width, Height;
-  };
-  std::vector<Box> boxes_;  // rectangles of boxColour_ not yet written
-  uint32_t boxColour_ = 0;
+  ColourRun run_;  // rectangles not yet written
   std::string body_;
   std::string head_;
 };

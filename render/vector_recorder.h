@@ -1,5 +1,5 @@
 #pragma once
-// The part the vector recorders (SVG, EPS) share: fills, pixels and horizontal or vertical lines
+// The part the vector recorders (SVG, EPS, PDF) share: fills, pixels and horizontal or vertical lines
 // become rectangles on whole pixels, the same pixels a raster would set, so that a picture and a
 // bitmap of one drawing agree; other lines go to the recorder as lines between pixel centres.
 // A polygon is one shape in its fill colour out to the outer edge of its outline: a picture is
@@ -7,12 +7,74 @@
 // boundary pixels, covers most of a module a few pixels wide (Hexmark's hexagons, whose outline
 // is the back colour) and leaves specks no reader finds.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "core/device.h"
 #include "render/draw_surface.h"
 
 namespace tarn {
+
+// A resolution a page transformation can divide by: a device that cannot tell counts as 96 dpi.
+inline int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kDefaultScreenResolution; }
+// A side of `pixels` at `dpi` in points (1/72 inch), so that a page prints at the size the
+// picture has on screen.
+double PagePoints(int32_t pixels, int32_t dpi);
+
+// The colour a recorder's document has in force, so that a change is written only when the colour
+// differs: a symbol's thousands of modules share one colour.
+class ColourInForce {
+ public:
+  // Whether `colour` differs from the one in force; it is in force afterwards.
+  bool Changes(uint32_t colour) {
+    if (colour_ == colour) return false;
+    colour_ = colour;
+    return true;
+  }
+
+ private:
+  std::optional<uint32_t> colour_;
+};
+
+// A rectangle of whole pixels.
+struct PixelBox {
+  int64_t Left, Top, Width, Height;
+};
+
+// The shapes of one colour drawn one after another, which a recorder writes as one path: they
+// cover the same pixels in any order, so the rectangles are merged into fewer, larger ones on
+// whole pixels (edges shared exactly, no seams between runs). A shape of another colour ends the
+// run, as it may paint over it.
+class ColourRun {
+ public:
+  // Whether a shape of `colour` cannot join the run: the run must be written first.
+  bool Breaks(uint32_t colour) const { return !Empty() && colour != colour_; }
+  bool Empty() const { return boxes_.empty() && polygonSizes_.empty(); }
+  uint32_t Colour() const { return colour_; }
+
+  void AddRectangle(const PixelBox& box, uint32_t colour);
+  void AddPolygon(std::span<const Point> points, uint32_t colour);
+
+  // The rectangles merged, top to bottom and left to right along a row.
+  std::vector<PixelBox> MergedRectangles() const;
+  // Calls visit(std::span<const Point>) for each polygon, in drawing order.
+  template <typename Visit>
+  void ForEachPolygon(Visit&& visit) const {
+    size_t start = 0;
+    for (const size_t size : polygonSizes_) {
+      visit(std::span<const Point>(polygonPoints_).subspan(start, size));
+      start += size;
+    }
+  }
+  void Clear();
+
+ private:
+  std::vector<PixelBox> boxes_;
+  std::vector<Point> polygonPoints_;  // every polygon's corners, one after another
+  std::vector<size_t> polygonSizes_;
+  uint32_t colour_ = 0;
+};
 
 class VectorRecorder : public DrawSurface {
  public:

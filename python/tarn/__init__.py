@@ -11,12 +11,13 @@ Properties are the controls' interface names as keyword arguments (`tarn propert
 """
 
 import ctypes
+import functools
 import os
 from collections import namedtuple
 
 from . import _capi
 
-__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "symbologies", "FORMATS",
+__all__ = ["TarnError", "Control", "Property", "save", "image", "pattern", "version", "symbologies", "formats", "FORMATS",
            "SYMBOLOGIES"]
 
 # The statuses of tarn.h.
@@ -34,8 +35,6 @@ E_UNKNOWNNAME = -2147352570
 E_OVERFLOW = -2147352566
 E_INVALIDARG = -2147024809
 
-# The image formats by name, as tarn_format numbers them.
-FORMATS = {"bmp": 1, "wmf": 2, "emf": 3, "png": 4, "svg": 5, "eps": 6}
 
 _INT32 = range(-(2**31), 2**31)
 
@@ -53,28 +52,37 @@ class TarnError(Exception):
         self.reason = message if reason is None else reason
 
 
+@functools.lru_cache(maxsize=None)
 def symbologies():
     """The symbology names the library takes, in the tool's order (also as tarn.SYMBOLOGIES)."""
     lib = _capi.library()
-    if not lib.has("tarn_symbology_name"):
-        raise TarnError("this libtarn lacks tarn_symbology_name (a build older than 1.1)", E_NOTIMPL)
     names = []
     while (name := lib.tarn_symbology_name(len(names))) is not None:
         names.append(name.decode())
     return tuple(names)
 
 
-def __getattr__(name):
-    # SYMBOLOGIES is read from the library when first asked for, so that importing the package
-    # loads nothing.
-    if name == "SYMBOLOGIES":
-        return symbologies()
-    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
-
-
 def version():
     """libtarn's version, "MAJOR.MINOR.PATCH"."""
     return _capi.library().tarn_version().decode()
+
+
+@functools.lru_cache(maxsize=None)
+def formats():
+    """The image formats libtarn writes, by name (also the file extension), as tarn_format
+    numbers them: {"bmp": 1, ...}."""
+    lib = _capi.library()
+    return {lib.tarn_format_name(number).decode(): number for number in range(1, lib.tarn_format_count() + 1)}
+
+
+def __getattr__(name):
+    # SYMBOLOGIES and FORMATS are read from the library when first asked for, so importing the
+    # package loads nothing.
+    if name == "SYMBOLOGIES":
+        return symbologies()
+    if name == "FORMATS":
+        return formats()
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def _text(value, what):
@@ -89,9 +97,9 @@ def _text(value, what):
 def _format_number(format):
     if format is None:
         return 0  # from the file name's extension
-    number = FORMATS.get(str(format).lower().lstrip("."))
+    number = formats().get(str(format).lower().lstrip("."))
     if number is None:
-        raise TarnError(f"unknown image format {format!r} (one of {', '.join(FORMATS)})", E_INVALIDARG)
+        raise TarnError(f"unknown image format {format!r} (one of {', '.join(formats())})", E_INVALIDARG)
     return number
 
 

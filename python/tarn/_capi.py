@@ -57,6 +57,8 @@ _PROTOTYPES = {
     "tarn_set_message_unicode": (_status, [_handle, _text]),
     "tarn_set_gs1": (_status, [_handle, _text]),
     "tarn_symbology_name": (_text, [ctypes.c_size_t]),
+    "tarn_format_count": (ctypes.c_int, []),
+    "tarn_format_name": (_text, [ctypes.c_int]),
 }
 
 

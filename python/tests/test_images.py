@@ -15,6 +15,7 @@ MAGIC = {
     "png": (0, b"\x89PNG\r\n\x1a\n"),
     "svg": (0, b"<?xml"),
     "eps": (0, b"%!PS-Adobe-3.0 EPSF-3.0"),
+    "pdf": (0, b"%PDF-1.4\n"),
 }
 
 # symbology, message, settings of Control.configure, the tool's options for the same drawing.
@@ -44,6 +45,13 @@ def test_save_and_image_equal_the_tools_file(tmp_path, symbology, message, setti
     assert by_format.read_bytes() == expected
 
     assert tarn.image(symbology, message, fmt, **settings) == expected
+
+
+def test_the_formats_are_the_librarys_and_the_tools():
+    assert set(tarn.FORMATS) == set(MAGIC)
+    assert tarn.FORMATS == tarn.formats() and tarn.FORMATS["pdf"] == 7
+    listed = run_tool("list").decode().split("Image formats (tarn save --format): ")[1].splitlines()[0]
+    assert listed.split(", ") == list(tarn.FORMATS)
 
 
 def test_a_control_draws_again_after_its_settings_change():

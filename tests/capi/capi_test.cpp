@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/code_page.h"
@@ -471,6 +472,7 @@ TEST(TarnCapi, ImagesAreTheToolsImageFiles) {
            Case{"hexmark", TARN_FORMAT_PNG, tarn::library::ImageFormat::Png, "png"},
            Case{"qrcode", TARN_FORMAT_SVG, tarn::library::ImageFormat::Svg, "svg"},
            Case{"hexmark", TARN_FORMAT_EPS, tarn::library::ImageFormat::Eps, "eps"},
+           Case{"pdf417", TARN_FORMAT_PDF, tarn::library::ImageFormat::Pdf, "pdf"},
        }) {
     for (const bool fixedBox : {false, true}) {
       Handle handle = Create(c.symbology);
@@ -522,12 +524,26 @@ TEST(TarnCapi, SizeAndFileFailuresAreReported) {
   EXPECT_NE(std::string(tarn_last_error(h)).find("resolution"), std::string::npos);
 }
 
+// The header's numbers are public and never move: each names its row of the format table, and
+// the listing functions give exactly the table.
+TEST(TarnCapi, FormatNumbersNameTheTablesFormats) {
+  const std::pair<tarn_format, const char*> kPublished[] = {
+      {TARN_FORMAT_BMP, "bmp"}, {TARN_FORMAT_WMF, "wmf"}, {TARN_FORMAT_EMF, "emf"}, {TARN_FORMAT_PNG, "png"},
+      {TARN_FORMAT_SVG, "svg"}, {TARN_FORMAT_EPS, "eps"}, {TARN_FORMAT_PDF, "pdf"},
+  };
+  ASSERT_EQ(tarn_format_count(), static_cast<int>(std::size(tarn::library::kImageFormats)));
+  for (const auto& [number, name] : kPublished) EXPECT_STREQ(tarn_format_name(number), name) << number;
+  for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats)
+    EXPECT_STREQ(tarn_format_name(row.Number), std::string(row.Name).c_str());
+  for (const int outside : {int{TARN_FORMAT_AUTO}, -1, tarn_format_count() + 1}) EXPECT_EQ(tarn_format_name(outside), nullptr);
+}
+
 // A format is an int from C: values outside the enumeration are refused with words, never cast.
 TEST(TarnCapi, FormatsOutsideTheEnumerationAreInvalidArguments) {
   Handle handle = Create("qrcode");
   tarn_control* h = handle.get();
   ASSERT_EQ(tarn_set_message_utf8(h, "12"), TARN_OK);
-  for (int format : {-1, 7, 9, 1 << 30}) {
+  for (int format : {-1, TARN_FORMAT_PDF + 1, 9, 1 << 30}) {
     void* data = reinterpret_cast<void*>(1);
     size_t size = 1;
     EXPECT_EQ(tarn_save_memory(h, format, &data, &size), TARN_E_INVALIDARG) << format;

@@ -75,11 +75,14 @@ std::string ExpectedImage(std::string_view symbology, const std::string& path, c
 TEST(TarnBatch, TenThousandLinesWriteTheFilesOfSingleSaves) {
   const fs::path dir = Scratch();
   constexpr int kLines = 10000;
-  constexpr std::array<const char*, 6> kExtensions = {"png", "bmp", "svg", "wmf", "emf", "eps"};
+  // Every format of the table, one after another.
+  auto extension = [](int line) {
+    return std::string(tarn::library::kImageFormats[static_cast<size_t>(line) % std::size(tarn::library::kImageFormats)].Name);
+  };
   std::string input;
   std::vector<std::pair<std::string, std::string>> jobs;
   for (int i = 0; i < kLines; ++i) {
-    const std::string path = (dir / ("label" + std::to_string(i) + "." + kExtensions[i % 6])).string();
+    const std::string path = (dir / ("label" + std::to_string(i) + "." + extension(i))).string();
     const std::string message = "LBL" + std::to_string(100000 + i * 7);
     input += path + "\t" + message + "\n";
     jobs.emplace_back(path, message);
@@ -90,7 +93,7 @@ TEST(TarnBatch, TenThousandLinesWriteTheFilesOfSingleSaves) {
   EXPECT_EQ(run.Err, "");  // no progress bar when stderr is not a terminal
 
   for (int i = 0; i < kLines; i += 997) {
-    const std::string single = (dir / ("single" + std::to_string(i) + "." + kExtensions[i % 6])).string();
+    const std::string single = (dir / ("single" + std::to_string(i) + "." + extension(i))).string();
     ASSERT_EQ(Tarn("save datamatrix -o " + single + " " + jobs[i].second, dir).ExitStatus, 0);
     EXPECT_EQ(ReadFile(jobs[i].first), ReadFile(single)) << "line " << i + 1;
   }
@@ -246,8 +249,9 @@ TEST(TarnBatch, StandardInputAndOutputRoundTripBytes) {
   WriteFile(dir / "message.bin", bytes);
   const std::string in = " < " + (dir / "message.bin").string();
 
-  for (const char* format : {"png", "bmp", "wmf", "emf", "svg", "eps"}) {
-    const std::string file = (dir / (std::string("ref.") + format)).string();
+  for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+    const std::string format(row.Name);
+    const std::string file = (dir / ("ref." + format)).string();
     ASSERT_EQ(Tarn(std::string("save pdf417 -o ") + file + " --hex " + Hex(bytes), dir).ExitStatus, 0);
     const ToolRun piped = Tarn(std::string("save pdf417 --format ") + format + " -o - -" + in, dir);
     ASSERT_EQ(piped.ExitStatus, 0) << piped.Err;

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "library/image_formats.h"
 #include "tool_run.h"
 
 namespace {
@@ -204,7 +205,8 @@ TEST(TarnTool, HexmarkPrintsItsGridAndItsSymbolWords) {
 }
 
 TEST(TarnTool, SaveWritesEveryFormat) {
-  for (const char* extension : {"bmp", "wmf", "png", "svg"}) {
+  for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+    const std::string extension(row.Name);
     const std::string path = ::testing::TempDir() + "tarn_save." + extension;
     const ToolRun run = Tarn(std::string("save qrcode -o ") + path + " Hello");
     EXPECT_EQ(run.ExitStatus, 0) << extension << run.Err;
@@ -278,6 +280,24 @@ TEST(TarnTool, HelpDocumentsCommandsAndOptions) {
   for (const char* word :
        {"pattern", "codewords", "--set", "--hex", "--structured-append", "--gs1", "--eci", "--utf8", "datamatrix"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+}
+
+// The help and the list name every format of the table: the overview and `save --help` with its
+// description, `batch --help` and `tarn list` by name.
+TEST(TarnTool, HelpAndListNameEveryFormat) {
+  const std::string overview = Tarn("--help").Out, save = Tarn("save --help").Out;
+  for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+    // Built by appending: a chain of operator+ from a literal makes GCC 12 warn falsely (-Wrestrict).
+    std::string line = ".";
+    line.append(row.Name).append("  ").append(row.Description).append("\n");
+    EXPECT_NE(overview.find(line), std::string::npos) << line;
+    EXPECT_NE(save.find(std::string("\n  ").append(line)), std::string::npos) << line;
+  }
+  const std::string names = tarn::library::FormatNames(" or ");
+  EXPECT_NE(save.find("--format FMT            " + names + ","), std::string::npos) << save;
+  EXPECT_NE(Tarn("batch --help").Out.find(names), std::string::npos);
+  EXPECT_NE(Tarn("list").Out.find("Image formats (tarn save --format): " + tarn::library::FormatNames() + "\n"),
+            std::string::npos);
 }
 
 // What a user types to find their way: the version, each command's help, the lists. Each answers on

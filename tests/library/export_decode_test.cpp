@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "core/code_page.h"
@@ -155,6 +157,94 @@ TEST(RenderedFileDecode, DefaultFilesReadBackThroughTheirRenderers) {
     const auto decoded = testing::DecodeWithZxing(grey, c.Format);
     ASSERT_TRUE(decoded) << what << " rendered by: " << command;
     EXPECT_EQ(decoded->Bytes, message) << what;
+  }
+}
+
+// What a reader checks of a PDF file's structure, and what its page holds.
+struct PdfLayout {
+  bool OffsetsRight = false;  // every xref entry points at its object, the stream's /Length is its size
+  double Width = 0, Height = 0;  // the MediaBox
+  std::map<std::string, int> FillPaths;  // by fill colour, the paths of rectangles and polygons
+};
+
+PdfLayout ReadPdf(const std::string& file) {
+  PdfLayout layout;
+  const size_t startxref = file.rfind("startxref\n");
+  const size_t xref = std::stoul(file.substr(startxref + 10));
+  std::istringstream table(file.substr(xref));
+  std::string word;
+  int first = -1, count = 0;
+  table >> word >> first >> count;
+  layout.OffsetsRight = word == "xref" && first == 0 && count > 1;
+  for (int i = 0; i < count; ++i) {
+    std::string offset, generation, kind;
+    table >> offset >> generation >> kind;
+    const std::string object = std::to_string(i) + " 0 obj\n";
+    if (i > 0) layout.OffsetsRight &= file.compare(std::stoul(offset), object.size(), object) == 0;
+  }
+  const size_t length = file.find("/Length "), stream = file.find("stream\n", length) + 7;
+  const std::string content = file.substr(stream, std::stoul(file.substr(length + 8)));
+  layout.OffsetsRight &= file.compare(stream + content.size(), 10, "\nendstream") == 0;
+  std::istringstream box(file.substr(file.find("/MediaBox [") + 11));
+  double left = -1, bottom = -1;
+  box >> left >> bottom >> layout.Width >> layout.Height;
+  layout.OffsetsRight &= left == 0 && bottom == 0;
+  std::istringstream lines(content);
+  std::string colour;
+  bool curved = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with(" rg")) colour = line;
+    if (line.ends_with(" c")) curved = true;  // an ellipse: a path of its own, in drawing order
+    if (line == "f" || line == "B" || line == "h B") {
+      if (!curved) ++layout.FillPaths[colour];
+      curved = false;
+    }
+  }
+  return layout;
+}
+
+// `tarn save` to PDF: a well-formed page of the image's size at its resolution, the modules of
+// one colour one path, and Ghostscript's rendering at that resolution reads back.
+TEST(RenderedFileDecode, PdfPagesReadBackThroughGhostscript) {
+  if (!HaveTool("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  struct PdfCase {
+    const char* Symbology;
+    const char* Format;  // zxing's name
+    int32_t Dpi;
+  };
+  const PdfCase kCases[] = {{"datamatrix", "DataMatrix", 96}, {"qrcode", "QRCode", 150}, {"pdf417", "PDF417", 96},
+                            {"hexmark", "MaxiCode", 150},     {"linear", "Code128", 120}};
+  const std::string dir = ::testing::TempDir();
+  const std::string message = "Tarn 0123456789";
+  for (const PdfCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.Symbology) + " at " + std::to_string(c.Dpi) + " dpi");
+    const FixedDevice screen(c.Dpi, c.Dpi);
+    std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
+    control->SetScreen(&screen);
+    ASSERT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
+    const library::Image image = library::DrawImage(*control, library::ImageFormat::Pdf, std::nullopt);
+    ASSERT_EQ(image.Drawn, kOk);
+    const std::string bytes(image.Bytes.begin(), image.Bytes.end());
+    const PdfLayout layout = ReadPdf(bytes);
+    EXPECT_TRUE(layout.OffsetsRight);
+    const DrawingBox box = control->State().Box;
+    EXPECT_NEAR(layout.Width, box.Width * 72.0 / c.Dpi, 1e-6);
+    EXPECT_NEAR(layout.Height, box.Height * 72.0 / c.Dpi, 1e-6);
+    EXPECT_EQ(layout.FillPaths.size(), 2u);  // the back colour and the bar colour
+    for (const auto& [colour, paths] : layout.FillPaths) EXPECT_EQ(paths, 1) << colour;
+
+    // Its own names: the other rendering test may run at the same time.
+    const std::string file = dir + "/pdf_page.pdf", pgm = dir + "/pdf_page.pgm";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -r" + std::to_string(c.Dpi) +
+                                " -sDEVICE=pgmraw -sOutputFile=" + pgm + " " + file;
+    ASSERT_EQ(std::system((command + " 2>/dev/null").c_str()), 0) << command;
+    const testing::GrayImage grey = ReadPgm(pgm);
+    EXPECT_EQ(grey.Width, box.Width);
+    EXPECT_EQ(grey.Height, box.Height);
+    const auto decoded = testing::DecodeWithZxing(grey, c.Format);
+    ASSERT_TRUE(decoded) << command;
+    EXPECT_EQ(decoded->Bytes, message);
   }
 }
 

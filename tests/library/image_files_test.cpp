@@ -9,8 +9,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "core/code_page.h"
@@ -78,8 +80,6 @@ TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
 // written.
 TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
   constexpr std::pair<uint32_t, uint32_t> kColours[] = {{0x80000005, 0xFFF0F0E0}, {0x01000000, 0xFFFFFFFF}};
-  constexpr ImageFormat kFormats[] = {ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Wmf,
-                                      ImageFormat::Emf, ImageFormat::Svg, ImageFormat::Eps};
   for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
     for (const auto& [bar, back] : kColours) {
       Fixture flagged(symbology), bare(symbology);
@@ -87,7 +87,8 @@ TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
       ASSERT_EQ(flagged.control->PutBackColor(back), tarn::kOk);
       ASSERT_EQ(bare.control->PutBarColor(bar & 0xFFFFFF), tarn::kOk);
       ASSERT_EQ(bare.control->PutBackColor(back & 0xFFFFFF), tarn::kOk);
-      for (const ImageFormat format : kFormats) {
+      for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+        const ImageFormat format = row.Format;
         const tarn::library::Image drawn = tarn::library::DrawImage(*flagged.control, format, std::pair(170, 150));
         const tarn::library::Image expected = tarn::library::DrawImage(*bare.control, format, std::pair(170, 150));
         EXPECT_EQ(drawn.Drawn, expected.Drawn);
@@ -205,8 +206,8 @@ TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
   };
   for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
     for (const Setting& setting : settings) {
-      for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Wmf, ImageFormat::Emf, ImageFormat::Png,
-                                 ImageFormat::Svg, ImageFormat::Eps}) {
+      for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+        const ImageFormat format = row.Format;
         Fixture fixture(symbology);
         setting.Apply(*fixture.control);
         const tarn::library::Image image = tarn::library::DrawImage(*fixture.control, format, std::pair(220, 200));
@@ -244,8 +245,8 @@ void ExpectOneEncodePerSave(const char* name) {
   const Request requests[] = {{"fitted", std::nullopt, 0}, {"in a box that crops it", std::pair(40, 30), 0},
                               {"scaled", std::nullopt, 3}};
   for (const Request& request : requests) {
-    for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Wmf, ImageFormat::Emf, ImageFormat::Png,
-                               ImageFormat::Svg, ImageFormat::Eps}) {
+    for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+      const ImageFormat format = row.Format;
       tarn::FixedDevice screen{120, 120};
       EncodeCounting<Control> control;
       control.SetScreen(&screen);
@@ -275,7 +276,27 @@ TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
   EXPECT_EQ(tarn::library::FormatOfPath("a/b.c/label.Emf"), ImageFormat::Emf);
   EXPECT_EQ(tarn::library::FormatOfPath("a/b.png/label"), std::nullopt);
   EXPECT_EQ(tarn::library::FormatOfPath("label.gif"), std::nullopt);
-  EXPECT_EQ(tarn::library::FormatNames(), "bmp, wmf, emf, png, svg, eps");
+  EXPECT_EQ(tarn::library::FormatNames(), "bmp, wmf, emf, png, svg, eps, pdf");
+  EXPECT_EQ(tarn::library::FormatNames(" or "), "bmp, wmf, emf, png, svg, eps or pdf");
+}
+
+// Each row of the format table is found again by its name, its extension in either case and its
+// tarn_format number; no two rows share a name or a number.
+TEST(ImageFiles, EveryFormatRoundTripsThroughItsNameAndNumber) {
+  std::set<std::string_view> names;
+  std::set<int> numbers;
+  for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+    std::string upper(row.Name);
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    EXPECT_EQ(tarn::library::FormatNamed(row.Name), row.Format) << row.Name;
+    EXPECT_EQ(tarn::library::FormatOfPath("out.d/label." + upper), row.Format) << row.Name;
+    EXPECT_EQ(tarn::library::RowOf(row.Format).Name, row.Name);
+    EXPECT_EQ(tarn::library::RowNumbered(row.Number), &row);
+    EXPECT_FALSE(row.Mime.empty() || row.Description.empty()) << row.Name;
+    EXPECT_TRUE(names.insert(row.Name).second && numbers.insert(row.Number).second) << row.Name;
+  }
+  EXPECT_EQ(tarn::library::RowNumbered(0), nullptr);
+  EXPECT_EQ(tarn::library::HighestFormatNumber(), static_cast<int>(std::size(tarn::library::kImageFormats)));
 }
 
 }  // namespace

@@ -77,8 +77,17 @@ typedef enum tarn_format {
                            palette of those drawn at the fewest bits a pixel that hold them (1 for
                            a bar and a back colour) */
   TARN_FORMAT_SVG = 5,  /* the metafiles' drawing */
-  TARN_FORMAT_EPS = 6   /* the metafiles' drawing, Encapsulated PostScript */
+  TARN_FORMAT_EPS = 6,  /* the metafiles' drawing, Encapsulated PostScript */
+  TARN_FORMAT_PDF = 7   /* the metafiles' drawing, one PDF page of the image's size (since 1.1) */
 } tarn_format;
+
+/* ---- Since 1.1: the image formats this library writes ---- */
+/* How many formats there are; tarn_format_name(1) to tarn_format_name(count) name them.
+ * Since 1.1. */
+TARN_API int tarn_format_count(void);
+/* The lower-case name (also the file extension) of a tarn_format value, such as "pdf"; NULL for
+ * TARN_FORMAT_AUTO and any other value. The text is static and must not be freed. Since 1.1. */
+TARN_API const char* tarn_format_name(int format);
 
 /* The library's version, "MAJOR.MINOR.PATCH" ("1.1.0"): the loaded library's, which may be newer
  * than the macros above, those of the header a program was built with. */
