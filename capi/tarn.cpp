@@ -164,28 +164,24 @@ struct tarn_control {
     return tarn::automation::ChangeType(read, to, &value);
   }
 
+  // The image of the control's state, drawn from an encoding of its own: the control is left as it
+  // was. No symbol, a symbol the caller's box crops, or a setting that left the symbol without a
+  // single module is TARN_NOTHING_DONE with the reason, and its bytes are not delivered, so a
+  // caller never takes a blank or cropped label for a barcode.
   tarn_status Image(int format, const char* path, tarn::library::Image& image) {
     if (format != TARN_FORMAT_AUTO && tarn::library::RowNumbered(format) == nullptr)
       return Fail(TARN_E_INVALIDARG, "format " + std::to_string(format) + " is no tarn_format value (0 to " +
                                          std::to_string(tarn::library::HighestFormatNumber()) + ")");
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    image = tarn::library::DrawImage(*control, *chosen, box, scale);
-    if (image.Drawn == TARN_E_FAIL) return Fail(image.Drawn, image.Refusal);
-    drawnFormat = *chosen;
+    tarn::Result<tarn::library::Image> drawn = tarn::library::Draw(
+        tarn::library::Encode(*control, tarn::EntryPoint::Export), *chosen, {box, scale, screen.HorizontalResolution()});
+    if (!drawn) return Fail(drawn.error());
+    if (drawn->Fault) return Fail(TARN_NOTHING_DONE, std::move(drawn->Fault.Sentence));
+    image = std::move(*drawn);
     return TARN_OK;
   }
 
-  // What the image just drawn answers: no symbol, a symbol the caller's box crops, or a setting
-  // that left the symbol without a single module is TARN_NOTHING_DONE with the reason, and its
-  // bytes are not delivered, so a caller never takes a blank or cropped label for a barcode.
-  tarn_status Outcome(const tarn::library::Image& image) {
-    std::string fault = tarn::library::ImageFault(*control, drawnFormat, image, box, scale);
-    if (!fault.empty()) return Fail(TARN_NOTHING_DONE, std::move(fault));
-    return TARN_OK;
-  }
-
-  tarn::library::ImageFormat drawnFormat = tarn::library::ImageFormat::Bmp;
   // The control's property listing, made on the first request and kept for the handle's life
   // (it never changes), so the texts tarn_property_info hands out stay valid.
   std::vector<tarn::library::PropertyInfo> properties;
@@ -351,9 +347,8 @@ tarn_status tarn_set_structured_append(tarn_control* control, int allow, int sym
 tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, int32_t* rows, int32_t* columns) {
   return OnHandle(control, [&](tarn_control& c) {
     if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
-    std::string reason;
-    const auto lines = tarn::library::PatternRows(*c.control, reason);
-    if (!lines) return c.Fail(TARN_NOTHING_DONE, reason);
+    const auto lines = tarn::library::PatternRows(tarn::library::Encode(*c.control, tarn::EntryPoint::PatternData));
+    if (!lines) return c.Fail(lines.error());
     *rows = static_cast<int32_t>(lines->size());
     *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
     if (modules == nullptr) return TARN_OK;
@@ -368,12 +363,12 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
 tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count) {
   return OnHandle(control, [&](tarn_control& c) {
     if (count == nullptr) return TARN_E_POINTER;
-    const tarn::library::PaintedCodewords painted = tarn::library::PaintCodewords(*c.control);
-    if (!painted.HasSymbol) return c.Fail(TARN_NOTHING_DONE, painted.Reason);
-    *count = painted.Codewords.size();
+    const auto painted = tarn::library::Codewords(tarn::library::Encode(*c.control, tarn::EntryPoint::Paint));
+    if (!painted) return c.Fail(painted.error());
+    *count = painted->size();
     if (codewords == nullptr) return TARN_OK;
-    if (size < painted.Codewords.size()) return c.Fail(TARN_E_INVALIDARG, "the buffer holds fewer codewords than the symbol has");
-    for (int32_t codeword : painted.Codewords) *codewords++ = static_cast<uint16_t>(codeword);
+    if (size < painted->size()) return c.Fail(TARN_E_INVALIDARG, "the buffer holds fewer codewords than the symbol has");
+    for (uint16_t codeword : *painted) *codewords++ = codeword;
     return TARN_OK;
   });
 }
@@ -427,7 +422,6 @@ tarn_status tarn_save_file(tarn_control* control, int format, const char* path) 
     if (path == nullptr) return TARN_E_POINTER;
     tarn::library::Image image;
     if (const tarn_status status = c.Image(format, path, image); status != TARN_OK) return status;
-    if (const tarn_status outcome = c.Outcome(image); outcome != TARN_OK) return outcome;
     std::error_code reason;
     const tarn_status written = tarn::WriteFileReplacing(path, {image.Bytes}, &reason);
     if (written != TARN_OK) return c.Fail(written, "cannot write " + std::string(path) + ": " + reason.message());
@@ -442,7 +436,6 @@ tarn_status tarn_save_memory(tarn_control* control, int format, void** data, siz
     *size = 0;
     tarn::library::Image image;
     if (const tarn_status status = c.Image(format, nullptr, image); status != TARN_OK) return status;
-    if (const tarn_status outcome = c.Outcome(image); outcome != TARN_OK) return outcome;
     void* bytes = std::malloc(image.Bytes.empty() ? 1 : image.Bytes.size());
     if (bytes == nullptr) return TARN_E_OUTOFMEMORY;
     if (!image.Bytes.empty()) std::memcpy(bytes, image.Bytes.data(), image.Bytes.size());

@@ -281,8 +281,9 @@ class Worker {
     if (const std::optional<library::MessageInput> message = MessageOf(job)) {
       if (const Error refused = library::PutMessage(control, *message)) return refused.Sentence;
     }
-    const library::Image image = library::DrawImage(control, *format, settings_.Box, settings_.Scale);
-    return SaveImage(control, *format, image, {settings_.Box, settings_.Scale}, job.Output, settings_.Force);
+    const auto image = library::Draw(library::Encode(control, EntryPoint::Export), *format,
+                                     {settings_.Box, settings_.Scale, settings_.Dpi});
+    return SaveImage(image, job.Output, settings_.Force);
   }
 
  private:

@@ -339,9 +339,8 @@ int BuildRequest(const std::vector<std::string_view>& args, Request& request, bo
 int RunPattern(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
-  std::string reason;
-  const auto rows = library::PatternRows(*request.Symbol, reason);
-  if (!rows) return Failure(reason);
+  const auto rows = library::PatternRows(library::Encode(*request.Symbol, EntryPoint::PatternData));
+  if (!rows) return Failure(rows.error().Sentence);
   for (const auto& row : *rows) Put(stdout, row + '\n');
   return 0;
 }
@@ -349,10 +348,10 @@ int RunPattern(const std::vector<std::string_view>& args) {
 int RunCodewords(const std::vector<std::string_view>& args) {
   Request request;
   if (int status = BuildRequest(args, request)) return status;
-  const library::PaintedCodewords painted = library::PaintCodewords(*request.Symbol);
-  if (!painted.HasSymbol) return Failure(painted.Reason);
+  const auto codewords = library::Codewords(library::Encode(*request.Symbol, EntryPoint::Paint));
+  if (!codewords) return Failure(codewords.error().Sentence);
   std::string line;
-  for (int32_t codeword : painted.Codewords) {
+  for (uint16_t codeword : *codewords) {
     if (!line.empty()) line += ' ';
     line += std::to_string(codeword);
   }
@@ -426,14 +425,11 @@ int RunSave(const std::vector<std::string_view>& args) {
   if (!format)
     return UsageError(output == "-" ? "-o - needs --format" : "FILE must end in ." + library::FormatNames() + " (or give --format)");
 
-  const FixedDevice screen(choice.Dpi, choice.Dpi);
   Request request;
   if (int status = BuildRequest(rest, request, true, choice.Force)) return status;
-  SymbolControl& control = *request.Symbol;
-  control.SetScreen(&screen);
-  const library::Image image = library::DrawImage(control, *format, choice.Box, choice.Scale);
-  if (const std::string failed = SaveImage(control, *format, image, {choice.Box, choice.Scale}, output, choice.Force);
-      !failed.empty())
+  const auto image = library::Draw(library::Encode(*request.Symbol, EntryPoint::Export), *format,
+                                   {choice.Box, choice.Scale, choice.Dpi});
+  if (const std::string failed = SaveImage(image, output, choice.Force); !failed.empty())
     return Failure(failed);
   return 0;
 }

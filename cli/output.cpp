@@ -20,12 +20,12 @@ std::string WriteOutput(const std::string& path, std::span<const uint8_t> bytes)
   return "cannot write " + path + ": " + reason.message();
 }
 
-std::string SaveImage(SymbolControl& control, library::ImageFormat format, const library::Image& image,
-                      const ImageRequest& request, const std::string& output, bool force) {
-  const std::string fault = library::ImageFault(control, format, image, request.Box, request.PixelsPerModule);
-  if (!fault.empty() && (!force || image.Bytes.empty())) return fault + "; " + output + " is not written";
-  if (std::string failed = WriteOutput(output, image.Bytes); !failed.empty()) return failed;
-  return fault.empty() ? fault : fault + "; " + output + " is written as drawn";
+std::string SaveImage(const Result<library::Image>& image, const std::string& output, bool force) {
+  if (!image) return image.error().Sentence + "; " + output + " is not written";
+  const std::string& fault = image->Fault.Sentence;
+  if (image->Fault && (!force || image->Bytes.empty())) return fault + "; " + output + " is not written";
+  if (std::string failed = WriteOutput(output, image->Bytes); !failed.empty()) return failed;
+  return image->Fault ? fault + "; " + output + " is written as drawn" : std::string();
 }
 
 }  // namespace tarn::cli

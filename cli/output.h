@@ -13,17 +13,10 @@ namespace tarn::cli {
 // "cannot write PATH: the system's reason".
 std::string WriteOutput(const std::string& path, std::span<const uint8_t> bytes);
 
-// What DrawImage was asked for: a box of the caller's size, or pixels per module.
-struct ImageRequest {
-  library::BoxSize Box;
-  int32_t PixelsPerModule = 0;
-};
-
-// Writes the image DrawImage drew (for `request`) to output when it is a barcode to print. When it is
-// not (library::ImageFault), nothing is written unless `force` asks for the drawing as it is (what
-// the controls' SaveAsBMP writes; a box without any file stays unwritten). Returns "" on success,
+// Writes the image library::Draw drew to output when it is a barcode to print. When it is not
+// (its Fault), nothing is written unless `force` asks for the drawing as it is (what the
+// controls' SaveAsBMP writes; a box without any file stays unwritten). Returns "" on success,
 // else the sentence to report, which says whether output was written.
-std::string SaveImage(SymbolControl& control, library::ImageFormat format, const library::Image& image,
-                      const ImageRequest& request, const std::string& output, bool force);
+std::string SaveImage(const Result<library::Image>& image, const std::string& output, bool force);
 
 }  // namespace tarn::cli

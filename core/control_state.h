@@ -19,6 +19,8 @@ struct StructuredAppendState {
   bool On = false;
   int16_t SymbolID = 0;
   int16_t SymbolCount = 0;
+
+  bool operator==(const StructuredAppendState&) const = default;
 };
 
 // Fields that a control does not have keep their initial values and are never read.
@@ -30,6 +32,8 @@ struct MessageEncoding {
   int32_t Eci = -1;
   // GS1 element strings: FNC1 in first position, and each GS byte (0x1D) is an FNC1 separator.
   bool Gs1 = false;
+
+  bool operator==(const MessageEncoding&) const = default;
 };
 
 struct ControlState {
@@ -91,6 +95,9 @@ struct ControlState {
 
   uint32_t DrawnBarColor() const { return DrawnColour(BarColor); }
   uint32_t DrawnBackColor() const { return DrawnColour(BackColor); }
+
+  // Field by field; a NaN size differs even from itself.
+  bool operator==(const ControlState&) const = default;
 };
 
 }  // namespace tarn

@@ -11,6 +11,8 @@ struct DrawingBox {
   int32_t Y0 = 0;
   int32_t Width = 100;
   int32_t Height = 100;
+
+  bool operator==(const DrawingBox&) const = default;
 };
 
 }  // namespace tarn

@@ -92,7 +92,7 @@ void Query(SymbolControl& control) {
   int16_t rows = 0, columns = 0;
   InterfaceBool result = 0;
   static_cast<void>(control.GetPatternData(pattern.data(), &size, &rows, &columns, &result));
-  static_cast<void>(library::PaintCodewords(control));
+  static_cast<void>(library::Encode(control, EntryPoint::Paint));
 }
 
 void Draw(FuzzedDataProvider& input, SymbolControl& control) {
@@ -120,10 +120,10 @@ void Draw(FuzzedDataProvider& input, SymbolControl& control) {
   // draws those of up to 2^17 pixels (a fitted box of a large symbol may be bigger).
   const int64_t pixels = int64_t{box->first} * box->second;
   if (bitmap && pixels > (int64_t{1} << 17) && pixels <= static_cast<int64_t>(kRasterBudgetPixels)) return;
-  const library::Image image = library::DrawImage(control, format, box);
+  const library::ExportDrawing image = library::DrawOn(control, format, box);
   Expect(image.Drawn != kFailed || (image.Bytes.empty() && !image.Refusal.empty()), "a refused image says why");
   if (image.Drawn != kFailed) {
-    Expect(library::BlankingSetting(control, format, image) == library::BlankingSetting(control, format, library::Image{}),
+    Expect(library::BlankingSetting(control, format, image) == library::BlankingSetting(control, format, library::ExportDrawing{}),
            "the drawing's own module count answers the blank check as a drawing of its own");
   }
 }

@@ -1,12 +1,14 @@
 #include "library/image_files.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <variant>
 
 #include "automation/member_table.h"
 #include "core/control_rules.h"
 #include "library/pixel_scale.h"
+#include "library/symbol.h"
 #include "library/symbologies.h"
 #include "render/drawing_budget.h"
 #include "render/eps_writer.h"
@@ -128,7 +130,7 @@ Status DrawCounting(SymbolControl& control, const EncodeResult& symbol, DrawSurf
 // Each file is drawn straight into the rows it stores: the BMP's packed entries; the PNG's rows,
 // which libpng then compresses: in black and white the 1-bit rows the BMP's are, else RGB
 // scanlines, packed to the colours they hold.
-Image DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
+ExportDrawing DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   const ControlState& state = control.State();
   const int32_t width = state.Box.Width, height = state.Box.Height;
   const int32_t horizontalDpi = control.Screen().HorizontalResolution();
@@ -146,29 +148,29 @@ Image DrawRaster(SymbolControl& control, const EncodeResult& symbol, ImageFormat
     drawn = DrawCounting(control, symbol, surface, true, seen);
     bytes = EncodePng(surface);
   }
-  if (bytes.empty()) return Image{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
-  return Image{drawn, std::move(bytes), {}, seen};
+  if (bytes.empty()) return ExportDrawing{kFailed, {}, "the image of " + BoxFitReason(BoxFit::NoPixels, width, height)};
+  return ExportDrawing{drawn, std::move(bytes), {}, seen};
 }
 
 // What CopyToClipboard places, drawn as its request draws it.
-Image DrawClipboardMetafile(SymbolControl& control, const EncodeResult& symbol) {
+ExportDrawing DrawClipboardMetafile(SymbolControl& control, const EncodeResult& symbol) {
   LocalClipboard clipboard;
   std::optional<bool> seen;
   auto draw = [&](DrawSurface& surface) { return DrawCounting(control, symbol, surface, false, seen) == kOk; };
   const DrawingBox& box = control.State().Box;
   const Status drawn = CopyToClipboard(clipboard, box.Width, box.Height, control.Screen(), draw);
   const std::vector<uint8_t>* metafile = clipboard.Data(kClipboardEnhancedMetafile);
-  if (metafile == nullptr) return Image{kFailed, {}, "no metafile was recorded"};
-  return Image{drawn, *metafile, {}, seen};
+  if (metafile == nullptr) return ExportDrawing{kFailed, {}, "no metafile was recorded"};
+  return ExportDrawing{drawn, *metafile, {}, seen};
 }
 
 template <typename Recorder>
-Image DrawDocument(SymbolControl& control, const EncodeResult& symbol) {
+ExportDrawing DrawDocument(SymbolControl& control, const EncodeResult& symbol) {
   const DrawingBox& box = control.State().Box;
   Recorder recorder(box.Width, box.Height, control.Screen());
   std::optional<bool> seen;
   const Status drawn = DrawCounting(control, symbol, recorder, false, seen);
-  return Image{drawn, Bytes(recorder.Finish()), {}, seen};
+  return ExportDrawing{drawn, Bytes(recorder.Finish()), {}, seen};
 }
 
 // Draws the control's state as the export would, in black on white, and tells whether a module
@@ -209,13 +211,13 @@ std::optional<std::pair<int64_t, int64_t>> OverflowingSymbol(const SymbolControl
   return std::nullopt;
 }
 
-// DrawImage once the box is set, of `symbol`, the control's last encoding for the export.
-Image DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
+// DrawOn once the box is set, of `symbol`, the control's last encoding for the export.
+ExportDrawing DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
   // Refused before anything is drawn or allocated.
   const DrawingBox& size = control.State().Box;
   const BoxFit fit = IsBitmap(format) ? FitRasterBox(size.Width, size.Height) : FitMetafileBox(size.Width, size.Height);
   if (IsBitmap(format) ? fit != BoxFit::Fits : !RecordsMetafile(fit))
-    return Image{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
+    return ExportDrawing{kFailed, {}, BoxFitReason(fit, size.Width, size.Height)};
   switch (format) {
     case ImageFormat::Bmp:
     case ImageFormat::Png: return DrawRaster(control, symbol, format);
@@ -224,48 +226,42 @@ Image DrawFormat(SymbolControl& control, const EncodeResult& symbol, ImageFormat
       std::optional<bool> seen;
       auto draw = [&](DrawSurface& surface) { return DrawCounting(control, symbol, surface, false, seen) == kOk; };
       std::vector<uint8_t> bytes = RecordPlaceableMetafile(size.Width, size.Height, control.Screen(), draw, drew);
-      return Image{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
+      return ExportDrawing{drew ? kOk : kNothingDone, std::move(bytes), {}, seen};
     }
     case ImageFormat::Emf: return DrawClipboardMetafile(control, symbol);
     case ImageFormat::Svg: return DrawDocument<SvgRecorder>(control, symbol);
     case ImageFormat::Eps: return DrawDocument<EpsRecorder>(control, symbol);
     case ImageFormat::Pdf: return DrawDocument<PdfRecorder>(control, symbol);
   }
-  return Image{kFailed, {}, "no such format"};
+  return ExportDrawing{kFailed, {}, "no such format"};
 }
 
 // The image and, from the symbol it drew, whether the symbol overflows the box.
-Image DrawInBox(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
-  Image image = DrawFormat(control, symbol, format);
+ExportDrawing DrawInBox(SymbolControl& control, const EncodeResult& symbol, ImageFormat format) {
+  ExportDrawing image = DrawFormat(control, symbol, format);
   if (image.Drawn == kOk) image.Overflow = OverflowingSymbol(control, symbol, IsBitmap(format));
   return image;
 }
 
 }  // namespace
 
-Image DrawImage(SymbolControl& control, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
+ExportDrawing DrawOn(SymbolControl& scratch, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
   if (pixelsPerModule > 0) {
-    // The caller's properties come back on every way out, an exhausted allocator's too.
-    const SizeProperties given = SizePropertiesOf(control.State());
-    try {
-      EncodeResult symbol = FitBoxToSymbol(control, IsBitmap(format), pixelsPerModule);
-      if (ScaleChangesEncoding(control.Kind())) symbol = control.Regenerate(EntryPoint::Export);
-      Image image = DrawInBox(control, symbol, format);
-      RestoreSizeProperties(control.MutableState(), given);
-      return image;
-    } catch (...) {
-      RestoreSizeProperties(control.MutableState(), given);
-      throw;
-    }
+    const SizeProperties given = SizePropertiesOf(scratch.State());
+    EncodeResult symbol = FitBoxToSymbol(scratch, IsBitmap(format), pixelsPerModule);
+    if (ScaleChangesEncoding(scratch.Kind())) symbol = scratch.Regenerate(EntryPoint::Export);
+    ExportDrawing image = DrawInBox(scratch, symbol, format);
+    RestoreSizeProperties(scratch.MutableState(), given);
+    return image;
   }
   if (box) {
-    static_cast<void>(control.SetSize(box->first, box->second));  // SetSize always succeeds
-    return DrawInBox(control, control.Regenerate(EntryPoint::Export), format);
+    static_cast<void>(scratch.SetSize(box->first, box->second));  // SetSize always succeeds
+    return DrawInBox(scratch, scratch.Regenerate(EntryPoint::Export), format);
   }
-  return DrawInBox(control, FitBoxToSymbol(control, IsBitmap(format)), format);
+  return DrawInBox(scratch, FitBoxToSymbol(scratch, IsBitmap(format)), format);
 }
 
-std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Image& image, int32_t pixelsPerModule) {
+std::string BlankingSetting(SymbolControl& control, ImageFormat format, const ExportDrawing& image, int32_t pixelsPerModule) {
   if (image.ModulesSeen == true) return {};
   const ControlState drawn = control.State();
   const bool asBitmap = IsBitmap(format);
@@ -302,10 +298,10 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Im
   return "at " + std::to_string(control.Screen().VerticalResolution()) + " dpi the symbol's modules are under a pixel";
 }
 
-std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& image, const BoxSize& box,
-                       int32_t pixelsPerModule) {
+std::string DrawingFault(SymbolControl& control, ImageFormat format, const ExportDrawing& image, const BoxSize& box,
+                         int32_t pixelsPerModule) {
   if (image.Drawn == kFailed) return image.Refusal;
-  if (image.Drawn != kOk) return PaintCodewords(control).Reason;
+  if (image.Drawn != kOk) return Encode(control, EntryPoint::Paint).Reason;
   if (std::string blank = BlankingSetting(control, format, image, pixelsPerModule); !blank.empty()) return blank;
   // A fitted box holds the symbol by its making; a box of the caller's size may crop it.
   if (!box || pixelsPerModule > 0) return {};
@@ -314,6 +310,19 @@ std::string ImageFault(SymbolControl& control, ImageFormat format, const Image& 
   const DrawingBox& drawn = control.State().Box;
   return "the symbol of " + std::to_string(size->first) + " x " + std::to_string(size->second) +
          " pixels does not fit the box of " + std::to_string(drawn.Width) + " x " + std::to_string(drawn.Height);
+}
+
+Result<Image> Draw(const Symbol& symbol, ImageFormat format, const DrawingChoice& choice) {
+  const FixedDevice screen(choice.Dpi, choice.Dpi);
+  const std::unique_ptr<SymbolControl> scratch = CreateControl(symbol.Kind);
+  scratch->SetScreen(&screen);
+  scratch->MutableState() = symbol.State;
+  ExportDrawing drawing = DrawOn(*scratch, format, choice.Box, choice.PixelsPerModule);
+  if (drawing.Drawn == kFailed) return Error{kFailed, std::move(drawing.Refusal)};
+  std::string fault = DrawingFault(*scratch, format, drawing, choice.Box, choice.PixelsPerModule);
+  Image image{std::move(drawing.Bytes), drawing.Drawn, {}};
+  if (!fault.empty()) image.Fault = Error{kNothingDone, std::move(fault)};
+  return image;
 }
 
 }  // namespace tarn::library

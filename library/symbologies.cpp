@@ -55,31 +55,6 @@ std::unique_ptr<SymbolControl> CreateControl(ControlKind kind) {
   return nullptr;
 }
 
-PaintedCodewords PaintCodewords(SymbolControl& control) {
-  const EncodeResult symbol = control.Regenerate(EntryPoint::Paint);
-  PaintedCodewords painted;
-  painted.HasSymbol = symbol.Built();
-  painted.Reason = std::string(FailureReason(symbol));
-  painted.Codewords.assign(symbol.Codewords.begin(), symbol.Codewords.end());
-  return painted;
-}
-
-std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std::string& reason) {
-  const EncodeResult symbol = control.Regenerate(EntryPoint::PatternData);
-  if (!symbol) {
-    reason = std::string(FailureReason(symbol));
-    return std::nullopt;
-  }
-  const ModulePattern& modules = symbol.Symbol;
-  std::vector<std::string> lines;
-  for (int32_t r = 0; r < modules.Rows; ++r) {
-    std::string line;
-    for (int32_t c = 0; c < modules.Columns; ++c) line += modules.IsDark(r, c) ? '1' : '0';
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 namespace {
 
 // A box of width x height pixels as the symbol stands upright, turned with the symbol and kept

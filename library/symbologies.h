@@ -82,20 +82,6 @@ std::vector<std::string_view> SymbologyNames();
 std::unique_ptr<SymbolControl> CreateControl(std::string_view symbology);
 std::unique_ptr<SymbolControl> CreateControl(ControlKind kind);
 
-// What a symbology's encoder produced for the paint path: its final codeword sequence, or
-// nothing when no symbol fits (Reason says why).
-struct PaintedCodewords {
-  std::vector<int32_t> Codewords;
-  bool HasSymbol = false;
-  std::string Reason;
-};
-PaintedCodewords PaintCodewords(SymbolControl& control);
-
-// The module grid as `tarn pattern` prints it: rows of "1" / "0", the pattern GetPatternData
-// hands out (the Hexmark control, which has none, prints its 33 x 30 grid as drawn at
-// Orientation 0). Nothing, with reason saying why, when no symbol fits.
-std::optional<std::vector<std::string>> PatternRows(SymbolControl& control, std::string& reason);
-
 // Sets the DrawingBox to just fit the symbol as the exports draw it on the control's screen (by
 // the bitmap export's rule when asBitmap), plus the symbology's quiet zone on every side. Leaves
 // the box alone when no symbol fits. With pixelsPerModule (1 to kMostPixelsPerModule of

@@ -303,7 +303,7 @@ void RegisterExport(const ExportCase& c, const std::string& extension, tarn::lib
     if (tarn::library::PutMessageBytes(*control, *c.Message) != tarn::kOk) state.SkipWithError("message refused");
     const std::string path = TempFile("tarn." + extension);
     if (format == tarn::library::ImageFormat::Bmp) {
-      if (tarn::library::DrawImage(*control, format, std::nullopt).Drawn != tarn::kOk) state.SkipWithError("not drawn");
+      if (!tarn::library::FitBoxToSymbol(*control, true)) state.SkipWithError("not drawn");
       const std::u16string widePath = std::filesystem::path(path).u16string();
       for (auto _ : state) {
         if (control->SaveAsBMP(widePath) != tarn::kOk) {
@@ -315,8 +315,8 @@ void RegisterExport(const ExportCase& c, const std::string& extension, tarn::lib
       return;
     }
     for (auto _ : state) {
-      const tarn::library::Image image = tarn::library::DrawImage(*control, format, std::nullopt);
-      if (image.Drawn != tarn::kOk || tarn::WriteFileReplacing(path, {image.Bytes}) != tarn::kOk) {
+      const auto image = tarn::library::Draw(tarn::library::Encode(*control, tarn::EntryPoint::Export), format, {});
+      if (!image || image->Drawn != tarn::kOk || tarn::WriteFileReplacing(path, {image->Bytes}) != tarn::kOk) {
         state.SkipWithError("not drawn");
         break;
       }

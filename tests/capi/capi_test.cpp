@@ -385,8 +385,7 @@ TEST(TarnCapi, PatternCodewordsAndSizesMatchTheControls) {
     const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
     ASSERT_EQ(control->PutData(std::u16string_view(u"Tarn 0123456789")), tarn::kOk);
 
-    std::string reason;
-    const auto rows = tarn::library::PatternRows(*control, reason);
+    const auto rows = tarn::library::PatternRows(tarn::library::Encode(*control, tarn::EntryPoint::PatternData));
     ASSERT_TRUE(rows);
     int32_t rowCount = 0, columnCount = 0;
     ASSERT_EQ(tarn_pattern(handle.get(), nullptr, 0, &rowCount, &columnCount), TARN_OK);
@@ -402,9 +401,9 @@ TEST(TarnCapi, PatternCodewordsAndSizesMatchTheControls) {
     for (const std::string& row : *rows) expected += row;
     EXPECT_EQ(printed, expected) << symbology;
 
-    const tarn::library::PaintedCodewords painted = tarn::library::PaintCodewords(*control);
-    const std::vector<uint16_t> codewords = Codewords(handle.get());
-    EXPECT_EQ(std::vector<int32_t>(codewords.begin(), codewords.end()), painted.Codewords) << symbology;
+    const auto painted = tarn::library::Codewords(tarn::library::Encode(*control, tarn::EntryPoint::Paint));
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(Codewords(handle.get()), *painted) << symbology;
 
     int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     EXPECT_EQ(tarn_actual_rc(handle.get(), &r1, &c1), control->GetActualRC(&r2, &c2)) << symbology;
@@ -489,7 +488,7 @@ TEST(TarnCapi, ImagesAreTheToolsImageFiles) {
         box.emplace(400, 380);
         ASSERT_EQ(tarn_set_size(handle.get(), 400, 380), TARN_OK);
       }
-      const tarn::library::Image expected = tarn::library::DrawImage(*control, c.toolFormat, box);
+      const tarn::library::ExportDrawing expected = tarn::library::DrawOn(*control, c.toolFormat, box);
       ASSERT_EQ(expected.Drawn, tarn::kOk);
       const std::vector<uint8_t> memory = Memory(handle.get(), c.format);
       EXPECT_EQ(memory, expected.Bytes) << c.symbology << " " << c.extension << " fixed box " << fixedBox;
@@ -651,7 +650,7 @@ TEST(TarnCapi, ScaleGivesPixelsPerModule) {
   std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl("datamatrix");
   control->SetScreen(&screen);
   ASSERT_EQ(control->PutData(std::u16string_view(u"12")), tarn::kOk);
-  EXPECT_EQ(tarn::library::DrawImage(*control, tarn::library::ImageFormat::Bmp, std::nullopt, 4).Bytes, scaled);
+  EXPECT_EQ(tarn::library::DrawOn(*control, tarn::library::ImageFormat::Bmp, std::nullopt, 4).Bytes, scaled);
 
   // The module size the caller set stays.
   double moduleSize = 0.0;

@@ -66,7 +66,7 @@ std::string Hex(const std::string& bytes) {
 std::string ExpectedImage(std::string_view symbology, const std::string& path, const std::string& message) {
   const std::unique_ptr<tarn::SymbolControl> control = tarn::library::CreateControl(symbology);
   EXPECT_EQ(control->PutData(std::u16string_view(tarn::Utf8ToUtf16(message))), tarn::kOk);
-  const tarn::library::Image image = tarn::library::DrawImage(*control, *tarn::library::FormatOfPath(path), std::nullopt);
+  const tarn::library::ExportDrawing image = tarn::library::DrawOn(*control, *tarn::library::FormatOfPath(path), std::nullopt);
   return std::string(image.Bytes.begin(), image.Bytes.end());
 }
 

@@ -14,6 +14,7 @@
 #include "hexmark/hex_encoder.h"
 #include "library/image_files.h"
 #include "library/message_intake.h"
+#include "library/symbol.h"
 #include "library/symbologies.h"
 #include "render/raster_surface.h"
 #include "render/symbol_control.h"
@@ -63,7 +64,7 @@ std::optional<testing::Decoded> RoundTrip(const Symbology& symbology, const std:
 bool Fits(const char* symbology, const std::string& text) {
   std::unique_ptr<SymbolControl> control = library::CreateControl(symbology);
   if (library::PutMessage(*control, {library::MessageForm::Unicode, text})) return false;
-  return library::PaintCodewords(*control).HasSymbol;
+  return library::Encode(*control, EntryPoint::Paint).Built();
 }
 
 std::string Repeated(const std::string& unit, int32_t count) {

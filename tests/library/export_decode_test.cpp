@@ -131,7 +131,7 @@ TEST(RenderedFileDecode, DefaultFilesReadBackThroughTheirRenderers) {
     const std::string what = std::string(c.Symbology) + "." + c.Extension;
     std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
     ASSERT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
-    const library::Image image = library::DrawImage(*control, c.File, std::nullopt);
+    const library::ExportDrawing image = library::DrawOn(*control, c.File, std::nullopt);
     ASSERT_EQ(image.Drawn, kOk) << what;
     const std::string file = dir + "/rendered." + c.Extension, pgm = dir + "/rendered.pgm";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.Bytes.data()),
@@ -222,7 +222,7 @@ TEST(RenderedFileDecode, PdfPagesReadBackThroughGhostscript) {
     std::unique_ptr<SymbolControl> control = library::CreateControl(c.Symbology);
     control->SetScreen(&screen);
     ASSERT_EQ(control->PutData(std::u16string_view(Utf8ToUtf16(message))), kOk);
-    const library::Image image = library::DrawImage(*control, library::ImageFormat::Pdf, std::nullopt);
+    const library::ExportDrawing image = library::DrawOn(*control, library::ImageFormat::Pdf, std::nullopt);
     ASSERT_EQ(image.Drawn, kOk);
     const std::string bytes(image.Bytes.begin(), image.Bytes.end());
     const PdfLayout layout = ReadPdf(bytes);

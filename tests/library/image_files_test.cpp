@@ -54,15 +54,15 @@ TEST(ImageFiles, BitmapAndMetafileAreTheControlsOwnExports) {
     tarn::SymbolControl& control = *fixture.control;
     const std::string path = ::testing::TempDir() + "tarn_image_files_" + symbology;
 
-    const tarn::library::Image bmp = tarn::library::DrawImage(control, ImageFormat::Bmp, std::pair(170, 150));
+    const tarn::library::ExportDrawing bmp = tarn::library::DrawOn(control, ImageFormat::Bmp, std::pair(170, 150));
     ASSERT_EQ(control.SaveAsBMP(std::u16string_view(tarn::Utf8ToUtf16(path + ".bmp"))), tarn::kOk);
     EXPECT_EQ(bmp.Bytes, ReadFile(path + ".bmp")) << symbology;
 
-    const tarn::library::Image wmf = tarn::library::DrawImage(control, ImageFormat::Wmf, std::pair(170, 150));
+    const tarn::library::ExportDrawing wmf = tarn::library::DrawOn(control, ImageFormat::Wmf, std::pair(170, 150));
     ASSERT_EQ(control.SaveAsWMF(std::u16string_view(tarn::Utf8ToUtf16(path + ".wmf"))), tarn::kOk);
     EXPECT_EQ(wmf.Bytes, ReadFile(path + ".wmf")) << symbology;
 
-    const tarn::library::Image emf = tarn::library::DrawImage(control, ImageFormat::Emf, std::pair(170, 150));
+    const tarn::library::ExportDrawing emf = tarn::library::DrawOn(control, ImageFormat::Emf, std::pair(170, 150));
     tarn::LocalClipboard clipboard;
     control.SetClipboard(&clipboard);
     ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
@@ -89,8 +89,8 @@ TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
       ASSERT_EQ(bare.control->PutBackColor(back & 0xFFFFFF), tarn::kOk);
       for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
         const ImageFormat format = row.Format;
-        const tarn::library::Image drawn = tarn::library::DrawImage(*flagged.control, format, std::pair(170, 150));
-        const tarn::library::Image expected = tarn::library::DrawImage(*bare.control, format, std::pair(170, 150));
+        const tarn::library::ExportDrawing drawn = tarn::library::DrawOn(*flagged.control, format, std::pair(170, 150));
+        const tarn::library::ExportDrawing expected = tarn::library::DrawOn(*bare.control, format, std::pair(170, 150));
         EXPECT_EQ(drawn.Drawn, expected.Drawn);
         EXPECT_TRUE(!drawn.Bytes.empty() && drawn.Bytes == expected.Bytes)
             << symbology << " format " << static_cast<int>(format) << std::hex << " bar 0x" << bar;
@@ -98,6 +98,51 @@ TEST(ImageFiles, ColoursAreDrawnWithoutTheirTopByte) {
       uint32_t readBack = 0;
       EXPECT_EQ(flagged.control->GetBarColor(&readBack), tarn::kOk);
       EXPECT_EQ(readBack, bar);
+    }
+  }
+}
+
+// A save, a pattern and a codewords request draw and encode on controls of their own: the
+// caller's control keeps every field of its state, the box and the module pixels included, also
+// when the request scales the symbol, fits the box, or has the blank check draw again. The image
+// Draw makes is the drawing of those stages on a control of the same state.
+TEST(ImageFiles, ARequestLeavesTheControlAsItWas) {
+  struct Request {
+    const char* Name;
+    tarn::library::DrawingChoice Choice;
+    bool BarOnItself;
+  };
+  const Request requests[] = {
+      {"fitted", {std::nullopt, 0, 120}, false},
+      {"in a box", {std::pair(90, 70), 0, 120}, false},
+      {"scaled", {std::nullopt, 3, 120}, false},
+      {"bar colour on itself", {std::nullopt, 0, 120}, true},
+  };
+  for (const char* symbology : {"datamatrix", "qrcode", "pdf417", "hexmark", "linear"}) {
+    for (const Request& request : requests) {
+      Fixture fixture(symbology);
+      tarn::SymbolControl& control = *fixture.control;
+      if (request.BarOnItself) {
+        ASSERT_EQ(control.PutBackColor(control.State().BarColor), tarn::kOk);
+      }
+      const tarn::ControlState before = control.State();
+      for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
+        const auto image =
+            tarn::library::Draw(tarn::library::Encode(control, tarn::EntryPoint::Export), row.Format, request.Choice);
+        ASSERT_TRUE(image) << symbology << " " << request.Name << ": " << image.error().Sentence;
+
+        Fixture stages(symbology);
+        stages.control->MutableState() = before;
+        const tarn::library::ExportDrawing drawn =
+            tarn::library::DrawOn(*stages.control, row.Format, request.Choice.Box, request.Choice.PixelsPerModule);
+        EXPECT_EQ(image->Bytes, drawn.Bytes) << symbology << " " << request.Name << " " << row.Name;
+        EXPECT_EQ(image->Fault.Sentence, tarn::library::DrawingFault(*stages.control, row.Format, drawn, request.Choice.Box,
+                                                                     request.Choice.PixelsPerModule))
+            << symbology << " " << request.Name << " " << row.Name;
+      }
+      static_cast<void>(tarn::library::PatternRows(tarn::library::Encode(control, tarn::EntryPoint::PatternData)));
+      static_cast<void>(tarn::library::Codewords(tarn::library::Encode(control, tarn::EntryPoint::Paint)));
+      EXPECT_TRUE(control.State() == before) << symbology << " " << request.Name;
     }
   }
 }
@@ -163,8 +208,8 @@ std::vector<Fill> EpsFills(const std::string& eps) {
 TEST(ImageFiles, EpsDrawsTheSvgsRectanglesOnAPageOfTheSameSize) {
   for (const char* symbology : {"datamatrix", "qrcode", "pdf417"}) {
     Fixture fixture(symbology);
-    const std::string svg = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
-    const std::string eps = Text(tarn::library::DrawImage(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
+    const std::string svg = Text(tarn::library::DrawOn(*fixture.control, ImageFormat::Svg, std::nullopt).Bytes);
+    const std::string eps = Text(tarn::library::DrawOn(*fixture.control, ImageFormat::Eps, std::nullopt).Bytes);
     const std::vector<Fill> fills = SvgFills(svg);
     EXPECT_GT(fills.size(), 20u) << symbology;
     // The SVG merges runs of modules into larger rectangles; both cover the same pixels.
@@ -210,9 +255,9 @@ TEST(ImageFiles, TheBlankCheckAnswersAsADrawingOfItsOwn) {
         const ImageFormat format = row.Format;
         Fixture fixture(symbology);
         setting.Apply(*fixture.control);
-        const tarn::library::Image image = tarn::library::DrawImage(*fixture.control, format, std::pair(220, 200));
+        const tarn::library::ExportDrawing image = tarn::library::DrawOn(*fixture.control, format, std::pair(220, 200));
         EXPECT_EQ(tarn::library::BlankingSetting(*fixture.control, format, image),
-                  tarn::library::BlankingSetting(*fixture.control, format, tarn::library::Image{}))
+                  tarn::library::BlankingSetting(*fixture.control, format, tarn::library::ExportDrawing{}))
             << symbology << ", " << setting.Name << ", format " << static_cast<int>(format);
       }
     }
@@ -251,9 +296,9 @@ void ExpectOneEncodePerSave(const char* name) {
       EncodeCounting<Control> control;
       control.SetScreen(&screen);
       ASSERT_EQ(control.PutData(std::u16string_view(u"Encoded once per save")), tarn::kOk);
-      const tarn::library::Image image = tarn::library::DrawImage(control, format, request.Box, request.PixelsPerModule);
+      const tarn::library::ExportDrawing image = tarn::library::DrawOn(control, format, request.Box, request.PixelsPerModule);
       const std::string fault =
-          tarn::library::ImageFault(control, format, image, request.Box, request.PixelsPerModule);
+          tarn::library::DrawingFault(control, format, image, request.Box, request.PixelsPerModule);
       EXPECT_EQ(fault.empty(), !request.Box) << name << " " << request.Name << ": " << fault;
       EXPECT_EQ(control.Encodes, 1) << name << " " << request.Name << ", format " << static_cast<int>(format);
       tarn::LocalClipboard clipboard;

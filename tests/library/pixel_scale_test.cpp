@@ -101,7 +101,7 @@ int32_t MeasuredPitch(const Case& c, const testing::GrayImage& upright) {
   return NarrowestDarkRun(upright);
 }
 
-std::optional<testing::Image> Decoded(ImageFormat format, const library::Image& image) {
+std::optional<testing::Image> Decoded(ImageFormat format, const library::ExportDrawing& image) {
   if (format == ImageFormat::Bmp) return testing::ReadBmp(image.Bytes);
   // One file per test: CTest runs the cases in parallel processes.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -126,7 +126,7 @@ TEST_P(PixelScaleTest, ModulesHaveThePixelsAskedForAndDecode) {
   const ControlState given = control->State();
   std::optional<testing::Image> first;
   for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Png}) {
-    const library::Image image = library::DrawImage(*control, format, std::nullopt, c.Pixels);
+    const library::ExportDrawing image = library::DrawOn(*control, format, std::nullopt, c.Pixels);
     ASSERT_EQ(image.Drawn, kOk) << image.Refusal;
     const std::optional<testing::Image> read = Decoded(format, image);
     ASSERT_TRUE(read);
@@ -139,7 +139,7 @@ TEST_P(PixelScaleTest, ModulesHaveThePixelsAskedForAndDecode) {
       const FixedDevice defaultScreen(96, 96);
       std::unique_ptr<SymbolControl> onDefault = ControlFor(c, defaultScreen);
       const std::optional<testing::Image> at96 =
-          Decoded(format, library::DrawImage(*onDefault, format, std::nullopt, c.Pixels));
+          Decoded(format, library::DrawOn(*onDefault, format, std::nullopt, c.Pixels));
       ASSERT_TRUE(at96);
       EXPECT_EQ(at96->Pixels, read->Pixels);
       EXPECT_EQ(std::pair(at96->Width, at96->Height), std::pair(read->Width, read->Height));
@@ -155,7 +155,7 @@ TEST_P(PixelScaleTest, ModulesHaveThePixelsAskedForAndDecode) {
   EXPECT_EQ(control->State().BarHeight, given.BarHeight);
 
   // The metafiles record the same box.
-  const library::Image svg = library::DrawImage(*control, ImageFormat::Svg, std::nullopt, c.Pixels);
+  const library::ExportDrawing svg = library::DrawOn(*control, ImageFormat::Svg, std::nullopt, c.Pixels);
   ASSERT_EQ(svg.Drawn, kOk);
   const std::string text(svg.Bytes.begin(), svg.Bytes.end());
   EXPECT_NE(text.find("width=\"" + std::to_string(first->Width) + "\" height=\"" + std::to_string(first->Height) + "\""),
@@ -217,9 +217,9 @@ TEST(PixelScale, TheSizePropertiesStillSizeImagesWithoutIt) {
   std::unique_ptr<SymbolControl> control = library::CreateControl("datamatrix");
   control->SetScreen(&screen);
   ASSERT_EQ(control->PutData(std::u16string_view(u"12")), kOk);
-  const library::Image before = library::DrawImage(*control, ImageFormat::Png, std::nullopt);
-  static_cast<void>(library::DrawImage(*control, ImageFormat::Png, std::nullopt, 5));
-  EXPECT_EQ(library::DrawImage(*control, ImageFormat::Png, std::nullopt).Bytes, before.Bytes);
+  const library::ExportDrawing before = library::DrawOn(*control, ImageFormat::Png, std::nullopt);
+  static_cast<void>(library::DrawOn(*control, ImageFormat::Png, std::nullopt, 5));
+  EXPECT_EQ(library::DrawOn(*control, ImageFormat::Png, std::nullopt).Bytes, before.Bytes);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "automation/persistence.h"
 #include "automation/property_bag.h"
 #include "core/device.h"
+#include "library/symbol.h"
 #include "library/symbologies.h"
 #include "render/image_export.h"
 #include "render/raster_surface.h"
@@ -185,7 +186,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
       EXPECT_TRUE(Answers(imaged) || (imaged == kFailed && picture == nullptr)) << imaged;
       EXPECT_TRUE(Answers(symbol.CopyToClipboard()));
     }
-    library::PaintCodewords(*control);
+    static_cast<void>(library::Encode(*control, EntryPoint::Paint));
     ExpectRowsAndColumnsAgree(*control);
 
     // The stream of this state, damaged: bytes changed, or cut short, or noise.
@@ -207,7 +208,7 @@ TEST(RandomUse, EveryEntryPointOfEveryControlAnswers) {
     const Status loaded = automation::LoadFromStream(shell, damaged);
     EXPECT_TRUE(loaded == kOk || loaded == kFailed) << loaded;
     EXPECT_TRUE(Answers(control->GetActualSize(kTrue, nullptr, &a, &b)));
-    library::PaintCodewords(*control);
+    static_cast<void>(library::Encode(*control, EntryPoint::Paint));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/code_page.h"
 #include "core/gs1_element_string.h"
 #include "library/message_intake.h"
+#include "library/symbol.h"
 #include "library/symbologies.h"
 #include "linear/linear_control.h"
 #include "linear/linear_samples.h"
@@ -244,8 +245,8 @@ RowsColumns SizeOf(Linear& control) {
 }
 
 std::vector<std::string> PatternOf(Linear& control) {
-  std::string reason;
-  return library::PatternRows(control, reason).value_or(std::vector<std::string>{});
+  const auto rows = library::PatternRows(library::Encode(control, EntryPoint::PatternData));
+  return rows ? *rows : std::vector<std::string>{};
 }
 
 // The calls a host makes for single entries, in its order, each with the effect it asks for.

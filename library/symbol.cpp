@@ -1,0 +1,59 @@
+#include "library/symbol.h"
+
+#include <memory>
+
+#include "library/symbologies.h"
+
+namespace tarn::library {
+namespace {
+
+// The encoder's result copied out of its storage.
+Symbol Owned(ControlKind kind, const ControlState& state, EntryPoint entry, const EncodeResult& result) {
+  Symbol symbol;
+  symbol.Kind = kind;
+  symbol.State = state;
+  symbol.Entry = entry;
+  symbol.Failure = result.Failure;
+  symbol.Chosen = result.Chosen;
+  symbol.WriteBacks = result.WriteBacks;
+  if (!result) {
+    symbol.Reason = std::string(FailureReason(result));
+    return symbol;
+  }
+  const ModulePattern& modules = result.Symbol;
+  symbol.Rows = modules.Rows;
+  symbol.Columns = modules.Columns;
+  symbol.Modules.assign(modules.Cells, modules.Cells + static_cast<size_t>(modules.Rows) * modules.Columns);
+  symbol.Codewords.assign(result.Codewords.begin(), result.Codewords.end());
+  return symbol;
+}
+
+Error NoSymbol(const Symbol& symbol) { return Error{kNothingDone, symbol.Reason}; }
+
+}  // namespace
+
+Symbol Encode(const SymbolControl& control, EntryPoint entry) {
+  const std::unique_ptr<SymbolControl> own = CreateControl(control.Kind());
+  own->SetScreen(&control.Screen());
+  own->MutableState() = control.State();
+  return Owned(control.Kind(), control.State(), entry, own->Regenerate(entry));
+}
+
+Result<std::vector<std::string>> PatternRows(const Symbol& symbol) {
+  if (!symbol.Built()) return NoSymbol(symbol);
+  const ModulePattern modules = symbol.Pattern();
+  std::vector<std::string> lines;
+  for (int32_t r = 0; r < modules.Rows; ++r) {
+    std::string line;
+    for (int32_t c = 0; c < modules.Columns; ++c) line += modules.IsDark(r, c) ? '1' : '0';
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+Result<std::vector<uint16_t>> Codewords(const Symbol& symbol) {
+  if (!symbol.Built()) return NoSymbol(symbol);
+  return symbol.Codewords;
+}
+
+}  // namespace tarn::library
