@@ -180,7 +180,7 @@ std::string NamesOfKind(ValueKind kind) {
 
 std::string OptionWords(const Command& command) {
   std::string words = Words(OptionsOf(command), [](const Option* option) { return option->Name; });
-  return words.append(" --help");
+  return words.append(words.empty() ? "--help" : " --help");
 }
 
 constexpr std::string_view kBashHead = R"(# bash completion for tarn                                  -*- shell-script -*-
@@ -210,11 +210,11 @@ std::string BashOperand(ValueKind kind) {
 
 // A zsh description: the help's first clause, without the characters the specs give a meaning.
 std::string ZshSummary(std::string_view help) {
-  const size_t end = std::min({help.find(". "), help.find("; "), help.find(": "), help.find(" ("), help.size()});
+  const size_t end = std::min({help.find(". "), help.find("; "), help.find(": "), help.size()});
   std::string text;
-  for (char c : help.substr(0, end)) {
-    if (c == '[' || c == '(') text += '{';
-    else if (c == ']' || c == ')') text += '}';
+  for (char c : help.substr(0, help.substr(0, end).ends_with('.') ? end - 1 : end)) {
+    if (c == '[') text += '(';
+    else if (c == ']') text += ')';
     else if (c == '\'') text += "'\\''";
     else if (c != ':' && c != '\\') text += c;
   }
