@@ -1,10 +1,9 @@
 #include "cli/help.h"
 
-#include "library/image_formats.h"
-
 #include <algorithm>
 
 #include "library/image_files.h"
+#include "library/image_formats.h"
 #include "library/symbologies.h"
 
 namespace tarn::cli {
@@ -109,12 +108,20 @@ std::string OptionHelp(const Option& option) {
   return text;
 }
 
+// What each format's file holds, from the format table: the "Formats below" of save's description.
+std::string FormatEntries() {
+  std::string text = "\nFormats:\n";
+  for (const library::ImageFormatRow& row : library::kImageFormats)
+    text += Entry(Cat({".", row.Name}), row.Description, kOptionColumn);
+  return text;
+}
+
 std::string OverviewHelp() {
   std::string text = "Usage:\n";
   for (const Command& command : kCommands) text += UsageRows(command.Usage, "  ", "  ");
   text += "  tarn --help | --version\n  tarn COMMAND --help\n\nCommands:\n";
   for (const Command& command : kCommands) text += Entry(command.Name, command.Description, kCommandColumn);
-  text += Cat({"\n", SymbologyLine(), "\nOptions:\n"});
+  text += Cat({"\n", SymbologyLine(), FormatEntries(), "\nOptions:\n"});
   for (const Option& option : kOptions) text += OptionEntry(option);
   text += Entry("MESSAGE", kMessageHelp, kOptionColumn);
   return text + "\n" + Wrapped(kExitStatusHelp, 0, 0);
@@ -123,12 +130,7 @@ std::string OverviewHelp() {
 std::string CommandHelp(const Command& command) {
   std::string text = UsageRows(command.Usage, "Usage: ", "       ");
   text += Cat({"\n", Wrapped(command.Description, 0, 0)});
-  // What each format's file holds, from the format table.
-  if ((command.Groups & kOutputOption) != 0) {
-    text += "\nFormats:\n";
-    for (const library::ImageFormatRow& row : library::kImageFormats)
-      text += Entry(Cat({".", row.Name}), row.Description, kOptionColumn);
-  }
+  if ((command.Groups & kOutputOption) != 0) text += FormatEntries();
   const std::vector<const Option*> options = OptionsOf(command);
   if (!options.empty()) text += "\nOptions:\n";
   for (const Option* option : options) text += OptionEntry(*option);
