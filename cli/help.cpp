@@ -2,96 +2,94 @@
 
 #include <algorithm>
 
+#include "library/image_files.h"
 #include "library/image_formats.h"
 #include "library/symbologies.h"
 
 namespace tarn::cli {
 namespace {
 
-struct Command {
-  std::string_view Name;
-  std::string_view Usage;  // the line `tarn --help` shows for the command
-  std::string_view Text;
-};
+// Where the help of a command or an option starts.
+constexpr size_t kCommandColumn = 14;
+constexpr size_t kOptionColumn = 28;
+// "Usage: " before the first form of a command line, two blanks before it in the overview: the
+// first row of a form is the same in both.
+constexpr size_t kUsageWidth = kHelpWidth - 7;
 
-// The options every symbol request takes.
-constexpr std::string_view kRequestOptions = R"(
-Options:
-  --properties FILE       Loads a property bag file ("Key = Value" lines, '#' comments) first.
-  --set NAME=VALUE        Writes a property by its interface name (repeatable); booleans -1 / 0,
-                          colours decimal or 0x-hex (0x00BBGGRR). Methods that only set options
-                          take comma-separated arguments. See tarn properties SYMBOLOGY --list.
-  --structured-append ID/COUNT
-                          Symbol ID of COUNT (datamatrix, hexmark).
-  --hex HEX               The message as raw bytes in hex; it ends at the first 00 byte.
-  --eci N                 Announces ECI designator N (0 to 999999) before the message's bytes,
-                          taken as they are (give them with --hex). Not on linear.
-  --utf8                  MESSAGE (or "-") is Unicode: its UTF-8 bytes are encoded unconverted,
-                          under ECI 26 when not ASCII. Not on linear; batch: every line.
-  --gs1                   MESSAGE is a GS1 element string such as [01]09501101530003[10]AB12;
-                          it is checked and carried with FNC1 (datamatrix, qrcode, and linear
-                          on Symbology 13, 18 to 30).
-  MESSAGE                 UTF-8 text, converted like a write of Data; "-" reads the bytes of
-                          standard input unconverted.
-)";
+constexpr std::string_view kExitStatusHelp =
+    "Exit status: 0 success; 1 no symbol fits or the control did not take the message (batch: a line "
+    "failed); 2 usage error.";
 
-constexpr std::string_view kDrawingOptions = R"(  --size WxH              The drawing box in pixels; without it the box fits the symbol and its
-                          quiet zone.
-  --scale N               Exactly N pixels a module (a narrow bar of pdf417 and linear; hexmark:
-                          the distance of hexagon centres), the box fitted; not with --size.
-                          --dpi then only sets the resolution the file states.
-  --dpi N                 The screen's resolution (96). Above 200, or with a box over 1000
-                          pixels both ways, modules are drawn 15 times as large (as for a printer).
-)";
+// The words of text in rows of at most width columns, the first row starting at column `at`
+// and the others indented to `indent`; a word longer than a row gets a row of its own.
+std::string Wrapped(std::string_view text, size_t at, size_t indent, size_t width = kHelpWidth) {
+  std::string rows;
+  size_t column = at;
+  bool rowStart = true;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (word.empty()) continue;
+    if (!rowStart && column + 1 + word.size() > width) {
+      rows += '\n';
+      rows.append(indent, ' ');
+      column = indent;
+      rowStart = true;
+    }
+    if (!rowStart) {
+      rows += ' ';
+      ++column;
+    }
+    rows += word;
+    column += word.size();
+    rowStart = false;
+  }
+  return rows + "\n";
+}
 
-// After --format, whose line names the formats of the table.
-constexpr std::string_view kForceOption = R"(  --force                 A save that fails (no symbol, a --size box smaller than the symbol, a
-                          setting that draws no module) writes nothing; with --force it writes
-                          the drawing as the controls' SaveAsBMP does. The exit status stays 1.
-                          It also takes what a host may give the controls: text the code page
-                          lacks (stored as '?'), a --size of 0 or less, a structured append
-                          the control turns off.
-)";
+// A name in a column, then its text from the column on (or from the next row when the name
+// reaches into the column).
+std::string Entry(std::string_view name, std::string_view text, size_t column) {
+  std::string row = "  " + std::string(name);
+  if (row.size() + 2 > column) row += '\n';
+  row.append(row.back() == '\n' ? column : column - row.size(), ' ');
+  return row + Wrapped(text, column, column);
+}
 
-constexpr Command kCommands[] = {
-    {"pattern", "tarn pattern   SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)",
-     "Prints the module pattern that GetPatternData returns: one line per row, top row first,\n"
-     "\"1\" for a dark module and \"0\" for a light one.\n"},
-    {"codewords", "tarn codewords SYMBOLOGY [OPTIONS] (--hex HEX | MESSAGE)",
-     "Prints the final codeword sequence (data, then error correction) of the symbol that a paint\n"
-     "or an export draws, decimal, space separated.\n"},
-    {"save",
-     "tarn save      SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] -o FILE (--hex HEX | MESSAGE)",
-     "Draws the symbol as the exports do and writes FILE (\"-\": standard output, give --format) in\n"
-     "the format of its extension:\n"},
-    {"batch",
-     "tarn batch     SYMBOLOGY [OPTIONS] [--size WxH | --scale N] [--dpi N] [--format FMT] [--force] [--csv] [--jobs N] FILE",
-     "Writes one file per line of FILE (\"-\": standard input): \"OUTPUT<TAB>MESSAGE\" lines, or with\n"
-     "--csv (or a FILE ending in .csv) CSV whose header names the columns output, message or hex,\n"
-     "and property names. A failed line is reported as \"tarn: line N: reason\" and the others run.\n"
-     "  --csv                   Reads FILE as CSV.\n"
-     "  --jobs N                N worker threads (default: one per core).\n"},
-    {"properties",
-     "tarn properties SYMBOLOGY [OPTIONS] [--hex HEX | MESSAGE] (--write-bag FILE | --write-stream FILE)",
-     "Writes the control's persisted state after the options: --write-bag as \"Key = Value\" lines\n"
-     "(the form --properties reads), --write-stream as the bytes of its stream save.\n"
-     "tarn properties SYMBOLOGY --list prints every property --set writes: its type, unit, values,\n"
-     "initial value and meaning.\n"},
-    {"registry", "tarn registry  CONTROL --module PATH [--unregister]",
-     "Prints the registry script of a control library (CONTROL: a SYMBOLOGY, a library name such as\n"
-     "Tessera, or a ProgID) as registry editor text for the module at PATH; --unregister prints\n"
-     "what unregistration removes.\n"},
-    {"demo", "tarn demo [DIR]",
-     "Prints a sample symbol, then writes png, bmp, wmf and svg files of every symbology into DIR\n"
-     "(default \"out\").\n"},
-    {"list", "tarn list",
-     "Prints the symbologies, the 91 entries of the linear control's Symbology and the image\n"
-     "formats.\n"},
-};
+// Each form of a command line as rows after a prefix, continued further in.
+std::string UsageRows(std::string_view forms, std::string_view firstPrefix, std::string_view prefix) {
+  std::string rows;
+  while (!forms.empty()) {
+    const size_t end = std::min(forms.find('\n'), forms.size());
+    const std::string form = "tarn " + std::string(forms.substr(0, end));
+    forms.remove_prefix(std::min(end + 1, forms.size()));
+    rows += (rows.empty() ? firstPrefix : prefix);
+    rows += Wrapped(form, 0, prefix.size() + 4, kUsageWidth);
+  }
+  return rows;
+}
 
-bool TakesRequestOptions(std::string_view command) {
-  return command == "pattern" || command == "codewords" || command == "save" || command == "batch" ||
-         command == "properties";
+std::string OptionEntry(const Option& option) {
+  const std::string name = option.Value.empty() ? std::string(option.Name)
+                                                : std::string(option.Name) + " " + std::string(option.Value);
+  return Entry(name, OptionHelp(option), kOptionColumn);
+}
+
+std::string SymbologyLine() { return "SYMBOLOGY: " + SymbologyChoices() + " (tarn list).\n"; }
+
+}  // namespace
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+std::string VersionText() { return "tarn " TARN_PROJECT_VERSION "\n"; }
+
+bool AsksForHelp(const Arguments& args) {
+  return std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h");
 }
 
 std::string SymbologyChoices() {
@@ -103,44 +101,41 @@ std::string SymbologyChoices() {
   return text;
 }
 
-bool TakesDrawingOptions(std::string_view command) { return command == "save" || command == "batch"; }
-
-}  // namespace
-
-std::string UsageLines() {
-  std::string text;
-  for (const Command& command : kCommands) {
-    text += "  " + std::string(command.Usage) + "\n";
-    if (command.Name == "properties") text += "  tarn properties SYMBOLOGY --list\n";
-  }
-  return text + "  tarn --help | --version\n  tarn COMMAND --help\n";
-}
-
-std::string FormatLines(size_t indent) {
-  std::string text;
-  for (const library::ImageFormatRow& row : library::kImageFormats)
-    text += std::string(indent, ' ') + "." + std::string(row.Name) + "  " + std::string(row.Description) + "\n";
+std::string OptionHelp(const Option& option) {
+  std::string text(option.Help);
+  if (option.Kind == ValueKind::Format) text += Cat({" ", option.Value, ": ", library::FormatNames(), "."});
+  if (option.Repeats) text += " Repeatable.";
   return text;
 }
 
-std::string VersionText() { return "tarn " TARN_PROJECT_VERSION "\n"; }
-
-bool AsksForHelp(const std::vector<std::string_view>& args) {
-  return std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h");
+// What each format's file holds, from the format table: the "Formats below" of save's description.
+std::string FormatEntries() {
+  std::string text = "\nFormats:\n";
+  for (const library::ImageFormatRow& row : library::kImageFormats)
+    text += Entry(Cat({".", row.Name}), row.Description, kOptionColumn);
+  return text;
 }
 
-std::optional<std::string> CommandHelp(std::string_view name) {
-  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [name](const Command& c) { return c.Name == name; });
-  if (command == std::end(kCommands)) return std::nullopt;
-  std::string text = "Usage: " + std::string(command->Usage) + "\n\n" + std::string(command->Text);
-  if (name == "save") text += FormatLines(2);
-  if (TakesRequestOptions(name)) text += kRequestOptions;
-  if (TakesDrawingOptions(name))
-    text += std::string(kDrawingOptions) + "  --format FMT            " + library::FormatNames(" or ") +
-            ", whatever the file name.\n" + std::string(kForceOption);
-  if (TakesRequestOptions(name) || name == "registry")
-    text += "\nSYMBOLOGY: " + SymbologyChoices() + " (tarn list).\n";
+std::string OverviewHelp() {
+  std::string text = "Usage:\n";
+  for (const Command& command : kCommands) text += UsageRows(command.Usage, "  ", "  ");
+  text += "  tarn --help | --version\n  tarn COMMAND --help\n\nCommands:\n";
+  for (const Command& command : kCommands) text += Entry(command.Name, command.Description, kCommandColumn);
+  text += Cat({"\n", SymbologyLine(), FormatEntries(), "\nOptions:\n"});
+  for (const Option& option : kOptions) text += OptionEntry(option);
+  text += Entry("MESSAGE", kMessageHelp, kOptionColumn);
+  return text + "\n" + Wrapped(kExitStatusHelp, 0, 0);
+}
+
+std::string CommandHelp(const Command& command) {
+  std::string text = UsageRows(command.Usage, "Usage: ", "       ");
+  text += Cat({"\n", Wrapped(command.Description, 0, 0)});
+  if ((command.Groups & kOutputOption) != 0) text += FormatEntries();
+  const std::vector<const Option*> options = OptionsOf(command);
+  if (!options.empty()) text += "\nOptions:\n";
+  for (const Option* option : options) text += OptionEntry(*option);
+  if ((command.Groups & kRequestOptions) != 0) text += Entry("MESSAGE", kMessageHelp, kOptionColumn);
+  if (command.Operand == ValueKind::Symbology) text += Cat({"\n", SymbologyLine()});
   return text;
 }
 

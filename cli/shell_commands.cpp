@@ -10,6 +10,7 @@
 #include "automation/persistence.h"
 #include "automation/registry_script.h"
 #include "cli/message_input.h"
+#include "cli/options.h"
 #include "core/code_page.h"
 #include "library/colour_text.h"
 #include "library/symbologies.h"
@@ -85,6 +86,13 @@ class ReadRecordingBag final : public automation::PropertyBag {
   Status lastStatus_ = kOk;
 };
 
+// The registry command's usage line as a usage error.
+int RegistryUsage() {
+  const std::string text = "tarn: usage: tarn " + std::string(FindCommand("registry")->Usage) + "\n";
+  std::fputs(text.c_str(), stderr);
+  return 2;
+}
+
 }  // namespace
 
 std::string LoadPropertiesFile(Control& control, const std::string& path, automation::Extent& extent) {
@@ -125,15 +133,14 @@ int RunRegistry(const std::vector<std::string_view>& args) {
   std::string module;
   auto action = automation::RegistryAction::Register;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--module" && i + 1 < args.size()) {
+    if (IsOption(args[i], kRegistryOptions, OptionId::Module) && i + 1 < args.size()) {
       module = std::string(args[++i]);
-    } else if (args[i] == "--unregister") {
+    } else if (IsOption(args[i], kRegistryOptions, OptionId::Unregister)) {
       action = automation::RegistryAction::Unregister;
     } else if (name.empty() && !args[i].starts_with("--")) {
       name = args[i];
     } else {
-      std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);
-      return 2;
+      return RegistryUsage();
     }
   }
   const automation::ControlIdentity* identity = automation::FindIdentity(name);
@@ -141,8 +148,7 @@ int RunRegistry(const std::vector<std::string_view>& args) {
     if (auto control = library::CreateControl(name)) identity = &automation::IdentityOf(control->Kind());
   }
   if (identity == nullptr || (module.empty() && action == automation::RegistryAction::Register)) {
-    std::fputs("tarn: usage: tarn registry CONTROL --module PATH [--unregister]\n", stderr);
-    return 2;
+    return RegistryUsage();
   }
   // A registry script has no escape for a line break or another control character in a value:
   // one would end the value and start lines of its own.

@@ -25,9 +25,4 @@ std::optional<std::string> PropertiesText(Control& control, automation::Extent e
 // The bytes of the control's stream save, extent included; nothing when the save fails.
 std::optional<std::vector<uint8_t>> StreamBytes(Control& control, automation::Extent extent);
 
-// `tarn registry CONTROL --module PATH [--unregister]`: prints the registry editor text of the
-// library's registry script. CONTROL is a symbology name, a library name, a coclass or a ProgID
-// (versioned or not).
-int RunRegistry(const std::vector<std::string_view>& args);
-
 }  // namespace tarn::cli

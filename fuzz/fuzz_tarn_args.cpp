@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-int TarnToolMain(int argc, char** argv);
+#include "cli/tool.h"
 
 namespace {
 
@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  static_cast<void>(TarnToolMain(static_cast<int>(words.size()), argv.data()));
+  static_cast<void>(tarn::cli::RunTool(static_cast<int>(words.size()), argv.data()));
   return 0;
 }

@@ -6,8 +6,8 @@ import os
 
 # The shared library's file name as the loader knows it (its soname: major version 1).
 SONAME = "libtarn.so.1"
-# The oldest library with every function below: tarn_set_eci, tarn_set_message_unicode and
-# tarn_set_gs1 came with 1.1.
+# The oldest library with every function below: tarn_symbology_name and tarn_format_name
+# came with 1.1.
 REQUIRED_VERSION = (1, 1)
 
 _HERE = os.path.dirname(os.path.abspath(__file__))

@@ -124,11 +124,15 @@ def test_every_face_gives_one_verdict_and_one_sentence(symbology, form, message,
     assert code == exit_status(status)
     assert said == ("tarn: " + sentence if sentence else "")
 
-    # A batch takes text, Unicode text and bytes per line; the element strings and the ECI are options.
+    # A batch takes text, Unicode text and bytes per line; the element strings and the ECI are
+    # options, and a control without ECI refuses --utf8 before any line, as the tool does.
     if form in ("text", "bytes", "unicode"):
         code, said = batch_verdict(symbology, form, message, tmp_path)
-        assert code == (0 if status == tarn.OK else 1)
-        assert said == ("tarn: line 2: " + sentence if sentence else "")
+        if status == tarn.E_NOTIMPL:
+            assert (code, said.split("\n")[0]) == (2, "tarn: " + sentence)
+        else:
+            assert code == (0 if status == tarn.OK else 1)
+            assert said == ("tarn: line 2: " + sentence if sentence else "")
 
     got, words, data = capi_verdict(library, symbology, form, message)
     assert (got, words) == (status, sentence)

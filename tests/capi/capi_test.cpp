@@ -301,10 +301,10 @@ TEST(TarnCapi, BadGs1ElementStringsAreInvalidArgumentsThatSayWhy) {
     const char* Reason;
   };
   for (const Case& c : {
-           Case{"datamatrix", "[01]09501101530004", "AI (01): the check digit is 3, not 4"},
-           Case{"qrcode", "[17]25123", "AI (17): 6 digits expected, 5 given"},
-           Case{"qrcode", "[99x]1", "unknown AI (99x)"},
-           Case{"datamatrix", "10AB", "the element string must start with an AI in brackets, such as [01]"},
+           Case{"datamatrix", "[01]09501101530004", "the GS1 element string: AI (01): the check digit is 3, not 4"},
+           Case{"qrcode", "[17]25123", "the GS1 element string: AI (17): 6 digits expected, 5 given"},
+           Case{"qrcode", "[99x]1", "the GS1 element string: unknown AI (99x)"},
+           Case{"datamatrix", "10AB", "the GS1 element string: the element string must start with an AI in brackets, such as [01]"},
            Case{"pdf417", "[10]AB", "GS1 element strings need datamatrix, qrcode or linear"},
            Case{"hexmark", "[10]AB", "GS1 element strings need datamatrix, qrcode or linear"},
            Case{"linear", "[10]AB", "GS1 element strings need a GS1 entry of the linear control (Symbology 13, 18 to 30)"},

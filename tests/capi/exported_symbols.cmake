@@ -33,13 +33,9 @@ endfunction()
 
 read_lines(${SYMBOLS} lines)
 set(listed "")
-set(current "")  # without the names kept for older programs: what tarn.h declares
 foreach(line IN LISTS lines)
-  if(line MATCHES "^([a-z0-9_]+) (TARN_[0-9.]+)( before-1\\.1)?$")
+  if(line MATCHES "^([a-z0-9_]+) (TARN_[0-9.]+)$")
     list(APPEND listed "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-    if(NOT CMAKE_MATCH_3)
-      list(APPEND current "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-    endif()
   elseif(NOT line STREQUAL "" AND NOT line MATCHES "^#")
     message(FATAL_ERROR "${SYMBOLS}: a line that is no \"function TARN_node\": ${line}")
   endif()
@@ -90,7 +86,7 @@ endforeach()
 
 compare("The built ${LIBRARY}" "${listed}" "${exported}" library)
 compare("tarn.h (its TARN_API functions, \"Since X.Y.\" in the comment above one for a later node)"
-        "${current}" "${declared}" header)
+        "${listed}" "${declared}" header)
 if(library OR header)
   message(FATAL_ERROR "${library}${header}")
 endif()

@@ -288,13 +288,14 @@ TEST(TarnTool, HelpAndListNameEveryFormat) {
   const std::string overview = Tarn("--help").Out, save = Tarn("save --help").Out;
   for (const tarn::library::ImageFormatRow& row : tarn::library::kImageFormats) {
     // Built by appending: a chain of operator+ from a literal makes GCC 12 warn falsely (-Wrestrict).
-    std::string line = ".";
-    line.append(row.Name).append("  ").append(row.Description).append("\n");
+    // ".pdf", padded to the options' column (28), then what the file holds.
+    std::string line = "\n  .";
+    line.append(row.Name).append(28 - 3 - row.Name.size(), ' ').append(row.Description).append("\n");
     EXPECT_NE(overview.find(line), std::string::npos) << line;
-    EXPECT_NE(save.find(std::string("\n  ").append(line)), std::string::npos) << line;
+    EXPECT_NE(save.find(line), std::string::npos) << line;
   }
-  const std::string names = tarn::library::FormatNames(" or ");
-  EXPECT_NE(save.find("--format FMT            " + names + ","), std::string::npos) << save;
+  const std::string names = tarn::library::FormatNames(", ");
+  EXPECT_NE(save.find("FMT: " + names + "."), std::string::npos) << save;
   EXPECT_NE(Tarn("batch --help").Out.find(names), std::string::npos);
   EXPECT_NE(Tarn("list").Out.find("Image formats (tarn save --format): " + tarn::library::FormatNames() + "\n"),
             std::string::npos);

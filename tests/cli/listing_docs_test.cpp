@@ -1,7 +1,7 @@
-// The README and the manual page carry the tool's listings (`tarn list`, `tarn properties
-// SYMBOLOGY --list`) between markers; they must be exactly what the tool prints, which comes from
-// the member tables. After a change to the tables, TARN_UPDATE_LISTINGS=1 running this test
-// rewrites the blocks.
+// The README and the manual page the build writes carry the tool's listings (`tarn list`, `tarn
+// properties SYMBOLOGY --list`) between markers; they must be exactly what the tool prints, which
+// comes from the member tables. After a change to the tables, TARN_UPDATE_LISTINGS=1 running this
+// test rewrites the README's blocks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,15 +49,15 @@ std::string AsManual(const std::string& text) {
 }
 
 struct DocumentForm {
-  const char* File;
+  std::string Path;
   std::string Begin;  // followed by the command line and a newline
   std::string End;
   std::string (*Format)(const std::string&);
 };
 
 const DocumentForm kForms[] = {
-    {"README.md", "<!-- listing: tarn ", "<!-- end of listing -->\n", AsMarkdown},
-    {"cli/tarn.1", ".\\\" listing: tarn ", ".\\\" end of listing\n", AsManual},
+    {TARN_SOURCE_DIR "/README.md", "<!-- listing: tarn ", "<!-- end of listing -->\n", AsMarkdown},
+    {TARN_MANUAL_PAGE, ".\\\" listing: tarn ", ".\\\" end of listing\n", AsManual},
 };
 
 const char* const kListings[] = {"list",
@@ -92,19 +92,18 @@ std::string WithListings(const DocumentForm& form, std::string text, std::vector
 TEST(TarnListingDocs, ReadmeAndManualPageCarryTheToolsListings) {
   const bool update = std::getenv("TARN_UPDATE_LISTINGS") != nullptr;
   for (const DocumentForm& form : kForms) {
-    const std::string path = std::string(TARN_SOURCE_DIR) + "/" + form.File;
-    const std::string text = ReadFile(path);
+    const std::string text = ReadFile(form.Path);
     std::vector<std::string> found;
     const std::string expected = WithListings(form, text, found);
-    EXPECT_EQ(found, std::vector<std::string>(std::begin(kListings), std::end(kListings))) << form.File;
-    if (update && expected != text) std::ofstream(path, std::ios::binary) << expected;
+    EXPECT_EQ(found, std::vector<std::string>(std::begin(kListings), std::end(kListings))) << form.Path;
+    if (update && expected != text) std::ofstream(form.Path, std::ios::binary) << expected;
     EXPECT_TRUE(update || expected == text)
-        << form.File << " differs from the tool's listings; TARN_UPDATE_LISTINGS=1 rewrites it";
+        << form.Path << " differs from the tool's listings; TARN_UPDATE_LISTINGS=1 rewrites it";
   }
 }
 
 TEST(TarnListingDocs, ManualPageNamesTheProjectsVersion) {
-  const std::string page = ReadFile(std::string(TARN_SOURCE_DIR) + "/cli/tarn.1");
+  const std::string page = ReadFile(TARN_MANUAL_PAGE);
   EXPECT_EQ(page.substr(0, page.find('\n')), ".TH TARN 1 \"2026\" \"Tarn " TARN_PROJECT_VERSION "\" \"User Commands\"");
 }
 

@@ -10,9 +10,10 @@
  * returns NULL; tarn_last_error() then says why in words. No C++ exception crosses these
  * functions.
  *
- * Versions: the shared library's functions carry the version that brought them (TARN_1 for
- * 1.0, TARN_1.1 for those marked "Since 1.1"), so a program built against this header that calls
- * a newer function refuses to load with an older library instead of failing at the call. */
+ * Versions: the shared library's functions carry a version node (TARN_1 for 1.0 and for the
+ * three message functions that builds exported there before the nodes were split; TARN_1.1 for
+ * those marked "Since 1.1"), so a program built against this header that calls a newer function
+ * refuses to load with an older library instead of failing at the call. */
 #ifndef TARN_TARN_H
 #define TARN_TARN_H
 
@@ -140,13 +141,13 @@ TARN_API tarn_status tarn_set_message(tarn_control* control, const void* bytes, 
  * gets no ECI (a designator set before is cleared). Data then reads back those bytes in the
  * control's code page. Not on the linear control: TARN_E_NOTIMPL. Text that is not well-formed
  * UTF-8: TARN_E_INVALIDARG. TARN_NOTHING_DONE when it is longer than the control keeps. Refused,
- * nothing changes. Since 1.1. */
+ * nothing changes. */
 TARN_API tarn_status tarn_set_message_unicode(tarn_control* control, const char* utf8);
 /* The ECI designator (0 to 999999) the encoder announces before the message's bytes, which it
  * encodes as they are: give them with tarn_set_message. -1 announces none (the initial state).
  * The designator is no property: it is neither saved nor read back. PDF417 carries designators
  * up to 811799 only; a larger one leaves it without a symbol. Out of range: TARN_E_INVALIDARG;
- * the linear control: TARN_E_NOTIMPL. Since 1.1. */
+ * the linear control: TARN_E_NOTIMPL. */
 TARN_API tarn_status tarn_set_eci(tarn_control* control, int32_t designator);
 /* A GS1 element string, [AI]data as in "[01]09501101530003[17]251231[10]AB12", as the message: the
  * symbol carries FNC1 in first position and an FNC1 after each variable-length field. Each AI must
@@ -155,9 +156,10 @@ TARN_API tarn_status tarn_set_eci(tarn_control* control, int32_t designator);
  * variable-length field but the last. For datamatrix, qrcode, and linear on its GS1 entries
  * (Symbology 13, 18 to 30; the DataBar entries other than Expanded take a lone AI (01)). A bad
  * element string, or a control that takes none: TARN_E_INVALIDARG, nothing changed, and
- * tarn_last_error names the AI and the reason ("AI (01): the check digit is 3, not 4").
+ * tarn_last_error names the AI and the reason ("the GS1 element string: AI (01): the check
+ * digit is 3, not 4").
  * TARN_NOTHING_DONE when it is longer than the control keeps. Setting the message any other way
- * (tarn_set_message, Data, ...) makes it plain text again. Since 1.1. */
+ * (tarn_set_message, Data, ...) makes it plain text again. */
 TARN_API tarn_status tarn_set_gs1(tarn_control* control, const char* element_string);
 /* SetStructuredAppend: on (allow non-zero) as symbol symbol_id of symbol_count; either number
  * outside -32768 to 32767: TARN_E_INVALIDARG. */
