@@ -117,7 +117,8 @@ TARN_API const char* tarn_last_error(const tarn_control* control);
  * ModuleSize, Mode, PreferredFormat, Version, Level, Columns, HandleTilde, ... as the control's
  * automation interface has them. Values convert as late-bound calls convert them: booleans are
  * -1 / 0, colours 0x00BBGGRR, text converts to numbers ("&H" hexadecimal, "True" / "False");
- * tarn_set_text also takes a colour as "#RRGGBB" (red first). */
+ * tarn_set_text also takes a colour as "#RRGGBB" (red first), and refuses text with a character
+ * the control's code page lacks (TARN_E_INVALIDARG, nothing changed) rather than store '?'. */
 TARN_API tarn_status tarn_set_int(tarn_control* control, const char* name, int32_t value);
 TARN_API tarn_status tarn_set_float(tarn_control* control, const char* name, double value);
 TARN_API tarn_status tarn_set_text(tarn_control* control, const char* name, const char* utf8);
@@ -129,9 +130,14 @@ TARN_API tarn_status tarn_get_float(tarn_control* control, const char* name, dou
 TARN_API tarn_status tarn_get_text(tarn_control* control, const char* name, char* buffer, size_t size,
                                    size_t* length);
 
-/* ---- The message ---- */
-/* UTF-8 text, converted like a write of Data. TARN_NOTHING_DONE when it is longer than the
- * control keeps. */
+/* ---- The message ----
+ * Every message function takes the message whole or not at all: a refused message leaves the
+ * control as it was (its Data, its message, its GS1 flag and ECI), and tarn_last_error says why in
+ * the words the tarn tool prints for the same input. */
+/* UTF-8 text, converted like a write of Data to the control's code page (Windows-1252). A
+ * character the code page lacks: TARN_E_INVALIDARG, where the controls would store '?' (give such
+ * text with tarn_set_message_unicode, or its bytes with tarn_set_message). TARN_NOTHING_DONE when
+ * it is longer than the control keeps. */
 TARN_API tarn_status tarn_set_message_utf8(tarn_control* control, const char* text);
 /* Bytes taken into the message buffer unconverted; the message ends at the first 0 byte.
  * TARN_NOTHING_DONE when they are more than the control keeps. bytes may be NULL when size is 0. */
