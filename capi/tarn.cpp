@@ -164,6 +164,14 @@ struct tarn_control {
     return tarn::automation::ChangeType(read, to, &value);
   }
 
+  // An encoding of the control's state on the handle's workspace, which Keep takes back once the
+  // request is done with the symbol: a handle makes that control once, not on every request.
+  tarn::library::Symbol Encode(tarn::EntryPoint entry) {
+    return tarn::library::Encode(*control, entry, std::move(workspace));
+  }
+  void Keep(tarn::library::Symbol& symbol) { workspace = symbol.TakeWorkspace(); }
+  std::unique_ptr<tarn::SymbolControl> workspace;
+
   // The image of the control's state, drawn from an encoding of its own: the control is left as it
   // was. No symbol, a symbol the caller's box crops, or a setting that left the symbol without a
   // single module is TARN_NOTHING_DONE with the reason, and its bytes are not delivered, so a
@@ -174,8 +182,10 @@ struct tarn_control {
                                          std::to_string(tarn::library::HighestFormatNumber()) + ")");
     const std::optional<tarn::library::ImageFormat> chosen = tarn::FormatOf(format, path);
     if (!chosen) return Fail(TARN_E_INVALIDARG, "no image format given, or the file name has no known extension");
-    tarn::Result<tarn::library::Image> drawn = tarn::library::Draw(
-        tarn::library::Encode(*control, tarn::EntryPoint::Export), *chosen, {box, scale, screen.HorizontalResolution()});
+    tarn::library::Symbol symbol = Encode(tarn::EntryPoint::Export);
+    tarn::Result<tarn::library::Image> drawn =
+        tarn::library::Draw(symbol, *chosen, {box, scale, screen.HorizontalResolution()});
+    Keep(symbol);
     if (!drawn) return Fail(drawn.error());
     if (drawn->Fault) return Fail(TARN_NOTHING_DONE, std::move(drawn->Fault.Sentence));
     image = std::move(*drawn);
@@ -347,7 +357,9 @@ tarn_status tarn_set_structured_append(tarn_control* control, int allow, int sym
 tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, int32_t* rows, int32_t* columns) {
   return OnHandle(control, [&](tarn_control& c) {
     if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
-    const auto lines = tarn::library::PatternRows(tarn::library::Encode(*c.control, tarn::EntryPoint::PatternData));
+    tarn::library::Symbol symbol = c.Encode(tarn::EntryPoint::PatternData);
+    const auto lines = tarn::library::PatternRows(symbol);
+    c.Keep(symbol);
     if (!lines) return c.Fail(lines.error());
     *rows = static_cast<int32_t>(lines->size());
     *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
@@ -363,7 +375,9 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
 tarn_status tarn_codewords(tarn_control* control, uint16_t* codewords, size_t size, size_t* count) {
   return OnHandle(control, [&](tarn_control& c) {
     if (count == nullptr) return TARN_E_POINTER;
-    const auto painted = tarn::library::Codewords(tarn::library::Encode(*c.control, tarn::EntryPoint::Paint));
+    tarn::library::Symbol symbol = c.Encode(tarn::EntryPoint::Paint);
+    const auto painted = tarn::library::Codewords(symbol);
+    c.Keep(symbol);
     if (!painted) return c.Fail(painted.error());
     *count = painted->size();
     if (codewords == nullptr) return TARN_OK;

@@ -281,8 +281,9 @@ class Worker {
     if (const std::optional<library::MessageInput> message = MessageOf(job)) {
       if (const Error refused = library::PutMessage(control, *message)) return refused.Sentence;
     }
-    const auto image = library::Draw(library::Encode(control, EntryPoint::Export), *format,
-                                     {settings_.Box, settings_.Scale, settings_.Dpi});
+    library::Symbol symbol = library::Encode(control, EntryPoint::Export, std::move(workspace_));
+    const auto image = library::Draw(symbol, *format, {settings_.Box, settings_.Scale, settings_.Dpi});
+    workspace_ = symbol.TakeWorkspace();
     return SaveImage(image, job.Output, settings_.Force);
   }
 
@@ -290,6 +291,8 @@ class Worker {
   const BatchSettings& settings_;
   FixedDevice screen_;
   std::unique_ptr<SymbolControl> control_;
+  // The control each line's symbol is encoded and drawn on, handed from symbol to symbol.
+  std::unique_ptr<SymbolControl> workspace_;
 };
 
 // Runs one job, answering an exhausted allocator for that line alone.

@@ -1,7 +1,6 @@
 #include "library/image_files.h"
 
 #include <algorithm>
-#include <memory>
 #include <sstream>
 #include <variant>
 
@@ -243,12 +242,14 @@ ExportDrawing DrawInBox(SymbolControl& control, const EncodeResult& symbol, Imag
   return image;
 }
 
-}  // namespace
-
-ExportDrawing DrawOn(SymbolControl& scratch, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
+// DrawOn of `symbol`, the scratch's last Regenerate(EntryPoint::Export): the box is set or fitted
+// around that encoding (no encoder reads the box), which is encoded again only when the pixel
+// scale changes what the encoder reads.
+ExportDrawing DrawEncoded(SymbolControl& scratch, EncodeResult symbol, ImageFormat format, const BoxSize& box,
+                          int32_t pixelsPerModule) {
   if (pixelsPerModule > 0) {
     const SizeProperties given = SizePropertiesOf(scratch.State());
-    EncodeResult symbol = FitBoxToSymbol(scratch, IsBitmap(format), pixelsPerModule);
+    FitBox(scratch, symbol, IsBitmap(format), pixelsPerModule);
     if (ScaleChangesEncoding(scratch.Kind())) symbol = scratch.Regenerate(EntryPoint::Export);
     ExportDrawing image = DrawInBox(scratch, symbol, format);
     RestoreSizeProperties(scratch.MutableState(), given);
@@ -256,9 +257,16 @@ ExportDrawing DrawOn(SymbolControl& scratch, ImageFormat format, const BoxSize& 
   }
   if (box) {
     static_cast<void>(scratch.SetSize(box->first, box->second));  // SetSize always succeeds
-    return DrawInBox(scratch, scratch.Regenerate(EntryPoint::Export), format);
+  } else {
+    FitBox(scratch, symbol, IsBitmap(format));
   }
-  return DrawInBox(scratch, FitBoxToSymbol(scratch, IsBitmap(format)), format);
+  return DrawInBox(scratch, symbol, format);
+}
+
+}  // namespace
+
+ExportDrawing DrawOn(SymbolControl& scratch, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule) {
+  return DrawEncoded(scratch, scratch.Regenerate(EntryPoint::Export), format, box, pixelsPerModule);
 }
 
 std::string BlankingSetting(SymbolControl& control, ImageFormat format, const ExportDrawing& image, int32_t pixelsPerModule) {
@@ -301,7 +309,13 @@ std::string BlankingSetting(SymbolControl& control, ImageFormat format, const Ex
 std::string DrawingFault(SymbolControl& control, ImageFormat format, const ExportDrawing& image, const BoxSize& box,
                          int32_t pixelsPerModule) {
   if (image.Drawn == kFailed) return image.Refusal;
-  if (image.Drawn != kOk) return Encode(control, EntryPoint::Paint).Reason;
+  if (image.Drawn != kOk) {
+    // The paint path's encoder words it; its write-backs are not the drawing's to keep.
+    const ControlState drawn = control.State();
+    std::string reason(FailureReason(control.Regenerate(EntryPoint::Paint)));
+    control.MutableState() = drawn;
+    return reason;
+  }
   if (std::string blank = BlankingSetting(control, format, image, pixelsPerModule); !blank.empty()) return blank;
   // A fitted box holds the symbol by its making; a box of the caller's size may crop it.
   if (!box || pixelsPerModule > 0) return {};
@@ -313,13 +327,22 @@ std::string DrawingFault(SymbolControl& control, ImageFormat format, const Expor
 }
 
 Result<Image> Draw(const Symbol& symbol, ImageFormat format, const DrawingChoice& choice) {
+  const auto [scratch, encoded] = symbol.ForExport();
+  // The symbol's control goes back to the state of its encoding and off this screen on every way
+  // out, an exhausted allocator's too, so that the symbol can be drawn again.
   const FixedDevice screen(choice.Dpi, choice.Dpi);
-  const std::unique_ptr<SymbolControl> scratch = CreateControl(symbol.Kind);
-  scratch->SetScreen(&screen);
-  scratch->MutableState() = symbol.State;
-  ExportDrawing drawing = DrawOn(*scratch, format, choice.Box, choice.PixelsPerModule);
+  struct Restore {
+    SymbolControl& Workspace;
+    ControlState Encoded;
+    ~Restore() {
+      Workspace.MutableState() = std::move(Encoded);
+      Workspace.SetScreen(nullptr);
+    }
+  } restore{scratch, scratch.State()};
+  scratch.SetScreen(&screen);
+  ExportDrawing drawing = DrawEncoded(scratch, encoded, format, choice.Box, choice.PixelsPerModule);
   if (drawing.Drawn == kFailed) return Error{kFailed, std::move(drawing.Refusal)};
-  std::string fault = DrawingFault(*scratch, format, drawing, choice.Box, choice.PixelsPerModule);
+  std::string fault = DrawingFault(scratch, format, drawing, choice.Box, choice.PixelsPerModule);
   Image image{std::move(drawing.Bytes), drawing.Drawn, {}};
   if (!fault.empty()) image.Fault = Error{kNothingDone, std::move(fault)};
   return image;

@@ -44,8 +44,9 @@ struct Image {
 // Draws the symbol's state as an image file, as the controls' exports do on a screen of
 // choice.Dpi: BMP and WMF are the bytes SaveAsBMP and SaveAsWMF write, EMF the enhanced metafile
 // CopyToClipboard places, PNG the drawing of the BMP, SVG, EPS and PDF the drawing of the
-// metafiles. The drawing runs the per-request cycle on a control of its own made from the
-// symbol's state; no control of the caller's is read or written. Refused (kFailed) when the box
+// metafiles. The drawing draws the symbol's own encoding on the control the symbol owns (see
+// Symbol::ForExport), encoding again only where the pixel scale changes the encoding or a check
+// of a drawing that may be blank draws again; no control of the caller's is read or written. Refused (kFailed) when the box
 // has no file of this format: a side of 0 or less, or beyond the drawing budget of
 // render/drawing_budget.h, checked before anything is drawn. Throws std::bad_alloc.
 Result<Image> Draw(const Symbol& symbol, ImageFormat format, const DrawingChoice& choice);
@@ -69,7 +70,7 @@ struct ExportDrawing {
   std::optional<std::pair<int64_t, int64_t>> Overflow = std::nullopt;
 };
 
-// The drawing of Draw on the scratch's screen. With pixelsPerModule the scale is the drawing's
+// The drawing of Draw on the scratch's screen, of the scratch's state encoded for the export. With pixelsPerModule the scale is the drawing's
 // alone: the scratch's size properties are taken back once it is drawn, for the checks that
 // judge it.
 ExportDrawing DrawOn(SymbolControl& scratch, ImageFormat format, const BoxSize& box, int32_t pixelsPerModule = 0);

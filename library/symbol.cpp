@@ -32,11 +32,27 @@ Error NoSymbol(const Symbol& symbol) { return Error{kNothingDone, symbol.Reason}
 
 }  // namespace
 
-Symbol Encode(const SymbolControl& control, EntryPoint entry) {
-  const std::unique_ptr<SymbolControl> own = CreateControl(control.Kind());
-  own->SetScreen(&control.Screen());
-  own->MutableState() = control.State();
-  return Owned(control.Kind(), control.State(), entry, own->Regenerate(entry));
+Symbol Encode(const SymbolControl& control, EntryPoint entry, std::unique_ptr<SymbolControl> workspace) {
+  if (workspace == nullptr || workspace->Kind() != control.Kind()) workspace = CreateControl(control.Kind());
+  // Encoders never read the screen; a drawing sets its own.
+  workspace->SetScreen(nullptr);
+  workspace->MutableState() = control.State();
+  const EncodeResult encoded = workspace->Regenerate(entry);
+  Symbol symbol = Owned(control.Kind(), control.State(), entry, encoded);
+  symbol.encoded_ = encoded;
+  symbol.encodedAt_ = workspace->Encodings();
+  symbol.workspace_ = std::move(workspace);
+  return symbol;
+}
+
+Symbol::Workbench Symbol::ForExport() const {
+  if (workspace_ == nullptr) workspace_ = CreateControl(Kind);
+  SymbolControl& control = *workspace_;
+  if (Entry != EntryPoint::Export || control.Encodings() != encodedAt_) {
+    control.MutableState() = State;
+    return {control, control.Regenerate(EntryPoint::Export)};
+  }
+  return {control, encoded_};
 }
 
 Result<std::vector<std::string>> PatternRows(const Symbol& symbol) {

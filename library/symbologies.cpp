@@ -69,7 +69,12 @@ DrawingBox TurnedBox(int64_t width, int64_t height, int16_t orientation) {
 
 EncodeResult FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule) {
   const EncodeResult symbol = control.Regenerate(EntryPoint::Export);
-  if (!symbol) return symbol;
+  FitBox(control, symbol, asBitmap, pixelsPerModule);
+  return symbol;
+}
+
+void FitBox(SymbolControl& control, const EncodeResult& symbol, bool asBitmap, int32_t pixelsPerModule) {
+  if (!symbol) return;
   const int64_t quiet = 2 * static_cast<int64_t>(control.Rules().QuietZoneModules);
   const int16_t orientation = control.State().Orientation;
   auto fit = [&](const DrawingBox& trial) {
@@ -84,7 +89,6 @@ EncodeResult FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixel
   DrawingBox box = fit(DrawingBox{0, 0, 0, 0});
   if (IsLargeBox(box)) box = fit(box);
   static_cast<void>(control.SetSize(box.Width, box.Height));  // a positive size is always taken
-  return symbol;
 }
 
 }  // namespace tarn::library

@@ -89,5 +89,8 @@ std::unique_ptr<SymbolControl> CreateControl(ControlKind kind);
 // module (ApplyPixelScale) in the box fitted; 0 draws by the properties as they are. Returns the
 // symbol it fitted, the control's last Regenerate(EntryPoint::Export), for the drawing.
 EncodeResult FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule = 0);
+// The fitting of FitBoxToSymbol for a symbol encoded already: `symbol` is the control's last
+// Regenerate(EntryPoint::Export).
+void FitBox(SymbolControl& control, const EncodeResult& symbol, bool asBitmap, int32_t pixelsPerModule = 0);
 
 }  // namespace tarn::library

@@ -39,6 +39,7 @@ SymbolControl::~SymbolControl() = default;
 
 EncodeResult SymbolControl::Regenerate(EntryPoint entry) {
   EncodeResult result = Encode(entry);
+  ++encodings_;
   ControlState& state = MutableState();
   if (result.WriteBacks.Mode) state.Mode = *result.WriteBacks.Mode;
   if (result.WriteBacks.Columns) state.Columns = *result.WriteBacks.Columns;

@@ -36,6 +36,9 @@ class SymbolControl : public Control {
   // Why the last Regenerate built no symbol, in the encoder's words; empty after a symbol. Hosts
   // hear it with the status 1 of a failed request.
   std::string_view LastFailure() const { return lastFailure_; }
+  // How many times this control has encoded: a result a caller kept is still the encoder's
+  // storage while the count is what it was when the result was made.
+  uint64_t Encodings() const { return encodings_; }
 
   // The extent of the symbol of `symbol` (the last Regenerate) as the exports draw it into a box
   // of box's size on the control's screen, with the rule of SaveAsBMP (asBitmap) or of the
@@ -99,6 +102,7 @@ class SymbolControl : public Control {
   void PrepareExport();
 
   std::string lastFailure_;
+  uint64_t encodings_ = 0;
   Clipboard* clipboard_ = nullptr;
   std::unique_ptr<Clipboard> localClipboard_;
   ExportDevices* exportDevices_ = nullptr;

@@ -19,7 +19,9 @@
 #include "core/device.h"
 #include "gridlet/gridlet_control.h"
 #include "hexmark/hexmark_control.h"
+#include "linear/linear_control.h"
 #include "library/image_files.h"
+#include "library/pixel_scale.h"
 #include "library/symbologies.h"
 #include "render/image_export.h"
 #include "stackline/stackline_control.h"
@@ -278,8 +280,11 @@ class EncodeCounting final : public Control {
 };
 
 // A save encodes its symbol once: the box is fitted to it, it is drawn, watched for a module and
-// measured against a box of the caller's size (here one that crops it) without encoding it again.
-// A control request still runs its own encoding.
+// measured against a box of the caller's size (here one that crops it) without encoding it again;
+// only a pixel scale that changes what the encoder reads encodes again. A control request still
+// runs its own encoding. A symbol is drawn on the control it was encoded on, with no more encodes
+// than the stages on the caller's control: drawn again it is the same image, and its control goes
+// on to encode the next symbol.
 template <typename Control>
 void ExpectOneEncodePerSave(const char* name) {
   struct Request {
@@ -300,11 +305,29 @@ void ExpectOneEncodePerSave(const char* name) {
       const std::string fault =
           tarn::library::DrawingFault(control, format, image, request.Box, request.PixelsPerModule);
       EXPECT_EQ(fault.empty(), !request.Box) << name << " " << request.Name << ": " << fault;
-      EXPECT_EQ(control.Encodes, 1) << name << " " << request.Name << ", format " << static_cast<int>(format);
+      const int perSave = request.PixelsPerModule > 0 && tarn::library::ScaleChangesEncoding(control.Kind()) ? 2 : 1;
+      EXPECT_EQ(control.Encodes, perSave) << name << " " << request.Name << ", format " << static_cast<int>(format);
+
+      auto counting = std::make_unique<EncodeCounting<Control>>();
+      const EncodeCounting<Control>* workspace = counting.get();
+      tarn::library::Symbol symbol = tarn::library::Encode(control, tarn::EntryPoint::Export, std::move(counting));
+      const tarn::library::DrawingChoice choice{request.Box, request.PixelsPerModule, 120};
+      const auto drawn = tarn::library::Draw(symbol, format, choice);
+      ASSERT_TRUE(drawn) << name << " " << request.Name << ": " << drawn.error().Sentence;
+      EXPECT_EQ(drawn->Bytes, image.Bytes) << name << " " << request.Name << ", format " << static_cast<int>(format);
+      EXPECT_EQ(drawn->Fault.Sentence, fault) << name << " " << request.Name;
+      EXPECT_EQ(workspace->Encodes, perSave) << name << " " << request.Name << ", format " << static_cast<int>(format);
+      const auto again = tarn::library::Draw(symbol, format, choice);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->Bytes, drawn->Bytes) << name << " " << request.Name << ", format " << static_cast<int>(format);
+      EXPECT_EQ(workspace->Encodes, perSave == 1 ? 1 : 2 * perSave) << name << " " << request.Name;
+      EXPECT_EQ(tarn::library::Encode(control, tarn::EntryPoint::Export, symbol.TakeWorkspace()).TakeWorkspace().get(),
+                workspace);
+
       tarn::LocalClipboard clipboard;
       control.SetClipboard(&clipboard);
       ASSERT_EQ(control.CopyToClipboard(), tarn::kOk);
-      EXPECT_EQ(control.Encodes, 2) << name << " " << request.Name;
+      EXPECT_EQ(control.Encodes, perSave + 1) << name << " " << request.Name;
     }
   }
 }
@@ -314,6 +337,7 @@ TEST(ImageFiles, ASaveEncodesTheSymbolOnce) {
   ExpectOneEncodePerSave<tarn::Gridlet>("qrcode");
   ExpectOneEncodePerSave<tarn::Stackline>("pdf417");
   ExpectOneEncodePerSave<tarn::Hexmark>("hexmark");
+  ExpectOneEncodePerSave<tarn::Linear>("linear");
 }
 
 TEST(ImageFiles, FormatsAreNamedByNameOrExtension) {
