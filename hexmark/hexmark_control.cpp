@@ -50,6 +50,10 @@ SymbolExtent Hexmark::ExportExtent(const EncodeResult& /*symbol: every symbol ha
   return SymbolExtent{size.Width, size.Height, size.Width / kHexColumns};
 }
 
+void Hexmark::ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) {
+  MutableState().Ratio = RatioForPitch(pixels, box, asBitmap);
+}
+
 float Hexmark::RatioForPitch(int32_t pitch, const DrawingBox& box, bool asBitmap) const {
   const int32_t resolution =
       HexResolution(HexRuleFor(ExportRule(asBitmap)), Screen(), Screen(), State().Orientation, box);

@@ -42,6 +42,7 @@ class Hexmark : public SymbolControl {
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
   SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
+  void ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) override;
   // The Ratio with which an export into a box of box's size, by the rule of SaveAsBMP (asBitmap)
   // or of the metafile exports, draws modules `pitch` pixels apart along a row; 0 when no
   // resolution gives that pitch.

@@ -178,7 +178,7 @@ bool DrawsModules(SymbolControl& control, const ControlState& state, bool asBitm
   control.MutableState() = state;
   control.MutableState().BarColor = 0x000000;
   control.MutableState().BackColor = 0xFFFFFF;
-  if (pixelsPerModule > 0) ApplyPixelScale(control, pixelsPerModule, state.Box, asBitmap);
+  if (pixelsPerModule > 0) control.ScaleToPixels(pixelsPerModule, state.Box, asBitmap);
   ModuleCounter counter(control.Screen(), state.Box.Width, state.Box.Height, 0x000000);
   return control.DrawExport(counter, asBitmap) == kOk && counter.DrewModules();
 }

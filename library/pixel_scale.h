@@ -17,17 +17,11 @@ inline constexpr int32_t kMostPixelsPerModule = 1000;
 
 constexpr bool IsPixelScale(int32_t pixels) { return pixels >= 1 && pixels <= kMostPixelsPerModule; }
 
-// Writes the control's size properties (ModuleSize, NarrowBarWidth with BarHeight, Ratio, and
-// the module pixels they keep) so that an export into a box of box's size, by the rule of
-// SaveAsBMP (asBitmap) or of the metafile exports, draws `pixels` per module. The symbol keeps
-// its proportions: PDF417 rows stay Y2XRatio modules high, linear bars BarHeight / NarrowBarWidth.
-void ApplyPixelScale(SymbolControl& control, int32_t pixels, const DrawingBox& box, bool asBitmap);
-
-// Whether the properties ApplyPixelScale writes are read by the control's encoder too (the linear
+// Whether the properties SymbolControl::ScaleToPixels writes are read by the control's encoder too (the linear
 // bar height in modules, BarHeight / NarrowBarWidth), so that a scaled symbol is encoded anew.
 constexpr bool ScaleChangesEncoding(ControlKind kind) { return kind == ControlKind::Linear; }
 
-// The properties ApplyPixelScale writes, to be put back once the image is drawn.
+// The properties SymbolControl::ScaleToPixels writes, to be put back once the image is drawn.
 struct SizeProperties {
   float ModuleSize = 0.0f;
   float NarrowBarWidth = 0.0f;

@@ -78,7 +78,7 @@ void FitBox(SymbolControl& control, const EncodeResult& symbol, bool asBitmap, i
   const int64_t quiet = 2 * static_cast<int64_t>(control.Rules().QuietZoneModules);
   const int16_t orientation = control.State().Orientation;
   auto fit = [&](const DrawingBox& trial) {
-    if (pixelsPerModule > 0) ApplyPixelScale(control, pixelsPerModule, trial, asBitmap);
+    if (pixelsPerModule > 0) control.ScaleToPixels(pixelsPerModule, trial, asBitmap);
     const SymbolExtent extent = control.ExportExtent(symbol, trial, asBitmap);
     return TurnedBox(extent.Width + quiet * extent.ModulePixels, extent.Height + quiet * extent.ModulePixels,
                      orientation);

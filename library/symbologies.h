@@ -86,7 +86,7 @@ std::unique_ptr<SymbolControl> CreateControl(ControlKind kind);
 // the bitmap export's rule when asBitmap), plus the symbology's quiet zone on every side. Leaves
 // the box alone when no symbol fits. With pixelsPerModule (1 to kMostPixelsPerModule of
 // library/pixel_scale.h) the size properties are first written to draw that many pixels a
-// module (ApplyPixelScale) in the box fitted; 0 draws by the properties as they are. Returns the
+// module (SymbolControl::ScaleToPixels) in the box fitted; 0 draws by the properties as they are. Returns the
 // symbol it fitted, the control's last Regenerate(EntryPoint::Export), for the drawing.
 EncodeResult FitBoxToSymbol(SymbolControl& control, bool asBitmap, int32_t pixelsPerModule = 0);
 // The fitting of FitBoxToSymbol for a symbol encoded already: `symbol` is the control's last

@@ -52,6 +52,14 @@ linear::LinearScale Linear::PaintScaleFor(const Device& target, const DrawingBox
   return linear::ScaleFor(state.NarrowPixels, screenAxis, PaintScale(targetAxis, box), state.NarrowBarWidth);
 }
 
+// The bar height is BarHeight / NarrowBarWidth modules: both change by one factor.
+void Linear::ScaleToPixels(int32_t pixels, const DrawingBox& box, bool /*asBitmap*/) {
+  ControlState& state = MutableState();
+  const float width = NarrowBarWidthForPixels(pixels, box);
+  state.BarHeight = state.BarHeight / state.NarrowBarWidth * width;
+  state.NarrowBarWidth = width;
+}
+
 float Linear::NarrowBarWidthForPixels(int32_t pixels, const DrawingBox& box) const {
   const int32_t screenAxis = AxisResolution(Screen(), State().Orientation);
   const double resolution = static_cast<double>(screenAxis) * PaintScale(screenAxis, box);

@@ -33,6 +33,7 @@ class Linear : public SymbolControl {
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
   SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
+  void ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) override;
   // The NarrowBarWidth (cm) with which an export into a box of box's size draws narrow bars of
   // `pixels` pixels, by the paint rule on the screen (the factor 15 included).
   float NarrowBarWidthForPixels(int32_t pixels, const DrawingBox& box) const;

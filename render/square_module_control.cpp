@@ -26,6 +26,13 @@ bool SquareModuleControl::DrawEncoded(DrawSurface& surface, const EncodeResult& 
                            state.DrawnBackColor(), state.Orientation, state.BorderStyle);
 }
 
+// A size of 0 keeps the pixels of the last drawing: those are the pixels given, whatever the
+// resolution or the box.
+void SquareModuleControl::ScaleToPixels(int32_t pixels, const DrawingBox& /*box*/, bool /*asBitmap*/) {
+  MutableState().ModuleSize = 0.0f;
+  MutableState().ModulePixels = pixels;
+}
+
 SymbolExtent SquareModuleControl::ExportExtent(const EncodeResult& symbol, const DrawingBox& box,
                                                bool /*asBitmap: both exports draw square modules alike*/) const {
   const ControlState& state = State();

@@ -26,6 +26,7 @@ class SquareModuleControl : public SymbolControl {
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
   SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
+  void ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) override;
 
  protected:
   bool DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, ResolutionRule rule) override;

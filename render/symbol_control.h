@@ -45,6 +45,12 @@ class SymbolControl : public Control {
   // metafile exports. Changes no state.
   virtual SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const = 0;
 
+  // Writes the size properties (and the module pixels they keep) so that an export into a box of
+  // box's size, by the rule of SaveAsBMP (asBitmap) or of the metafile exports, draws `pixels` a
+  // module: a narrow bar of PDF417 and the linear symbols, the distance of Hexmark's hexagon
+  // centres. The symbol keeps its proportions. Each control knows its own geometry.
+  virtual void ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) = 0;
+
   // Draws the symbol into target with the DrawingBox origin at (x, y) and its size kept.
   // kOk after drawing; kNothingDone when no symbol fits (nothing drawn).
   // Virtual: controls differ in units switching and in what a failed encoding draws.

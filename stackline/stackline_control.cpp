@@ -46,6 +46,12 @@ bool Stackline::DrawEncoded(DrawSurface& surface, const EncodeResult& symbol, Re
   return built;
 }
 
+// As for square modules: a width of 0 keeps the narrow bar's pixels, which are the pixels given.
+void Stackline::ScaleToPixels(int32_t pixels, const DrawingBox& /*box*/, bool /*asBitmap*/) {
+  MutableState().NarrowBarWidth = 0.0f;
+  MutableState().NarrowPixels = pixels;
+}
+
 SymbolExtent Stackline::ExportExtent(const EncodeResult& symbol, const DrawingBox& box,
                                      bool /*asBitmap: both exports draw by the paint rule*/) const {
   const ControlState& state = State();

@@ -40,6 +40,7 @@ class Stackline : public SymbolControl {
   Status GetPatternData(uint16_t* buffer, int32_t* size, int16_t* rows, int16_t* columns,
                         InterfaceBool* result) override;
   SymbolExtent ExportExtent(const EncodeResult& symbol, const DrawingBox& box, bool asBitmap) const override;
+  void ScaleToPixels(int32_t pixels, const DrawingBox& box, bool asBitmap) override;
 
  protected:
   // The encoder writes Columns and Mode back, also when the encoding fails.

@@ -53,6 +53,7 @@ class FakeControl final : public SymbolControl {
   }
 
   SymbolExtent ExportExtent(const EncodeResult&, const DrawingBox&, bool) const override { return {}; }
+  void ScaleToPixels(int32_t, const DrawingBox&, bool) override {}
 
   const DrawSurface* LastTarget = nullptr;
   // Makes every drawing run out of memory, as a huge box would.
