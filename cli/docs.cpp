@@ -237,10 +237,10 @@ std::string ZshAction(ValueKind kind) {
 }
 
 std::string ZshSpec(const Option& option) {
-  std::string spec = "        '" + std::string(option.Repeats ? "*" : "") + std::string(option.Name) + "[" +
+  std::string entry = "        '" + std::string(option.Repeats ? "*" : "") + std::string(option.Name) + "[" +
                      ZshSummary(option.Help) + "]";
-  if (!option.Value.empty()) spec += ":" + std::string(option.Value) + ":" + ZshAction(option.Kind);
-  return spec + "' \\\n";
+  if (!option.Value.empty()) entry += ":" + std::string(option.Value) + ":" + ZshAction(option.Kind);
+  return entry + "' \\\n";
 }
 
 }  // namespace
