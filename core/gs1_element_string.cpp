@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/utf8.h"
+
 namespace tarn::gs1 {
 namespace {
 
@@ -224,9 +226,8 @@ std::string CheckLength(std::string_view code, const Ai& ai, std::string_view da
 std::string CheckCharacters(std::string_view code, const Part& part, std::string_view data, int offset) {
   for (size_t i = 0; i < data.size(); ++i) {
     if (InCharset(part.Set, data[i])) continue;
-    std::string where(3, '\'');
-    where[1] = data[i];
-    where += " at position " + std::to_string(offset + i + 1);
+    // Named so that the sentence stays readable UTF-8 whatever the byte.
+    const std::string where = QuotedCharacter(data, i) + " at position " + std::to_string(offset + i + 1);
     switch (part.Set) {
       case Charset::Numeric: return Prefix(code) + where + " is not a digit";
       case Charset::Cset82: return Prefix(code) + where + " is not in GS1's character set 82";
@@ -297,7 +298,7 @@ std::string ParseElementString(std::string_view elementString, std::string& mess
     const std::string_view code = elementString.substr(at + 1, close - at - 1);
     const bool digits = !code.empty() && std::all_of(code.begin(), code.end(), IsDigit);
     const Ai* ai = digits ? FindAi(code) : nullptr;
-    if (ai == nullptr) return "unknown AI (" + std::string(code) + ")";
+    if (ai == nullptr) return "unknown AI (" + PrintableText(code) + ")";
     const size_t next = std::min(elementString.find('[', close), elementString.size());
     const std::string_view data = elementString.substr(close + 1, next - close - 1);
     if (std::string problem = CheckElement(code, *ai, data); !problem.empty()) return problem;

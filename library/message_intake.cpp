@@ -7,6 +7,7 @@
 #include "core/code_page.h"
 #include "core/eci.h"
 #include "core/gs1_element_string.h"
+#include "core/utf8.h"
 #include "library/gs1_message.h"
 #include "library/symbologies.h"
 
@@ -17,34 +18,6 @@ bool IsAscii(std::string_view text) {
   for (const char c : text)
     if (static_cast<uint8_t>(c) >= 0x80) return false;
   return true;
-}
-
-// The lead bytes of the multi-byte forms: the bits that mark them, the form's length and the
-// least code point it may carry (a smaller one is an overlong form).
-struct Utf8Lead {
-  uint8_t Mask;
-  uint8_t Marker;
-  size_t Length;
-  uint32_t Least;
-};
-constexpr Utf8Lead kUtf8Leads[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-
-// The length of the well-formed character at text[i], or 0.
-size_t Utf8CharacterLength(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[i + k]); };
-  if (byte(0) < 0x80) return 1;
-  for (const Utf8Lead& lead : kUtf8Leads) {
-    if ((byte(0) & lead.Mask) != lead.Marker) continue;
-    if (text.size() - i < lead.Length) return 0;
-    uint32_t code = byte(0) & static_cast<uint8_t>(~lead.Mask);
-    for (size_t k = 1; k < lead.Length; ++k) {
-      if ((byte(k) & 0xC0) != 0x80) return 0;
-      code = (code << 6) | (byte(k) & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < lead.Least || code > 0x10FFFF || surrogate ? 0 : lead.Length;
-  }
-  return 0;
 }
 
 Error BadInput(std::string sentence) { return {automation::kInvalidArgument, std::move(sentence)}; }
@@ -75,7 +48,8 @@ Result<Message> UnicodeMessage(ControlKind kind, std::string_view utf8) {
 
 Result<Message> Gs1Message(const Control& control, std::string_view elementString) {
   std::string bytes;
-  if (std::string problem = gs1::ParseElementString(elementString, bytes); !problem.empty())
+  // The element string ends at its first NUL, as every message does.
+  if (std::string problem = gs1::ParseElementString(UpToNul(elementString), bytes); !problem.empty())
     return BadInput("the GS1 element string: " + problem);
   if (std::string refusal = Gs1Refusal(control, bytes); !refusal.empty()) return BadInput(std::move(refusal));
   return Message{std::move(bytes), true, std::nullopt};
@@ -154,15 +128,6 @@ Error SetEci(Control& control, int32_t designator) {
                     std::to_string(kMaxEciDesignator) + ", or -1 for none");
   control.MutableState().Encoding.Eci = designator;
   return {};
-}
-
-std::optional<size_t> FirstInvalidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = Utf8CharacterLength(text, i);
-    if (length == 0) return i;
-    i += length;
-  }
-  return std::nullopt;
 }
 
 }  // namespace tarn::library

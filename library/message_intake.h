@@ -70,8 +70,4 @@ std::optional<Error> EciRefusal(ControlKind kind);
 // Nothing changes when refused.
 Error SetEci(Control& control, int32_t designator);
 
-// The place (0-based) of the first byte that starts no well-formed UTF-8 character (overlong
-// forms, surrogates and code points above U+10FFFF are not); nothing when all of text is UTF-8.
-std::optional<size_t> FirstInvalidUtf8(std::string_view text);
-
 }  // namespace tarn::library

@@ -255,6 +255,7 @@ TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
            Case{"codewords datamatrix --gs1 '[01]09501101530004'", "tarn: the GS1 element string: AI (01): the check digit is 3, not 4"},
            Case{"codewords qrcode --gs1 '[17]25123'", "tarn: the GS1 element string: AI (17): 6 digits expected, 5 given"},
            Case{"codewords qrcode --gs1 '[99x]1'", "tarn: the GS1 element string: unknown AI (99x)"},
+           Case{"codewords qrcode --gs1 '[10]ÄB'", "tarn: the GS1 element string: AI (10): 'Ä' at position 1"},
            Case{"save datamatrix --gs1 -o x.png 01095011015300", "must start with an AI in brackets"},
            Case{"codewords pdf417 --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
            Case{"codewords hexmark --gs1 '[01]09501101530003'", "need datamatrix, qrcode or linear"},
@@ -272,6 +273,10 @@ TEST(TarnTool, Gs1ElementStringsAreCheckedThenCarriedWithFnc1) {
     EXPECT_NE(run.Err.find(c.cause), std::string::npos) << c.arguments << ": " << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists("x.png"));
+  // A 00 byte ends the element string as it ends every message given with --hex.
+  const ToolRun cut = Tarn("codewords qrcode --gs1 --hex 5b31305d41004242");
+  EXPECT_EQ(cut.ExitStatus, 0) << cut.Err;
+  EXPECT_EQ(cut.Out, Tarn("codewords qrcode --gs1 '[10]A'").Out);
 }
 
 TEST(TarnTool, HelpDocumentsCommandsAndOptions) {

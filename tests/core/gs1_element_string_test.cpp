@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "core/utf8.h"
 
 namespace tarn::gs1 {
 namespace {
@@ -64,6 +67,13 @@ constexpr BadCase kBad[] = {
     {"[17]250230", "AI (17): 250230 has no day 30"},
     {"[17]230229", "AI (17): 230229 has no day 29"},
     {"[7006]250100", "AI (7006): 250100 has no day 0"},
+    // What a sentence cannot show as it is: a character outside the set as itself, a control
+    // character by its code point, a byte that starts no UTF-8 character by its value.
+    {"[10]A\xC3\x84" "B", "AI (10): '\xC3\x84' at position 2 is not in GS1's character set 82"},
+    {"[10]A\x1D", "AI (10): U+001D at position 2 is not in GS1's character set 82"},
+    {"[10]A\tB", "AI (10): U+0009 at position 2 is not in GS1's character set 82"},
+    {"[10]A\xC3", "AI (10): \\xC3 at position 2 is not in GS1's character set 82"},
+    {"[9\x01\xFF]1", "unknown AI (9U+0001\\xFF)"},
 };
 
 TEST(Gs1ElementString, BadStringsNameTheAiAndTheReason) {
@@ -71,6 +81,20 @@ TEST(Gs1ElementString, BadStringsNameTheAiAndTheReason) {
     std::string message = "unchanged";
     EXPECT_EQ(ParseElementString(c.ElementString, message), c.Reason) << c.ElementString;
     EXPECT_EQ(message, "unchanged") << c.ElementString;
+  }
+}
+
+// Whatever the bytes, the sentence is UTF-8 a terminal shows as it is.
+TEST(Gs1ElementString, SentencesAreUtf8ForEveryByte) {
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    for (const std::string& text : {std::string("[10]A") + byte + "B", std::string("[9") + byte + "]1",
+                                    std::string("[17]25") + byte + "231"}) {
+      std::string message;
+      const std::string reason = ParseElementString(text, message);
+      EXPECT_EQ(FirstInvalidUtf8(reason), std::nullopt) << value << ": " << reason;
+      for (const char c : reason) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == ' ') << value;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "hexmark/hex_code_sets.h"
 #include "hexmark/hex_encoder.h"
 #include "library/image_files.h"
+#include "core/utf8.h"
 #include "library/message_intake.h"
 #include "library/symbol.h"
 #include "library/symbologies.h"
@@ -265,8 +266,8 @@ TEST(UnicodeMessage, KeepsUtf8BytesAndAnnouncesEci26OnlyBeyondAscii) {
     EXPECT_EQ(refused.Code, automation::kInvalidArgument) << testing::Hex(bad);
     EXPECT_EQ(control->State().Message, "plain");
   }
-  EXPECT_EQ(library::FirstInvalidUtf8("ab\xE6\x97"), 2u);
-  EXPECT_EQ(library::FirstInvalidUtf8("\xF0\x9F\x8C\x8A\xEF\xBF\xBF"), std::nullopt);
+  EXPECT_EQ(FirstInvalidUtf8("ab\xE6\x97"), 2u);
+  EXPECT_EQ(FirstInvalidUtf8("\xF0\x9F\x8C\x8A\xEF\xBF\xBF"), std::nullopt);
 
   std::unique_ptr<SymbolControl> linear = library::CreateControl("linear");
   EXPECT_EQ(library::PutMessage(*linear, {library::MessageForm::Unicode, "Ω"}).Code, kNotImplemented);
