@@ -358,16 +358,17 @@ tarn_status tarn_pattern(tarn_control* control, uint8_t* modules, size_t size, i
   return OnHandle(control, [&](tarn_control& c) {
     if (rows == nullptr || columns == nullptr) return TARN_E_POINTER;
     tarn::library::Symbol symbol = c.Encode(tarn::EntryPoint::PatternData);
-    const auto lines = tarn::library::PatternRows(symbol);
     c.Keep(symbol);
-    if (!lines) return c.Fail(lines.error());
-    *rows = static_cast<int32_t>(lines->size());
-    *columns = lines->empty() ? 0 : static_cast<int32_t>(lines->front().size());
+    // The symbol's own grid, one byte a module: no detour through the text rows of `tarn pattern`.
+    const tarn::Result<tarn::ModulePattern> pattern = tarn::library::BuiltPattern(symbol);
+    if (!pattern) return c.Fail(pattern.error());
+    *rows = pattern->Rows;
+    *columns = pattern->Columns;
     if (modules == nullptr) return TARN_OK;
     if (size < static_cast<size_t>(*rows) * static_cast<size_t>(*columns))
       return c.Fail(TARN_E_INVALIDARG, "the buffer is smaller than rows x columns");
-    for (const std::string& line : *lines)
-      for (char module : line) *modules++ = module == '1' ? 1 : 0;
+    for (int32_t r = 0; r < *rows; ++r)
+      for (int32_t k = 0; k < *columns; ++k) *modules++ = pattern->IsDark(r, k) ? 1 : 0;
     return TARN_OK;
   });
 }

@@ -55,9 +55,15 @@ Symbol::Workbench Symbol::ForExport() const {
   return {control, encoded_};
 }
 
-Result<std::vector<std::string>> PatternRows(const Symbol& symbol) {
+Result<ModulePattern> BuiltPattern(const Symbol& symbol) {
   if (!symbol.Built()) return NoSymbol(symbol);
-  const ModulePattern modules = symbol.Pattern();
+  return symbol.Pattern();
+}
+
+Result<std::vector<std::string>> PatternRows(const Symbol& symbol) {
+  const Result<ModulePattern> built = BuiltPattern(symbol);
+  if (!built) return built.error();
+  const ModulePattern& modules = *built;
   std::vector<std::string> lines;
   for (int32_t r = 0; r < modules.Rows; ++r) {
     std::string line;

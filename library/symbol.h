@@ -66,6 +66,9 @@ struct Symbol {
 // control is made per symbol); else a new one is made.
 Symbol Encode(const SymbolControl& control, EntryPoint entry, std::unique_ptr<SymbolControl> workspace = nullptr);
 
+// The module grid, or the refusal (kNothingDone, the encoder's reason) when no symbol was built.
+Result<ModulePattern> BuiltPattern(const Symbol& symbol);
+
 // The module grid as `tarn pattern` prints it: rows of "1" / "0". Refused (kNothingDone, the
 // encoder's reason) when no symbol was built.
 Result<std::vector<std::string>> PatternRows(const Symbol& symbol);

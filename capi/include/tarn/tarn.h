@@ -102,7 +102,7 @@ TARN_API const char* tarn_status_text(tarn_status status);
  * the last. The text is static and must not be freed. Since 1.1. */
 TARN_API const char* tarn_symbology_name(size_t index);
 
-/* A fresh control of the symbology: "datamatrix", "qrcode", "pdf417", "hexmark" or "linear" (the
+/* A fresh control of the symbology, one of the names tarn_symbology_name lists (the
  * names of the tarn tool, lower case as given). NULL for NULL, an unknown name or when memory is
  * exhausted. */
 TARN_API tarn_control* tarn_create(const char* symbology);
